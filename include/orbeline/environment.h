@@ -1,0 +1,46 @@
+/*
+ * Configuring the substitute platform: the DOS drives and the Windows directory that the
+ * library's routines see, and the scratch budget of the calling thread.
+ *
+ * Nothing needs configuring for the defaults: drive C: is the host's root folder, the current
+ * drive is C: with the process's own current directory, and the Windows directory is C:\WINDOWS.
+ * At start-up the library reads the settings file named by the environment variable
+ * ORBELINE_SETTINGS, when it is set (see the README for its keys).
+ */
+#ifndef ORBELINE_ENVIRONMENT_H
+#define ORBELINE_ENVIRONMENT_H
+
+#include <stdint.h>
+
+#include "orbeline/export.h"
+
+ORB_EXTERN_C_BEGIN
+
+/* Returns every setting to its default, then applies the settings file at path (null: none).
+ * Answers 0, or -1 when the file cannot be read or names a drive folder that does not exist (the
+ * defaults then stay in force). */
+ORB_API int OrbEnvironmentLoad(const char* path) ORB_NOEXCEPT;
+/* Maps drive letter (A to Z, either case) to an existing host folder; null or "" unmaps it. The
+ * drive's current directory becomes its root. Answers 0, or -1. */
+ORB_API int OrbSetDriveFolder(char drive, const char* host_folder) ORB_NOEXCEPT;
+/* Makes drive the current drive. Answers 0, or -1 when it is not mapped. */
+ORB_API int OrbSetCurrentDrive(char drive) ORB_NOEXCEPT;
+/* Sets the current directory of a mapped drive to the DOS path dir (absolute on that drive, such
+ * as "\WORK"); the folder must exist. Answers 0, or -1. */
+ORB_API int OrbSetCurrentDirectory(char drive, const char* dir) ORB_NOEXCEPT;
+/* Names the Windows directory as a DOS path ("C:\WINDOWS" by default); WIN.INI is read there and
+ * profile file names without a folder are found there. Answers 0, or -1. */
+ORB_API int OrbSetWindowsDirectory(const char* dos_path) ORB_NOEXCEPT;
+/* Writes the host path that a DOS path resolves to into out (size bytes with the terminator).
+ * Answers its length, or -1 when it cannot be resolved or does not fit. */
+ORB_API int OrbResolvePath(const char* dos_path, char* out, int size) ORB_NOEXCEPT;
+
+/* The most bytes of scratch blocks the calling thread may hold at once; negative means no limit
+ * (the default). Tests set 0 to walk every routine's failure path. */
+ORB_API void OrbSetScratchBudget(int64_t bytes) ORB_NOEXCEPT;
+/* Scratch blocks the calling thread holds now (0 after every call of a routine). */
+ORB_API int32_t OrbScratchBlocksInUse(void) ORB_NOEXCEPT;
+
+ORB_EXTERN_C_END
+
+#endif
