@@ -1,0 +1,331 @@
+// The compression routines: file and string drivers around the block compressor and expander.
+#include "integrity/bpe_codec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "frame/host_interface.h"
+#include "frame/scratch_heap.h"
+#include "integrity/integrity_exports.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+namespace bpe = orbeline::integrity::bpe;
+namespace platform = orbeline::platform;
+using orbeline::frame::ScratchBlock;
+
+constexpr std::int32_t kEmptySource = -1;
+constexpr std::int32_t kEmptyDestination = -2;
+constexpr std::int32_t kSameFile = -3;
+constexpr std::int32_t kSourceNotOpened = -4;
+constexpr std::int32_t kDestinationNotOpened = -5;
+constexpr std::int32_t kFailed = -6;
+constexpr std::int32_t kNoSize = -7;
+
+constexpr std::size_t kIoBuffer = 0x4000;
+constexpr std::size_t kMaxHostString = 65535;
+
+std::string_view NameOf(const char* text) noexcept {
+  const auto b = orbeline::frame::TextBytes(text);
+  return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// Buffered writes to the destination; the first failure sticks.
+class Output {
+ public:
+  Output(platform::File& file, std::span<std::uint8_t> buffer) : file_(file), buffer_(buffer) {}
+  void Put(const std::uint8_t* data, std::size_t n) noexcept {
+    while (n > 0 && ok_) {
+      const std::size_t room = buffer_.size() - used_;
+      const std::size_t take = std::min(room, n);
+      std::memcpy(buffer_.data() + used_, data, take);
+      used_ += take;
+      data += take;
+      n -= take;
+      if (used_ == buffer_.size()) Flush();
+    }
+  }
+  bool Flush() noexcept {
+    if (ok_ && used_ > 0) {
+      const std::ptrdiff_t written = file_.Write(buffer_.data(), used_);
+      ok_ = written == static_cast<std::ptrdiff_t>(used_);
+      used_ = 0;
+    }
+    return ok_;
+  }
+  bool ok() const noexcept { return ok_; }
+
+ private:
+  platform::File& file_;
+  std::span<std::uint8_t> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+struct OpenFiles {
+  std::int32_t failure = 0;
+  platform::File source;
+  platform::File destination;
+};
+
+// The checks and opens both file routines share, in their order. Refuses two names for one
+// file too: creating the destination would empty the source before it is read.
+OpenFiles OpenBoth(std::string_view source_name, std::string_view destination_name) {
+  OpenFiles f;
+  if (source_name.empty()) {
+    f.failure = kEmptySource;
+  } else if (destination_name.empty()) {
+    f.failure = kEmptyDestination;
+  } else if (SameNameIgnoringCase(source_name, destination_name)) {
+    f.failure = kSameFile;
+  } else if (!(f.source = platform::File::Open(source_name, platform::OpenMode::kRead))) {
+    f.failure = kSourceNotOpened;
+  } else {
+    platform::File existing = platform::File::Open(destination_name, platform::OpenMode::kRead);
+    if (existing && existing.SameFileAs(f.source)) {
+      f.failure = kSameFile;
+    } else if (!(f.destination =
+                     platform::File::Open(destination_name, platform::OpenMode::kWrite))) {
+      f.failure = kDestinationNotOpened;
+    }
+  }
+  return f;
+}
+
+// Closes both files and answers the destination's size, or the failure.
+std::int32_t CloseBoth(OpenFiles& f, bool ok) noexcept {
+  const std::int64_t size = ok ? f.destination.Size() : -1;
+  f.source.Close();
+  if (f.destination.Close() != 0) ok = false;
+  if (!ok) return kFailed;
+  if (size < 0) return kNoSize;
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t CompressFile(const char* source_name, const char* destination_name) {
+  const std::string_view source_text = NameOf(source_name);
+  const std::string_view destination_text = NameOf(destination_name);
+  if (source_text.empty()) return kEmptySource;
+  if (destination_text.empty()) return kEmptyDestination;
+  // Work areas before any file is touched, so that a lack of memory harms nothing.
+  ScratchBlock work(bpe::BlockCompressor::WorkBytes());
+  ScratchBlock input(kIoBuffer);
+  ScratchBlock staging(bpe::kMaxEncodedBlock);
+  ScratchBlock output(kIoBuffer);
+  if (!work || !input || !staging || !output) return kFailed;
+  OpenFiles f = OpenBoth(source_text, destination_text);
+  if (f.failure != 0) return f.failure;
+
+  bpe::BlockCompressor compressor(work.bytes());
+  Output out(f.destination, output.bytes());
+  out.Put(bpe::kMagic, sizeof bpe::kMagic);
+  std::size_t have = 0;
+  std::size_t at = 0;
+  bool read_failed = false;
+  bool exhausted = false;
+  // The end is only seen by reading: a block cut by its limits right at the end of the input
+  // is followed by one more, empty block.
+  while (!exhausted && out.ok()) {
+    compressor.Begin();
+    while (!compressor.complete()) {
+      if (at == have) {
+        const std::ptrdiff_t got = f.source.Read(input.data(), input.size());
+        if (got < 0) read_failed = true;
+        if (got <= 0) {
+          exhausted = true;
+          break;
+        }
+        have = static_cast<std::size_t>(got);
+        at = 0;
+      }
+      at += compressor.Take({input.data() + at, have - at});
+    }
+    if (read_failed) break;
+    const std::size_t n = compressor.Finish(staging.data());
+    out.Put(staging.data(), n);
+  }
+  const bool ok = !read_failed && out.Flush();
+  return CloseBoth(f, ok);
+}
+
+std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
+  const std::string_view source_text = NameOf(source_name);
+  const std::string_view destination_text = NameOf(destination_name);
+  if (source_text.empty()) return kEmptySource;
+  if (destination_text.empty()) return kEmptyDestination;
+  ScratchBlock work(bpe::BlockExpander::WorkBytes());
+  ScratchBlock input(kIoBuffer);
+  ScratchBlock output(kIoBuffer);
+  if (!work || !input || !output) return kFailed;
+  OpenFiles f = OpenBoth(source_text, destination_text);
+  if (f.failure != 0) return f.failure;
+
+  bpe::BlockExpander expander(work.bytes());
+  Output out(f.destination, output.bytes());
+  std::size_t have = 0;
+  std::size_t at = 0;
+  bool at_end = false;
+  bool ok = true;
+  // Keeps at least a whole block's worth of input buffered, unless the file ends first.
+  auto fill = [&]() {
+    if (at_end || have - at >= bpe::kMaxEncodedBlock) return;
+    std::memmove(input.data(), input.data() + at, have - at);
+    have -= at;
+    at = 0;
+    while (!at_end && have < input.size()) {
+      const std::ptrdiff_t got = f.source.Read(input.data() + have, input.size() - have);
+      if (got < 0) ok = false;
+      if (got <= 0) {
+        at_end = true;
+      } else {
+        have += static_cast<std::size_t>(got);
+      }
+    }
+  };
+  fill();
+  if (!ok || have < sizeof bpe::kMagic || std::memcmp(input.data(), bpe::kMagic, 3) != 0) {
+    return CloseBoth(f, false);
+  }
+  at = sizeof bpe::kMagic;
+  while (ok && out.ok()) {
+    fill();
+    if (!ok || at == have) break;  // a read error, or the end at a block boundary
+    const bpe::BlockResult block = expander.Expand({input.data() + at, have - at});
+    if (block.status != bpe::BlockStatus::kComplete) {
+      ok = false;  // malformed, or the stream ends inside the block
+      break;
+    }
+    at += block.consumed;
+    out.Put(expander.output(), block.produced);
+  }
+  ok = ok && out.Flush();
+  return CloseBoth(f, ok);
+}
+
+template <typename Routine>
+std::int32_t Guarded(Routine routine, const char* source, const char* destination) noexcept {
+  try {
+    return routine(source, destination);
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+// A result area that grows, in scratch blocks, up to the largest host string.
+class GrowingArea {
+ public:
+  bool Reserve(std::size_t size) noexcept {
+    if (size <= block_.size()) return true;
+    if (size > kMaxHostString) return false;
+    std::size_t want = std::max(size, std::min(kMaxHostString, block_.size() * 2));
+    ScratchBlock bigger(want);
+    if (!bigger) return false;
+    if (used_ > 0) std::memcpy(bigger.data(), block_.data(), used_);
+    block_ = std::move(bigger);
+    return true;
+  }
+  bool Append(const std::uint8_t* data, std::size_t n) noexcept {
+    if (!Reserve(used_ + n)) return false;
+    std::memcpy(block_.data() + used_, data, n);
+    used_ += n;
+    return true;
+  }
+  std::uint8_t* data() const noexcept { return block_.data(); }
+  std::size_t used() const noexcept { return used_; }
+
+ private:
+  ScratchBlock block_;
+  std::size_t used_ = 0;
+};
+
+HostString CompressString(HostString* data) noexcept {
+  const auto bytes = orbeline::frame::StringBytes(data);
+  if (bytes.empty()) return orbeline::frame::EmptyString();
+  ScratchBlock work(bpe::BlockCompressor::WorkBytes());
+  ScratchBlock staging(bpe::kMaxEncodedBlock);
+  GrowingArea result;
+  // Most inputs shrink; the area grows when one does not.
+  if (!work || !staging || !result.Reserve(std::min(kMaxHostString, bytes.size() + 64))) {
+    return orbeline::frame::EmptyString();
+  }
+  const std::uint8_t header[bpe::kStringHeader] = {bpe::kMagic[0], bpe::kMagic[1], bpe::kMagic[2],
+                                                   0, 0};
+  result.Append(header, sizeof header);
+  bpe::BlockCompressor compressor(work.bytes());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    compressor.Begin();
+    at += compressor.Take(bytes.subspan(at));
+    const std::size_t n = compressor.Finish(staging.data());
+    if (!result.Append(staging.data(), n)) return orbeline::frame::EmptyString();
+  }
+  const std::size_t body = result.used() - bpe::kStringHeader;
+  result.data()[3] = static_cast<std::uint8_t>(body >> 8);
+  result.data()[4] = static_cast<std::uint8_t>(body & 0xFFu);
+  return orbeline::frame::NewString(result.data(), result.used());
+}
+
+HostString ExpandString(HostString* data) noexcept {
+  const auto bytes = orbeline::frame::StringBytes(data);
+  if (bytes.size() < bpe::kStringHeader) return orbeline::frame::EmptyString();
+  if (std::memcmp(bytes.data(), bpe::kMagic, 3) != 0) return orbeline::frame::EmptyString();
+  const std::size_t body = (static_cast<std::size_t>(bytes[3]) << 8) | bytes[4];
+  if (body != bytes.size() - bpe::kStringHeader) return orbeline::frame::EmptyString();
+  ScratchBlock work(bpe::BlockExpander::WorkBytes());
+  if (!work) return orbeline::frame::EmptyString();
+  bpe::BlockExpander expander(work.bytes());
+  const auto blocks = bytes.subspan(bpe::kStringHeader);
+
+  // First the size of the result, so that its area is exactly as large and every block is known
+  // to be sound before any is expanded.
+  std::size_t total = 0;
+  for (std::size_t at = 0; at < blocks.size();) {
+    const bpe::BlockResult block = expander.Measure(blocks.subspan(at));
+    if (block.status != bpe::BlockStatus::kComplete) return orbeline::frame::EmptyString();
+    at += block.consumed;
+    total += block.produced;
+    if (total > kMaxHostString) return orbeline::frame::EmptyString();
+  }
+  if (total == 0) return orbeline::frame::EmptyString();
+  ScratchBlock result(total);
+  if (!result) return orbeline::frame::EmptyString();
+  std::size_t made = 0;
+  for (std::size_t at = 0; at < blocks.size();) {
+    const bpe::BlockResult block = expander.Expand(blocks.subspan(at));
+    at += block.consumed;
+    std::memcpy(result.data() + made, expander.output(), block.produced);
+    made += block.produced;
+  }
+  return orbeline::frame::NewString(result.data(), total);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t CFILECOMPRESS(const char* source, const char* destination) noexcept {
+  return Guarded(CompressFile, source, destination);
+}
+
+int32_t CFILEEXPAND(const char* source, const char* destination) noexcept {
+  return Guarded(ExpandFile, source, destination);
+}
+
+HostString CSTRINGCOMPRESS(HostString* data) noexcept { return CompressString(data); }
+
+HostString CSTRINGEXPAND(HostString* data) noexcept { return ExpandString(data); }
+
+}  // extern "C"

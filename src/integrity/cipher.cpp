@@ -1,0 +1,208 @@
+#include "integrity/cipher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "encodings/byte_transforms.h"
+#include "frame/host_interface.h"
+#include "frame/scratch_heap.h"
+#include "integrity/integrity_exports.h"
+#include "platform/dos_files.h"
+
+namespace orbeline::integrity {
+namespace {
+
+namespace enc = orbeline::encodings;
+
+constexpr std::int16_t kTopLevel = 4;
+
+void XorInto(std::uint8_t* data, const std::uint8_t* key, std::size_t n) noexcept {
+  for (std::size_t i = 0; i < n; ++i) data[i] ^= key[i];
+}
+
+}  // namespace
+
+std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key,
+                     std::size_t key_position) noexcept {
+  const std::size_t k = key.size();
+  if (k == 0 || bytes.empty()) return key_position;
+  key_position %= k;
+  std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+  // A short key is laid out several times over, so the XOR runs over long stretches.
+  constexpr std::size_t kMinRun = 64;
+  std::uint8_t pattern[2 * kMinRun];
+  const std::uint8_t* source = key.data();
+  std::size_t period = k;
+  if (k < kMinRun) {
+    period = k * ((kMinRun + k - 1) / k);
+    for (std::size_t i = 0; i < period; ++i) pattern[i] = key[i % k];
+    source = pattern;
+  }
+  std::size_t pos = key_position;  // also a valid position within the pattern
+  while (n > 0) {
+    const std::size_t run = std::min(n, period - pos);
+    XorInto(p, source + pos, run);
+    p += run;
+    n -= run;
+    pos += run;
+    if (pos == period) pos = 0;
+  }
+  return (key_position + bytes.size()) % k;
+}
+
+std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
+                           std::size_t key_position, std::int16_t level) noexcept {
+  level = std::min(level, kTopLevel);
+  std::uint8_t* p = buffer.data();
+  const std::size_t n = buffer.size();
+  const std::size_t next = ApplyKey(buffer, key, key_position);
+  if (level >= 0) enc::ToggleAllBits(p, n);
+  if (level >= 1) enc::ReverseAllBitsByChar(p, n);
+  if (level >= 2) enc::ToggleAllBits(p, n);
+  if (level >= 3) enc::ReverseAllBits(p, n);
+  if (level >= 4) enc::AsciiToEbcdic(p, n);
+  return next;
+}
+
+std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
+                           std::size_t key_position, std::int16_t level) noexcept {
+  level = std::min(level, kTopLevel);
+  std::uint8_t* p = buffer.data();
+  const std::size_t n = buffer.size();
+  if (level >= 4) enc::EbcdicToAscii(p, n);
+  if (level >= 3) enc::ReverseAllBits(p, n);
+  if (level >= 2) enc::ToggleAllBits(p, n);
+  if (level >= 1) enc::ReverseAllBitsByChar(p, n);
+  if (level >= 0) enc::ToggleAllBits(p, n);
+  return ApplyKey(buffer, key, key_position);
+}
+
+}  // namespace orbeline::integrity
+
+namespace {
+
+namespace integrity = orbeline::integrity;
+namespace platform = orbeline::platform;
+using orbeline::frame::ScratchBlock;
+
+constexpr std::size_t kFileBlock = 0x4000;
+// Names are held in 128-byte buffers with their terminator.
+constexpr std::size_t kMaxNameLength = 127;
+
+enum class Direction { kEncipher, kDecipher };
+
+HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
+                        Direction direction) noexcept {
+  const auto bytes = orbeline::frame::StringBytes(data);
+  if (bytes.empty()) return orbeline::frame::EmptyString();
+  const auto key_bytes = orbeline::frame::StringBytes(key);
+  if (key_bytes.empty()) return orbeline::frame::NewString(bytes);
+  ScratchBlock work(bytes.size());
+  if (!work) return orbeline::frame::EmptyString();
+  std::memcpy(work.data(), bytes.data(), bytes.size());
+  if (direction == Direction::kEncipher) {
+    integrity::EncipherBuffer(work.bytes(), key_bytes, 0, level);
+  } else {
+    integrity::DecipherBuffer(work.bytes(), key_bytes, 0, level);
+  }
+  return orbeline::frame::NewString(work.data(), work.size());
+}
+
+std::string_view NameOf(const char* text) noexcept {
+  const auto b = orbeline::frame::TextBytes(text);
+  return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+
+std::int32_t FileCipher(const char* source_name, const char* destination_name, HostString* key,
+                        std::int16_t level, Direction direction) {
+  ScratchBlock buffer(kFileBlock);
+  if (!buffer) return integrity::kCipherNoBuffer;
+  const auto key_bytes = orbeline::frame::StringBytes(key);
+  if (key_bytes.empty()) return integrity::kCipherEmptyKey;
+  const std::string_view source_text = NameOf(source_name);
+  const std::string_view destination_text = NameOf(destination_name);
+  if (source_text.size() > kMaxNameLength) return integrity::kCipherSourceNotOpened;
+  if (destination_text.size() > kMaxNameLength) return integrity::kCipherDestinationNotOpened;
+
+  platform::File source = platform::File::Open(source_text, platform::OpenMode::kRead);
+  if (!source) return integrity::kCipherSourceNotOpened;
+  {
+    // Creating the destination would empty a source that is the same file under another name.
+    platform::File existing = platform::File::Open(destination_text, platform::OpenMode::kRead);
+    if (existing && existing.SameFileAs(source)) return integrity::kCipherDestinationNotOpened;
+  }
+  platform::File destination = platform::File::Open(destination_text, platform::OpenMode::kWrite);
+  if (!destination) return integrity::kCipherDestinationNotOpened;
+
+  std::int64_t total = 0;
+  std::int32_t failure = 0;
+  std::size_t key_position = 0;
+  while (true) {
+    const std::ptrdiff_t got = source.Read(buffer.data(), buffer.size());
+    if (got < 0) {
+      failure = integrity::kCipherReadError;
+      break;
+    }
+    if (got == 0) break;
+    const std::span<std::uint8_t> block(buffer.data(), static_cast<std::size_t>(got));
+    key_position = direction == Direction::kEncipher
+                       ? integrity::EncipherBuffer(block, key_bytes, key_position, level)
+                       : integrity::DecipherBuffer(block, key_bytes, key_position, level);
+    const std::ptrdiff_t written = destination.Write(block.data(), block.size());
+    if (written < 0) {
+      failure = integrity::kCipherWriteError;
+      break;
+    }
+    if (written < got) {
+      failure = integrity::kCipherShortWrite;
+      break;
+    }
+    total += written;
+  }
+  source.Close();
+  // A close that fails may have lost written data: the destination is not complete.
+  if (destination.Close() != 0 && failure == 0) failure = integrity::kCipherWriteError;
+  if (failure != 0) {
+    platform::RemoveFile(destination_text);
+    return failure;
+  }
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t GuardedFileCipher(const char* source, const char* destination, HostString* key,
+                               std::int16_t level, Direction direction) noexcept {
+  try {
+    return FileCipher(source, destination, key, level, direction);
+  } catch (...) {
+    // Only the name handling allocates, before any destination exists.
+    return integrity::kCipherSourceNotOpened;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+HostString CENCRYPT(HostString* data, HostString* key, int16_t level) noexcept {
+  return StringCipher(data, key, level, Direction::kEncipher);
+}
+
+HostString CDECRYPT(HostString* data, HostString* key, int16_t level) noexcept {
+  return StringCipher(data, key, level, Direction::kDecipher);
+}
+
+int32_t CFILEENCRYPT(const char* source, const char* destination, HostString* key,
+                     int16_t level) noexcept {
+  return GuardedFileCipher(source, destination, key, level, Direction::kEncipher);
+}
+
+int32_t CFILEDECRYPT(const char* source, const char* destination, HostString* key,
+                     int16_t level) noexcept {
+  return GuardedFileCipher(source, destination, key, level, Direction::kDecipher);
+}
+
+}  // extern "C"

@@ -1,0 +1,33 @@
+// The library's cipher: the data XORed with the key (repeated), then up to five fixed byte and
+// bit transforms chosen by the level. Deciphering applies the inverse steps in reverse order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace orbeline::integrity {
+
+// XORs bytes with the key, byte i taking key byte (key_position + i) mod key length; answers
+// the key position after the last byte. An empty key leaves the bytes unchanged.
+std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key,
+                     std::size_t key_position) noexcept;
+
+// Enciphers or deciphers one buffer in place, the key starting at key_position (the number of
+// bytes of the whole data that came before this buffer, modulo the key length); answers the
+// key position for the buffer that follows. Levels below 0 use the key alone; above 4 act as 4.
+std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
+                           std::size_t key_position, std::int16_t level) noexcept;
+std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
+                           std::size_t key_position, std::int16_t level) noexcept;
+
+// Result codes of the file routines.
+inline constexpr std::int32_t kCipherEmptyKey = -1;
+inline constexpr std::int32_t kCipherNoBuffer = -32760;
+inline constexpr std::int32_t kCipherSourceNotOpened = -32750;
+inline constexpr std::int32_t kCipherDestinationNotOpened = -32751;
+inline constexpr std::int32_t kCipherReadError = -32730;
+inline constexpr std::int32_t kCipherWriteError = -32740;
+inline constexpr std::int32_t kCipherShortWrite = -32720;
+
+}  // namespace orbeline::integrity

@@ -1,0 +1,396 @@
+#include "integrity/crc.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORB_CRC_X86 1
+#endif
+
+#include "frame/call_conventions.h"
+#include "frame/host_interface.h"
+#include "frame/process_state.h"
+#include "frame/scratch_heap.h"
+#include "integrity/integrity_exports.h"
+#include "platform/dos_files.h"
+
+namespace orbeline::integrity {
+namespace {
+
+constexpr std::uint32_t kReflectedPolynomial = 0xEDB88320u;
+
+// Slice k answers the register contribution of a byte that still has k bytes to travel.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> BuildSlices() {
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t v = i;
+    for (int bit = 0; bit < 8; ++bit) v = (v & 1u) ? (v >> 1) ^ kReflectedPolynomial : v >> 1;
+    t[0][i] = v;
+  }
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
+  }
+  return t;
+}
+constexpr auto kSlices = BuildSlices();
+
+std::uint32_t SliceBy8(std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n >= 8) {
+      std::uint32_t lo;
+      std::uint32_t hi;
+      std::memcpy(&lo, p, 4);
+      std::memcpy(&hi, p + 4, 4);
+      lo ^= crc;
+      crc = kSlices[7][lo & 0xFFu] ^ kSlices[6][(lo >> 8) & 0xFFu] ^
+            kSlices[5][(lo >> 16) & 0xFFu] ^ kSlices[4][lo >> 24] ^ kSlices[3][hi & 0xFFu] ^
+            kSlices[2][(hi >> 8) & 0xFFu] ^ kSlices[1][(hi >> 16) & 0xFFu] ^ kSlices[0][hi >> 24];
+      p += 8;
+      n -= 8;
+    }
+  }
+  while (n-- > 0) crc = (crc >> 8) ^ kSlices[0][(crc ^ *p++) & 0xFFu];
+  return crc;
+}
+
+#ifdef ORB_CRC_X86
+
+// x^n modulo the polynomial, bit-reflected and shifted left by one: the multiplier that moves a
+// 64-bit lane n - 32 bits further along the message (n + 32 for the lane that comes first).
+constexpr std::uint64_t FoldConstant(unsigned n) {
+  std::uint64_t r = 1;
+  for (unsigned i = 0; i < n; ++i) {
+    r <<= 1;
+    if (r >> 32) r ^= 0x104C11DB7ull;
+  }
+  std::uint64_t reflected = 0;
+  for (int bit = 0; bit < 32; ++bit) {
+    if (r & (1ull << bit)) reflected |= 1ull << (31 - bit);
+  }
+  return reflected << 1;
+}
+// Folding distances: 4 x 128 bits for the four-lane loop, 8 x 128 for the wide loop, 128 to
+// gather the lanes into one.
+constexpr std::uint64_t kFold512Lo = FoldConstant(512 + 32);
+constexpr std::uint64_t kFold512Hi = FoldConstant(512 - 32);
+constexpr std::uint64_t kFold1024Lo = FoldConstant(1024 + 32);
+constexpr std::uint64_t kFold1024Hi = FoldConstant(1024 - 32);
+constexpr std::uint64_t kFold128Lo = FoldConstant(128 + 32);
+constexpr std::uint64_t kFold128Hi = FoldConstant(128 - 32);
+
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i x, __m128i k,
+                                                             __m128i next) noexcept {
+  const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
+  const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
+  return _mm_xor_si128(_mm_xor_si128(lo, hi), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8_t* p) noexcept {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The folded remainder is 16 bytes of message with the preset already applied; the table
+// finishes them from a zero register.
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, const std::uint8_t* p,
+                                                                   std::size_t n) noexcept {
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
+                                      static_cast<long long>(kFold128Lo));
+  while (n >= 16) {
+    x = Fold(x, k128, Load128(p));
+    p += 16;
+    n -= 16;
+  }
+  alignas(16) std::uint8_t lanes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), x);
+  return SliceBy8(SliceBy8(0, lanes, 16), p, n);
+}
+
+// Needs n >= 64.
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldBy4(std::uint32_t crc,
+                                                               const std::uint8_t* p,
+                                                               std::size_t n) noexcept {
+  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512Hi),
+                                      static_cast<long long>(kFold512Lo));
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
+                                      static_cast<long long>(kFold128Lo));
+  __m128i x0 = _mm_xor_si128(Load128(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x1 = Load128(p + 16);
+  __m128i x2 = Load128(p + 32);
+  __m128i x3 = Load128(p + 48);
+  p += 64;
+  n -= 64;
+  while (n >= 64) {
+    x0 = Fold(x0, k512, Load128(p));
+    x1 = Fold(x1, k512, Load128(p + 16));
+    x2 = Fold(x2, k512, Load128(p + 32));
+    x3 = Fold(x3, k512, Load128(p + 48));
+    p += 64;
+    n -= 64;
+  }
+  __m128i x = Fold(x0, k128, x1);
+  x = Fold(x, k128, x2);
+  x = Fold(x, k128, x3);
+  return FinishLanes(x, p, n);
+}
+
+__attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) inline __m256i Fold256(
+    __m256i x, __m256i k, __m256i next) noexcept {
+  const __m256i lo = _mm256_clmulepi64_epi128(x, k, 0x00);
+  const __m256i hi = _mm256_clmulepi64_epi128(x, k, 0x11);
+  return _mm256_xor_si256(_mm256_xor_si256(lo, hi), next);
+}
+
+// Needs n >= 128: four 256-bit accumulators, eight 128-bit lanes in message order.
+__attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
+    std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
+  const __m256i k1024 = _mm256_set_epi64x(
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
+  auto load = [](const std::uint8_t* q) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  };
+  __m256i y0 = _mm256_xor_si256(load(p), _mm256_zextsi128_si256(
+                                             _mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m256i y1 = load(p + 32);
+  __m256i y2 = load(p + 64);
+  __m256i y3 = load(p + 96);
+  p += 128;
+  n -= 128;
+  while (n >= 128) {
+    y0 = Fold256(y0, k1024, load(p));
+    y1 = Fold256(y1, k1024, load(p + 32));
+    y2 = Fold256(y2, k1024, load(p + 64));
+    y3 = Fold256(y3, k1024, load(p + 96));
+    p += 128;
+    n -= 128;
+  }
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
+                                      static_cast<long long>(kFold128Lo));
+  __m128i x = _mm256_castsi256_si128(y0);
+  x = Fold(x, k128, _mm256_extracti128_si256(y0, 1));
+  x = Fold(x, k128, _mm256_castsi256_si128(y1));
+  x = Fold(x, k128, _mm256_extracti128_si256(y1, 1));
+  x = Fold(x, k128, _mm256_castsi256_si128(y2));
+  x = Fold(x, k128, _mm256_extracti128_si256(y2, 1));
+  x = Fold(x, k128, _mm256_castsi256_si128(y3));
+  x = Fold(x, k128, _mm256_extracti128_si256(y3, 1));
+  return FinishLanes(x, p, n);
+}
+
+struct CpuFeatures {
+  bool folding = false;
+  bool wide = false;
+};
+
+const CpuFeatures& Cpu() noexcept {
+  static const CpuFeatures features = [] {
+    CpuFeatures f;
+    __builtin_cpu_init();
+    f.folding = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    f.wide = f.folding && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
+    return f;
+  }();
+  return features;
+}
+
+#endif  // ORB_CRC_X86
+
+}  // namespace
+
+std::uint32_t Crc32UpdateByTable(const std::array<std::uint32_t, 256>& table, std::uint32_t crc,
+                                 std::span<const std::uint8_t> bytes) noexcept {
+  for (std::uint8_t b : bytes) crc = (crc >> 8) ^ table[(crc ^ b) & 0xFFu];
+  return crc;
+}
+
+bool CrcMethodAvailable(CrcMethod method) noexcept {
+  switch (method) {
+    case CrcMethod::kSlicing:
+      return true;
+#ifdef ORB_CRC_X86
+    case CrcMethod::kFolding:
+      return Cpu().folding;
+    case CrcMethod::kWideFolding:
+      return Cpu().wide;
+#endif
+    default:
+      return false;
+  }
+}
+
+std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
+                               std::span<const std::uint8_t> bytes) noexcept {
+  const std::uint8_t* p = bytes.data();
+  const std::size_t n = bytes.size();
+#ifdef ORB_CRC_X86
+  if (method == CrcMethod::kWideFolding && Cpu().wide && n >= 128) return FoldWide(crc, p, n);
+  if (method != CrcMethod::kSlicing && Cpu().folding && n >= 64) return FoldBy4(crc, p, n);
+#else
+  (void)method;
+#endif
+  return SliceBy8(crc, p, n);
+}
+
+std::uint32_t Crc32Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) noexcept {
+#ifdef ORB_CRC_X86
+  // Short data is quicker through the tables than through the set-up of the lanes.
+  if (bytes.size() >= 256 && Cpu().wide) return FoldWide(crc, bytes.data(), bytes.size());
+  if (bytes.size() >= 64 && Cpu().folding) return FoldBy4(crc, bytes.data(), bytes.size());
+#endif
+  return SliceBy8(crc, bytes.data(), bytes.size());
+}
+
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kLf = 0x0A;
+constexpr std::uint8_t kCtrlZ = 0x1A;
+
+// The first CR or Ctrl-Z at or after p, or end.
+const std::uint8_t* FindCrOrCtrlZ(const std::uint8_t* p, const std::uint8_t* end) noexcept {
+#ifdef ORB_CRC_X86
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+  const __m128i ctrl_z = _mm_set1_epi8(static_cast<char>(kCtrlZ));
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, ctrl_z)));
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != kCr && *p != kCtrlZ) ++p;
+  return p;
+}
+
+}  // namespace
+
+bool TextModeCrc::Update(std::span<const std::uint8_t> piece) noexcept {
+  if (ended_) return false;
+  const std::uint8_t* p = piece.data();
+  const std::uint8_t* const end = p + piece.size();
+  if (p == end) return true;
+  if (pending_cr_) {
+    pending_cr_ = false;
+    // A held CR followed by LF disappears; before anything else (Ctrl-Z included) it stays.
+    if (*p != kLf) crc_ = Crc32Update(crc_, std::span<const std::uint8_t>(&kCr, 1));
+  }
+  const std::uint8_t* run = p;  // start of the bytes delivered unchanged
+  while (true) {
+    const std::uint8_t* hit = FindCrOrCtrlZ(p, end);
+    if (hit == end) break;
+    if (*hit == kCtrlZ) {
+      crc_ = Crc32Update(crc_, {run, static_cast<std::size_t>(hit - run)});
+      ended_ = true;
+      return false;
+    }
+    if (hit + 1 == end) {
+      crc_ = Crc32Update(crc_, {run, static_cast<std::size_t>(hit - run)});
+      pending_cr_ = true;
+      return true;
+    }
+    if (hit[1] == kLf) {
+      crc_ = Crc32Update(crc_, {run, static_cast<std::size_t>(hit - run)});
+      run = hit + 1;  // the LF starts the next run
+    }
+    p = hit + 1;
+  }
+  crc_ = Crc32Update(crc_, {run, static_cast<std::size_t>(end - run)});
+  return true;
+}
+
+std::uint32_t TextModeCrc::Finish() noexcept {
+  if (pending_cr_) {
+    pending_cr_ = false;
+    crc_ = Crc32Update(crc_, std::span<const std::uint8_t>(&kCr, 1));
+  }
+  return crc_;
+}
+
+std::uint8_t Lrc(std::span<const std::uint8_t> bytes) noexcept {
+  std::uint64_t wide = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, bytes.data() + i, 8);
+    wide ^= v;
+  }
+  wide ^= wide >> 32;
+  wide ^= wide >> 16;
+  wide ^= wide >> 8;
+  auto x = static_cast<std::uint8_t>(wide);
+  for (; i < bytes.size(); ++i) x = static_cast<std::uint8_t>(x ^ bytes[i]);
+  return x;
+}
+
+}  // namespace orbeline::integrity
+
+namespace {
+
+using orbeline::frame::ScratchBlock;
+namespace integrity = orbeline::integrity;
+namespace platform = orbeline::platform;
+
+constexpr std::size_t kFileReadBuffer = 0x4000;
+// Names are held in 128-byte buffers with their terminator.
+constexpr std::size_t kMaxNameLength = 127;
+
+std::int32_t AsLong(std::uint32_t v) noexcept { return static_cast<std::int32_t>(v); }
+
+std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
+  ScratchBlock buffer(kFileReadBuffer);
+  if (!buffer) return -1;
+  const auto name = orbeline::frame::TextBytes(file_name);
+  if (name.size() > kMaxNameLength) return -1;
+  platform::File file = platform::File::Open(
+      std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
+      platform::OpenMode::kRead);
+  if (!file) return -1;
+  const bool text = mode == 1;
+  integrity::TextModeCrc text_crc;
+  std::uint32_t crc = integrity::kCrcInitial;
+  while (true) {
+    const std::ptrdiff_t got = file.Read(buffer.data(), buffer.size());
+    if (got < 0) return -1;
+    if (got == 0) break;
+    const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
+    if (text) {
+      if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
+    } else {
+      crc = integrity::Crc32Update(crc, piece);
+    }
+  }
+  if (text) crc = text_crc.Finish();
+  return AsLong(~crc);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t CSTRINGCRC32(HostString* data) noexcept {
+  const auto bytes = orbeline::frame::StringBytes(data);
+  if (bytes.empty()) return -1;
+  return AsLong(~integrity::Crc32Update(integrity::kCrcInitial, bytes));
+}
+
+int32_t CFILECRC32(const char* file_name, int16_t mode) noexcept {
+  try {
+    return FileCrc32(file_name, mode);
+  } catch (...) {
+    return -1;
+  }
+}
+
+HostString CLRC(HostString* data) noexcept {
+  const auto bytes = orbeline::frame::StringBytes(data);
+  if (bytes.size() < 2) return orbeline::frame::EmptyString();
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const std::uint8_t x = integrity::Lrc(bytes);
+  const char text[2] = {kDigits[x >> 4], kDigits[x & 0x0F]};
+  return orbeline::frame::NewString(text, 2);
+}
+
+}  // extern "C"
