@@ -135,37 +135,35 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldBy4(std::uint32_t crc
   return FinishLanes(x, p, n);
 }
 
-__attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) inline __m256i Fold256(
-    __m256i x, __m256i k, __m256i next) noexcept {
-  const __m256i lo = _mm256_clmulepi64_epi128(x, k, 0x00);
-  const __m256i hi = _mm256_clmulepi64_epi128(x, k, 0x11);
-  return _mm256_xor_si256(_mm256_xor_si256(lo, hi), next);
-}
-
-// Needs n >= 128: four 256-bit accumulators, eight 128-bit lanes in message order.
+// Needs n >= 128: four 256-bit accumulators, eight 128-bit lanes in message order. Written
+// without helpers taking or giving 256-bit values, which would cross an ABI boundary.
 __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
     std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
   const __m256i k1024 = _mm256_set_epi64x(
       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
-  auto load = [](const std::uint8_t* q) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-  };
-  __m256i y0 = _mm256_xor_si256(load(p), _mm256_zextsi128_si256(
-                                             _mm_cvtsi32_si128(static_cast<int>(crc))));
-  __m256i y1 = load(p + 32);
-  __m256i y2 = load(p + 64);
-  __m256i y3 = load(p + 96);
+#define ORB_LOAD256(q) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
+#define ORB_FOLD256(y, q)                                                              \
+  y = _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(y, k1024, 0x00),      \
+                                        _mm256_clmulepi64_epi128(y, k1024, 0x11)),     \
+                       ORB_LOAD256(q))
+  __m256i y0 = _mm256_xor_si256(
+      ORB_LOAD256(p), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m256i y1 = ORB_LOAD256(p + 32);
+  __m256i y2 = ORB_LOAD256(p + 64);
+  __m256i y3 = ORB_LOAD256(p + 96);
   p += 128;
   n -= 128;
   while (n >= 128) {
-    y0 = Fold256(y0, k1024, load(p));
-    y1 = Fold256(y1, k1024, load(p + 32));
-    y2 = Fold256(y2, k1024, load(p + 64));
-    y3 = Fold256(y3, k1024, load(p + 96));
+    ORB_FOLD256(y0, p);
+    ORB_FOLD256(y1, p + 32);
+    ORB_FOLD256(y2, p + 64);
+    ORB_FOLD256(y3, p + 96);
     p += 128;
     n -= 128;
   }
+#undef ORB_FOLD256
+#undef ORB_LOAD256
   const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
                                       static_cast<long long>(kFold128Lo));
   __m128i x = _mm256_castsi256_si128(y0);

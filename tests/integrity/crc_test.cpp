@@ -1,0 +1,203 @@
+#include "integrity/crc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frame/process_state.h"
+#include "integrity/integrity_exports.h"
+#include "integrity_support.h"
+#include "support/fixture.h"
+
+namespace orbeline {
+namespace {
+
+using test::AsBytes;
+using test::MakeString;
+using test::RandomBytes;
+using test::Take;
+
+std::uint32_t PlainCrc(std::string_view s) {
+  return ~integrity::Crc32UpdateByTable(frame::State().crcTable, integrity::kCrcInitial,
+                                        AsBytes(s));
+}
+
+std::int32_t StringCrc(std::string_view s) {
+  auto str = MakeString(s);
+  return CSTRINGCRC32(str.address());
+}
+
+// What a text-mode read delivers, byte by byte.
+std::string TextModeView(std::string_view raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\x1A') break;
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    out += raw[i];
+  }
+  return out;
+}
+
+TEST(Crc32, TableIsTheReflectedPolynomialsRemainders) {
+  const auto& table = frame::State().crcTable;
+  EXPECT_EQ(table[0], 0u);
+  EXPECT_EQ(table[1], 0x77073096u);
+  EXPECT_EQ(table[128], 0xEDB88320u);
+  EXPECT_EQ(table[255], 0x2D02EF8Du);
+}
+
+TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
+  const std::string data = RandomBytes(5000, 256, 7);
+  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kSlicing,
+                                          integrity::CrcMethod::kFolding,
+                                          integrity::CrcMethod::kWideFolding};
+  for (auto method : methods) {
+    if (!integrity::CrcMethodAvailable(method)) continue;
+    for (std::size_t offset : {0u, 1u, 7u}) {
+      for (std::size_t n = 0; n + offset <= data.size(); n += (n < 300 ? 1 : 97)) {
+        const auto piece = AsBytes(data).subspan(offset, n);
+        const std::uint32_t start = static_cast<std::uint32_t>(n * 2654435761u);
+        ASSERT_EQ(integrity::Crc32UpdateUsing(method, start, piece),
+                  integrity::Crc32UpdateByTable(frame::State().crcTable, start, piece))
+            << "method " << static_cast<int>(method) << " length " << n << " offset " << offset;
+      }
+    }
+  }
+  // The default choice as well, in pieces that must chain.
+  std::uint32_t chained = integrity::kCrcInitial;
+  for (std::size_t at = 0; at < data.size(); at += 333) {
+    chained = integrity::Crc32Update(chained, AsBytes(data).subspan(at, std::min<std::size_t>(333, data.size() - at)));
+  }
+  EXPECT_EQ(~chained, PlainCrc(data));
+}
+
+class StringChecks : public test::LibraryTest {};
+
+TEST_F(StringChecks, Crc32OfStrings) {
+  struct Case {
+    std::string data;
+    std::uint32_t crc;
+  };
+  const Case cases[] = {
+      {"123456789", 0xCBF43926u},
+      {"abc", 0x352441C2u},
+      {"a", 0xE8B7BE43u},
+      {"", 0xFFFFFFFFu},  // the empty string answers -1 at once
+      {std::string(1, '\0'), 0xD202EF8Du},
+      {std::string(2, '\0'), 0x41D912FFu},  // zero bytes count: the length decides
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StringCrc(c.data), static_cast<std::int32_t>(c.crc)) << test::Hex(c.data);
+  }
+  EXPECT_EQ(StringCrc("123456789"), -873187034);
+  const std::string big = RandomBytes(65535, 256, 3);
+  EXPECT_EQ(static_cast<std::uint32_t>(StringCrc(big)), PlainCrc(big));
+}
+
+TEST(Crc32, TextModeFilterAgreesWithAByteByByteReadHoweverTheDataIsCut) {
+  // Dense in CR and LF so every neighbourship occurs, with a rare Ctrl-Z.
+  std::string raw = RandomBytes(820, 256, 11);
+  for (auto& c : raw) {
+    const auto v = static_cast<unsigned char>(c);
+    c = v < 40 ? '\r' : v < 80 ? '\n' : v == 80 ? '\x1A' : 'x';
+  }
+  for (std::size_t start = 0; start < 40; ++start) {
+    const std::string data = raw.substr(start * 13, 300);
+    const std::uint32_t expected = PlainCrc(TextModeView(data));
+    for (std::size_t cut = 0; cut <= data.size(); ++cut) {
+      integrity::TextModeCrc t;
+      if (t.Update(AsBytes(data).first(cut))) t.Update(AsBytes(data).subspan(cut));
+      ASSERT_EQ(~t.Finish(), expected) << "start " << start << " cut " << cut;
+    }
+  }
+}
+
+class FileCrc32 : public test::LibraryTest {
+ protected:
+  std::int32_t Crc(const std::string& content, std::int16_t mode) {
+    WriteFile("DATA.BIN", content);
+    return CFILECRC32("C:\\DATA.BIN", mode);
+  }
+};
+
+TEST_F(FileCrc32, BinaryAndTextModes) {
+  struct Case {
+    const char* label;
+    std::string content;
+    std::int16_t mode;
+    std::string covered;  // the bytes the CRC covers
+  };
+  const std::string block(16383, 'q');
+  const Case cases[] = {
+      {"CR LF in text mode", "A\r\nB", 1, "A\nB"},
+      {"CR LF in binary mode", "A\r\nB", 0, "A\r\nB"},
+      {"any mode but 1 is binary", "A\r\nB\x1A" "C", 2, "A\r\nB\x1A" "C"},
+      {"Ctrl-Z ends text", "AB\x1A" "CD\r\n", 1, "AB"},
+      {"lone CR stays", "A\rB\r", 1, "A\rB\r"},
+      {"CR CR LF", "\r\r\n", 1, "\r\n"},
+      {"CR before Ctrl-Z stays", "A\r\x1A\n", 1, "A\r"},
+      {"pair across the reads", block + "\r\nZ", 1, block + "\nZ"},
+      {"lone CR ending a read", block + "\rZ", 1, block + "\rZ"},
+      {"CR ending a read before Ctrl-Z", block + "\r\x1A", 1, block + "\r"},
+      {"CR at the very end", block + "\r", 1, block + "\r"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<std::uint32_t>(Crc(c.content, c.mode)), PlainCrc(c.covered)) << c.label;
+  }
+}
+
+TEST_F(FileCrc32, EmptyAndLargeFiles) {
+  EXPECT_EQ(Crc("", 0), 0);  // unlike the empty string
+  EXPECT_EQ(Crc("", 1), 0);
+  const std::string big = RandomBytes(100000, 256, 5);
+  EXPECT_EQ(static_cast<std::uint32_t>(Crc(big, 0)), PlainCrc(big));
+  EXPECT_EQ(static_cast<std::uint32_t>(Crc(big, 1)), PlainCrc(TextModeView(big)));
+}
+
+TEST_F(FileCrc32, FailuresAnswerMinusOne) {
+  std::filesystem::create_directories(drive_root() / "FOLDER");
+  EXPECT_EQ(CFILECRC32("C:\\MISSING.BIN", 0), -1);
+  EXPECT_EQ(CFILECRC32("", 0), -1);
+  EXPECT_EQ(CFILECRC32(nullptr, 0), -1);
+  EXPECT_EQ(CFILECRC32("C:\\FOLDER", 0), -1);  // opens, but every read fails
+
+  // Names are held in 128 bytes with their terminator: 127 characters fit, 128 do not.
+  const std::string fits = std::string(124, 'N');
+  const std::string too_long = std::string(125, 'N');
+  WriteFile(fits, "abc");
+  WriteFile(too_long, "abc");
+  EXPECT_EQ(CFILECRC32(("C:\\" + fits).c_str(), 0), static_cast<std::int32_t>(0x352441C2u));
+  EXPECT_EQ(CFILECRC32(("C:\\" + too_long).c_str(), 0), -1);
+
+  WriteFile("DATA.BIN", "abc");
+  {
+    test::ScratchBudget none(0);
+    EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), -1);
+  }
+  {
+    test::FailingReads reads(20000);
+    test::InstalledEnvironment installed(reads);
+    WriteFile("BIG.BIN", RandomBytes(50000, 256, 1));
+    EXPECT_EQ(CFILECRC32("C:\\BIG.BIN", 0), -1);
+  }
+}
+
+TEST_F(StringChecks, LrcIsTheHexDigitsOfTheXorOfAllBytes) {
+  struct Case {
+    std::string data;
+    std::string lrc;
+  };
+  const Case cases[] = {
+      {"AB", "03"}, {"ab", "03"}, {"zz", "00"}, {"A", ""}, {"", ""},
+      {"\xF0\x0F", "FF"}, {"\x12\x34\x56", "70"}, {RandomBytes(1000, 1, 0), "00"},
+      {std::string(9, '\x5A'), "5A"},  // past one 8-byte word
+  };
+  for (const auto& c : cases) {
+    auto s = MakeString(c.data);
+    EXPECT_EQ(Take(CLRC(s.address())), c.lrc) << test::Hex(c.data);
+  }
+}
+
+}  // namespace
+}  // namespace orbeline
