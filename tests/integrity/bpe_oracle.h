@@ -18,13 +18,16 @@ class BpeOracle {
  public:
   // The whole stream of the file form: magic, blocks, and the empty block after a block cut
   // right at the end of the input.
-  static std::vector<std::uint8_t> CompressFile(std::span<const std::uint8_t> input) {
+  // With table_filled, tells whether some lookup found the pair-count table full.
+  static std::vector<std::uint8_t> CompressFile(std::span<const std::uint8_t> input,
+                                                bool* table_filled = nullptr) {
     BpeOracle c(input);
     std::vector<std::uint8_t> out = {0x5A, 0x51, 0x4B};
     bool exhausted = false;
     while (!exhausted) {
       exhausted = c.CompressBlock(out);
     }
+    if (table_filled != nullptr) *table_filled = c.filled_;
     return out;
   }
 
@@ -50,7 +53,10 @@ class BpeOracle {
     while (!(leftcode_[index] == a && rightcode_[index] == b) && count_[index] != 0) {
       index = (index + 1) & 4095;
       probes = probes + 1;
-      if (probes == 4096) return -1;
+      if (probes == 4096) {
+        filled_ = true;
+        return -1;
+      }
     }
     leftcode_[index] = static_cast<std::uint8_t>(a);
     rightcode_[index] = static_cast<std::uint8_t>(b);
@@ -201,6 +207,7 @@ class BpeOracle {
 
   std::span<const std::uint8_t> input_;
   std::size_t position_ = 0;
+  bool filled_ = false;
   std::uint8_t buffer_[5000] = {};
   bool present_[256] = {};
   std::uint8_t left_[256] = {};
