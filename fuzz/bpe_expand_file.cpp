@@ -1,0 +1,58 @@
+// Expands arbitrary bytes as a compressed file in a private drive folder. A stream that the file
+// routine accepts must give the same bytes through the string routine (same block format).
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "integrity/integrity_exports.h"
+#include "orbeline/environment.h"
+#include "orbeline/host.h"
+
+namespace {
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/orbeline-fuzz-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    if (OrbSetDriveFolder('C', pattern) != 0) std::abort();
+    return std::string(pattern);
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& folder = Folder();
+  {
+    std::ofstream out(folder + "/IN.CMP", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  const std::int32_t result = CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN");
+  if (result >= 0) {
+    std::ifstream in(folder + "/OUT.BIN", std::ios::binary);
+    const std::string expanded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (expanded.size() != static_cast<std::size_t>(result)) std::abort();
+    if (size - 3 <= 65530 && !expanded.empty() && expanded.size() <= 65535) {
+      std::string framed(reinterpret_cast<const char*>(data), size);
+      framed.insert(3, 1, static_cast<char>((size - 3) >> 8));
+      framed.insert(4, 1, static_cast<char>((size - 3) & 0xFF));
+      HostString s = HostStringCreate(framed.data(), static_cast<std::uint16_t>(framed.size()));
+      HostString r = CSTRINGEXPAND(&s);
+      std::uint16_t n = 0;
+      const char* p = HostStringDeref(r, &n);
+      if (std::string(p, n) != expanded) std::abort();
+      HostStringDestroy(r);
+      HostStringDestroy(s);
+    }
+  } else if (result != -6) {
+    std::abort();  // names and files are fine here: only the stream can be refused
+  }
+  return 0;
+}
