@@ -18,53 +18,82 @@ namespace enc = orbeline::encodings;
 
 constexpr std::int16_t kTopLevel = 4;
 
-void XorInto(std::uint8_t* data, const std::uint8_t* key, std::size_t n) noexcept {
-  for (std::size_t i = 0; i < n; ++i) data[i] ^= key[i];
-}
-
-}  // namespace
-
-std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key,
-                     std::size_t key_position) noexcept {
+// dst[i] = src[i] XOR key byte XOR mask, the key starting at key_position; answers the position
+// after the last byte. dst and src may be the same buffer.
+std::size_t KeyStep(std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
+                    std::span<const std::uint8_t> key, std::size_t key_position,
+                    std::uint8_t mask) noexcept {
   const std::size_t k = key.size();
-  if (k == 0 || bytes.empty()) return key_position;
+  if (k == 0) {
+    if (dst != src) std::memmove(dst, src, n);
+    if (mask != 0) {
+      for (std::size_t i = 0; i < n; ++i) dst[i] ^= mask;
+    }
+    return key_position;
+  }
   key_position %= k;
-  std::uint8_t* p = bytes.data();
-  std::size_t n = bytes.size();
-  // A short key is laid out several times over, so the XOR runs over long stretches.
+  const std::size_t next = (key_position + n % k) % k;
+  // The key, with the mask folded in, laid out often enough that every run is long.
   constexpr std::size_t kMinRun = 64;
   std::uint8_t pattern[2 * kMinRun];
   const std::uint8_t* source = key.data();
   std::size_t period = k;
   if (k < kMinRun) {
     period = k * ((kMinRun + k - 1) / k);
-    for (std::size_t i = 0; i < period; ++i) pattern[i] = key[i % k];
+    for (std::size_t i = 0; i < period; ++i) {
+      pattern[i] = static_cast<std::uint8_t>(key[i % k] ^ mask);
+    }
     source = pattern;
+    mask = 0;
   }
   std::size_t pos = key_position;  // also a valid position within the pattern
   while (n > 0) {
     const std::size_t run = std::min(n, period - pos);
-    XorInto(p, source + pos, run);
-    p += run;
+    const std::uint8_t* kp = source + pos;
+    for (std::size_t i = 0; i < run; ++i) dst[i] = static_cast<std::uint8_t>(src[i] ^ kp[i] ^ mask);
+    dst += run;
+    src += run;
     n -= run;
     pos += run;
     if (pos == period) pos = 0;
   }
-  return (key_position + bytes.size()) % k;
+  return next;
+}
+
+// The steps after the key. Inverting commutes with both bit-moving transforms (they only move
+// bits), so from level 2 on the two inversions cancel and are left out; below that the one
+// inversion is folded into the key step by the caller.
+void TransformsAfterKey(std::uint8_t* p, std::size_t n, std::int16_t level) noexcept {
+  if (level >= 1) enc::ReverseAllBitsByChar(p, n);
+  if (level >= 3) enc::ReverseAllBits(p, n);
+  if (level >= 4) enc::AsciiToEbcdic(p, n);
+}
+
+// Inversion to fold into the key step: levels 0 and 1 invert once, 2 and up twice (cancelled).
+std::uint8_t KeyMask(std::int16_t level) noexcept {
+  return level == 0 || level == 1 ? 0xFF : 0x00;
+}
+
+}  // namespace
+
+std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key,
+                     std::size_t key_position) noexcept {
+  return KeyStep(bytes.data(), bytes.data(), bytes.size(), key, key_position, 0);
+}
+
+std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
+                         std::span<const std::uint8_t> key, std::size_t key_position,
+                         std::int16_t level) noexcept {
+  level = std::min(level, kTopLevel);
+  const std::size_t next =
+      KeyStep(buffer.data(), source, buffer.size(), key, key_position, KeyMask(level));
+  TransformsAfterKey(buffer.data(), buffer.size(), level);
+  return next;
 }
 
 std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept {
-  level = std::min(level, kTopLevel);
-  std::uint8_t* p = buffer.data();
-  const std::size_t n = buffer.size();
-  const std::size_t next = ApplyKey(buffer, key, key_position);
-  if (level >= 0) enc::ToggleAllBits(p, n);
-  if (level >= 1) enc::ReverseAllBitsByChar(p, n);
-  if (level >= 2) enc::ToggleAllBits(p, n);
-  if (level >= 3) enc::ReverseAllBits(p, n);
-  if (level >= 4) enc::AsciiToEbcdic(p, n);
-  return next;
+  return EncipherCopy(buffer.data(), buffer, key, key_position, level);
 }
 
 std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
@@ -74,10 +103,8 @@ std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::
   const std::size_t n = buffer.size();
   if (level >= 4) enc::EbcdicToAscii(p, n);
   if (level >= 3) enc::ReverseAllBits(p, n);
-  if (level >= 2) enc::ToggleAllBits(p, n);
   if (level >= 1) enc::ReverseAllBitsByChar(p, n);
-  if (level >= 0) enc::ToggleAllBits(p, n);
-  return ApplyKey(buffer, key, key_position);
+  return KeyStep(p, p, n, key, key_position, KeyMask(level));
 }
 
 }  // namespace orbeline::integrity
@@ -102,10 +129,10 @@ HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
   if (key_bytes.empty()) return orbeline::frame::NewString(bytes);
   ScratchBlock work(bytes.size());
   if (!work) return orbeline::frame::EmptyString();
-  std::memcpy(work.data(), bytes.data(), bytes.size());
   if (direction == Direction::kEncipher) {
-    integrity::EncipherBuffer(work.bytes(), key_bytes, 0, level);
+    integrity::EncipherCopy(bytes.data(), work.bytes(), key_bytes, 0, level);
   } else {
+    std::memcpy(work.data(), bytes.data(), bytes.size());
     integrity::DecipherBuffer(work.bytes(), key_bytes, 0, level);
   }
   return orbeline::frame::NewString(work.data(), work.size());

@@ -18,6 +18,10 @@ std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t
 // key position for the buffer that follows. Levels below 0 use the key alone; above 4 act as 4.
 std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
+// EncipherBuffer from source (buffer.size() bytes) into buffer, in one pass for the key step.
+std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
+                         std::span<const std::uint8_t> key, std::size_t key_position,
+                         std::int16_t level) noexcept;
 std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
 

@@ -1,0 +1,266 @@
+// CRC-32 against zlib's crc32; the compressor against its plain form and zlib's deflate; the
+// expander against inflate; the cipher on 60 KB strings. With ORBELINE_BENCH_FILE naming a host
+// file, the file routines on it too (to set beside cat and cp timed by the shell).
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../tests/integrity/bpe_oracle.h"
+#include "integrity/bpe_codec.h"
+#include "integrity/crc.h"
+#include "integrity/integrity_exports.h"
+#include "orbeline/environment.h"
+#include "orbeline/host.h"
+
+namespace {
+
+namespace bpe = orbeline::integrity::bpe;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(gen());
+  return b;
+}
+
+Bytes ReadUpTo(const fs::path& p, std::size_t limit) {
+  std::ifstream in(p, std::ios::binary);
+  Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() > limit) b.resize(limit);
+  return b;
+}
+
+// Header text from /usr/include, a program binary and random bytes: 1 MB of each.
+const Bytes& Corpus(int part) {
+  static const std::vector<Bytes> parts = [] {
+    constexpr std::size_t kPart = 1 << 20;
+    Bytes text;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator("/usr/include", ec);
+         it != fs::recursive_directory_iterator() && text.size() < kPart; it.increment(ec)) {
+      if (it->is_regular_file(ec) && it->path().extension() == ".h") {
+        const Bytes f = ReadUpTo(it->path(), kPart - text.size());
+        text.insert(text.end(), f.begin(), f.end());
+      }
+    }
+    Bytes binary = ReadUpTo("/proc/self/exe", kPart);
+    Bytes mixed = text;
+    mixed.insert(mixed.end(), binary.begin(), binary.end());
+    const Bytes random = RandomBytes(kPart, 42);
+    mixed.insert(mixed.end(), random.begin(), random.end());
+    return std::vector<Bytes>{text, binary, random, mixed};
+  }();
+  return parts[static_cast<std::size_t>(part)];
+}
+const char* const kPartNames[] = {"headers", "binary", "random", "mixed"};
+
+Bytes LibraryCompress(const Bytes& input) {
+  static Bytes work(bpe::BlockCompressor::WorkBytes());
+  static Bytes block(bpe::kMaxEncodedBlock);
+  bpe::BlockCompressor c(work);
+  Bytes out(bpe::kMagic, bpe::kMagic + 3);
+  out.reserve(input.size() + input.size() / 8 + 64);
+  std::size_t at = 0;
+  bool exhausted = false;
+  while (!exhausted) {
+    c.Begin();
+    while (!c.complete()) {
+      if (at == input.size()) {
+        exhausted = true;
+        break;
+      }
+      at += c.Take(std::span<const std::uint8_t>(input).subspan(at, std::min<std::size_t>(16384, input.size() - at)));
+    }
+    const std::size_t n = c.Finish(block.data());
+    out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return out;
+}
+
+std::size_t LibraryExpand(const Bytes& stream, Bytes& out) {
+  static Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  std::size_t made = 0;
+  for (std::size_t pos = 3; pos < stream.size();) {
+    const auto r = e.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
+    if (r.status != bpe::BlockStatus::kComplete) std::abort();
+    std::memcpy(out.data() + made, e.output(), r.produced);
+    made += r.produced;
+    pos += r.consumed;
+  }
+  return made;
+}
+
+Bytes Deflate(const Bytes& input, int level) {
+  uLongf n = compressBound(static_cast<uLong>(input.size()));
+  Bytes out(n);
+  if (compress2(out.data(), &n, input.data(), static_cast<uLong>(input.size()), level) != Z_OK) std::abort();
+  out.resize(n);
+  return out;
+}
+
+void Ratio(benchmark::State& state, std::size_t in, std::size_t out) {
+  state.counters["ratio"] = static_cast<double>(out) / static_cast<double>(in);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in));
+  state.SetLabel(kPartNames[state.range(0)]);
+}
+
+// ---- CRC-32 ----
+
+void BM_Crc32_Library(benchmark::State& state) {
+  const Bytes data = RandomBytes(static_cast<std::size_t>(state.range(0)), 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(orbeline::integrity::Crc32Update(0xFFFFFFFFu, data));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Crc32_Library)->Arg(64 << 10);
+
+void BM_Crc32_Zlib(benchmark::State& state) {
+  const Bytes data = RandomBytes(static_cast<std::size_t>(state.range(0)), 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(crc32(0, data.data(), static_cast<uInt>(data.size())));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Crc32_Zlib)->Arg(64 << 10);
+
+// ---- Compression ----
+
+void BM_Compress_Library(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  std::size_t n = 0;
+  for (auto _ : state) n = LibraryCompress(in).size();
+  if (LibraryCompress(in) != orbeline::test::oracle::BpeOracle::CompressFile(in)) {
+    state.SkipWithError("library and oracle differ");
+  }
+  Ratio(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_Library)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Compress_Oracle(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  std::size_t n = 0;
+  for (auto _ : state) n = orbeline::test::oracle::BpeOracle::CompressFile(in).size();
+  Ratio(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_Oracle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Deflate_1(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  std::size_t n = 0;
+  for (auto _ : state) n = Deflate(in, 1).size();
+  Ratio(state, in.size(), n);
+}
+BENCHMARK(BM_Deflate_1)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Deflate_6(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  std::size_t n = 0;
+  for (auto _ : state) n = Deflate(in, 6).size();
+  Ratio(state, in.size(), n);
+}
+BENCHMARK(BM_Deflate_6)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// ---- Expansion (bytes produced per second) ----
+
+void BM_Expand_Library(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes stream = LibraryCompress(in);
+  Bytes out(in.size());
+  for (auto _ : state) benchmark::DoNotOptimize(LibraryExpand(stream, out));
+  if (out != in) state.SkipWithError("round trip failed");
+  Ratio(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_Library)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Inflate(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes stream = Deflate(in, 6);
+  Bytes out(in.size());
+  for (auto _ : state) {
+    uLongf n = static_cast<uLongf>(out.size());
+    if (uncompress(out.data(), &n, stream.data(), static_cast<uLong>(stream.size())) != Z_OK) std::abort();
+  }
+  Ratio(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Inflate)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// ---- Cipher ----
+
+void BM_Encrypt_String(benchmark::State& state) {
+  const Bytes data = RandomBytes(60000, 3);
+  HostString s = HostStringCreate(data.data(), static_cast<std::uint16_t>(data.size()));
+  HostString key = HostStringCreate("a key of some length", 20);
+  const auto level = static_cast<std::int16_t>(state.range(0));
+  for (auto _ : state) HostStringDestroy(CENCRYPT(&s, &key, level));
+  HostStringDestroy(key);
+  HostStringDestroy(s);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Encrypt_String)->Arg(4)->Arg(-1);
+
+// ---- File routines on ORBELINE_BENCH_FILE ----
+
+struct BenchFile {
+  std::string dos_name;
+  std::string dos_out;
+  std::int64_t size = 0;
+};
+
+const BenchFile* FileUnderTest() {
+  static const BenchFile* file = []() -> const BenchFile* {
+    const char* host = std::getenv("ORBELINE_BENCH_FILE");
+    if (host == nullptr) return nullptr;
+    const fs::path p = fs::absolute(host);
+    if (OrbSetDriveFolder('B', p.parent_path().c_str()) != 0) return nullptr;
+    auto* f = new BenchFile{"B:\\" + p.filename().string(), "B:\\ORBELINE-BENCH.OUT",
+                            static_cast<std::int64_t>(fs::file_size(p))};
+    return f;
+  }();
+  return file;
+}
+
+void FileRoutine(benchmark::State& state, std::int32_t (*run)(const BenchFile&)) {
+  const BenchFile* f = FileUnderTest();
+  if (f == nullptr) {
+    state.SkipWithError("set ORBELINE_BENCH_FILE to a host file");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(run(*f));
+  state.SetBytesProcessed(state.iterations() * f->size);
+}
+
+void BM_File_Crc32(benchmark::State& state) {
+  FileRoutine(state, [](const BenchFile& f) { return CFILECRC32(f.dos_name.c_str(), 0); });
+}
+BENCHMARK(BM_File_Crc32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_File_Encrypt(benchmark::State& state) {
+  FileRoutine(state, [](const BenchFile& f) {
+    HostString key = HostStringCreate("key", 3);
+    const std::int32_t r = CFILEENCRYPT(f.dos_name.c_str(), f.dos_out.c_str(), &key, 4);
+    HostStringDestroy(key);
+    return r;
+  });
+}
+BENCHMARK(BM_File_Encrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_File_Compress(benchmark::State& state) {
+  FileRoutine(state, [](const BenchFile& f) {
+    return CFILECOMPRESS(f.dos_name.c_str(), f.dos_out.c_str());
+  });
+}
+BENCHMARK(BM_File_Compress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
