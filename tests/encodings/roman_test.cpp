@@ -70,7 +70,9 @@ TEST_F(Roman, LongNumerals) {
     HostVariant v = LongVariant(c.value);
     const std::string numeral = Take(CARABICTOROMAN(&v));
     EXPECT_EQ(numeral.size(), c.length) << c.value;
-    if (c.length == 0) EXPECT_GT(encodings::RomanLength(c.value), 65535u) << c.value;
+    if (c.length == 0) {
+      EXPECT_GT(encodings::RomanLength(c.value), 65535u) << c.value;
+    }
     if (!numeral.empty()) {
       OwnedString back = MakeString(numeral);
       HostVariant result{};
