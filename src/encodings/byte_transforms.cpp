@@ -86,17 +86,15 @@ inline std::uint64_t SwapOuterPairs64(std::uint64_t x) noexcept {
 template <const std::array<std::uint8_t, 256>& kTable>
 void Translate(std::uint8_t* data, std::size_t length) noexcept {
   if (data == nullptr) return;
+  // One load and one store per eight bytes; the lookups then only compete with each other.
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
-    std::uint8_t* p = data + i;
-    p[0] = kTable[p[0]];
-    p[1] = kTable[p[1]];
-    p[2] = kTable[p[2]];
-    p[3] = kTable[p[3]];
-    p[4] = kTable[p[4]];
-    p[5] = kTable[p[5]];
-    p[6] = kTable[p[6]];
-    p[7] = kTable[p[7]];
+    const std::uint64_t w = Load64(data + i);
+    std::uint64_t r = 0;
+    for (unsigned k = 0; k < 64; k += 8) {
+      r |= std::uint64_t{kTable[(w >> k) & 0xFF]} << k;
+    }
+    Store64(data + i, r);
   }
   for (; i < length; ++i) data[i] = kTable[data[i]];
 }

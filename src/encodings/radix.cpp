@@ -13,27 +13,6 @@
 namespace orbeline::encodings {
 namespace {
 
-// The two digit characters of every byte, stored in memory order.
-constexpr std::array<std::array<std::uint8_t, 2>, 256> BuildHexPairs() {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::array<std::array<std::uint8_t, 2>, 256> t{};
-  for (unsigned v = 0; v < 256; ++v) {
-    t[v] = {static_cast<std::uint8_t>(kDigits[v >> 4]), static_cast<std::uint8_t>(kDigits[v & 15])};
-  }
-  return t;
-}
-constexpr auto kHexPairs = BuildHexPairs();
-
-constexpr std::array<std::uint8_t, 256> BuildLenientHexValues() {
-  std::array<std::uint8_t, 256> t{};
-  for (int k = 0; k < 256; ++k) {
-    const int v = (k >= 97 && k <= 127) ? k - 87 : (k >= 65 && k <= 96) ? k - 55 : k - 48;
-    t[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v);  // modulo 256
-  }
-  return t;
-}
-constexpr auto kLenientHex = BuildLenientHexValues();
-
 // For every byte, a word whose byte lanes are 0xFF where the byte's bits are set, the 0x80 bit
 // in the first lane of memory.
 constexpr std::array<std::uint64_t, 256> BuildLaneMasks() {
@@ -64,17 +43,32 @@ bool IsBlank(std::uint8_t c) noexcept { return c == ' ' || (c >= 9 && c <= 13); 
 }  // namespace
 
 void WriteHex(std::span<const std::uint8_t> data, std::uint8_t* out) noexcept {
-  for (std::uint8_t b : data) {
-    std::memcpy(out, kHexPairs[b].data(), 2);
-    out += 2;
+  // Branch-free digits so the compiler can work on many bytes at once.
+  const std::uint8_t* in = data.data();
+  const std::size_t n = data.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned high = in[i] >> 4, low = in[i] & 15u;
+    out[2 * i] = static_cast<std::uint8_t>(high + '0' + (high > 9 ? 7u : 0u));
+    out[2 * i + 1] = static_cast<std::uint8_t>(low + '0' + (low > 9 ? 7u : 0u));
   }
 }
+
+namespace {
+// The lenient digit value, modulo 256, in byte arithmetic and without a table lookup, so the
+// compiler can work on many bytes at once.
+inline std::uint8_t LenientHexValue(std::uint8_t k) noexcept {
+  const std::uint8_t capital = static_cast<std::uint8_t>(k - 65) < 63 ? 7 : 0;  // 65 to 127
+  const std::uint8_t small = static_cast<std::uint8_t>(k - 97) < 31 ? 32 : 0;   // 97 to 127
+  return static_cast<std::uint8_t>(k - 48 - capital - small);
+}
+}  // namespace
 
 void ReadHexPairs(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
   const std::size_t n = text.size() / 2;
   const std::uint8_t* p = text.data();
   for (std::size_t i = 0; i < n; ++i) {
-    out[i] = static_cast<std::uint8_t>((kLenientHex[p[2 * i]] << 4) + kLenientHex[p[2 * i + 1]]);
+    out[i] = static_cast<std::uint8_t>((LenientHexValue(p[2 * i]) << 4) +
+                                       LenientHexValue(p[2 * i + 1]));
   }
 }
 

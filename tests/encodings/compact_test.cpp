@@ -44,6 +44,20 @@ TEST_F(Compact, PackAndUnpack) {
   EXPECT_EQ(Take(CUNCOMPACT(packed.address())), "0ABC");
 }
 
+// Every character code packed in each place of a pair, and alone as an odd first digit.
+TEST_F(Compact, EveryCharacterCodeAsADigit) {
+  const auto rule = [](int c) { return c >= '0' && c <= '9' ? c - 0x30 : ((c - 0x37) % 16 + 16) % 16; };
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t text[5] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c), '1',
+                                  '2', static_cast<std::uint8_t>(c)};
+    std::uint8_t out[3] = {};
+    encodings::PackDigits(text, out);
+    EXPECT_EQ(out[0], rule(c)) << c;
+    EXPECT_EQ(out[1], 16 * rule(c) + 1) << c;
+    EXPECT_EQ(out[2], 0x20 + rule(c)) << c;
+  }
+}
+
 TEST_F(Compact, LongestTexts) {
   OwnedString max = MakeString(std::string(32767, '\x5A'));
   OwnedString over = MakeString(std::string(32768, '\x5A'));

@@ -86,6 +86,19 @@ TEST_F(Radix, BinaryText) {
   }
 }
 
+// Every character code read as a hexadecimal digit, in both places of a pair, by the rule:
+// 97 to 127 less 87, 65 to 96 less 55, every other code less 48, the byte modulo 256.
+TEST_F(Radix, EveryCharacterCodeAsAHexDigit) {
+  const auto rule = [](int k) { return k >= 97 && k <= 127 ? k - 87 : k >= 65 ? (k <= 96 ? k - 55 : k - 48) : k - 48; };
+  for (int k = 0; k < 256; ++k) {
+    const std::uint8_t text[4] = {static_cast<std::uint8_t>(k), '1', '1', static_cast<std::uint8_t>(k)};
+    std::uint8_t out[2] = {};
+    encodings::ReadHexPairs(text, out);
+    EXPECT_EQ(out[0], static_cast<std::uint8_t>(16 * rule(k) + 1)) << k;
+    EXPECT_EQ(out[1], static_cast<std::uint8_t>(16 + rule(k))) << k;
+  }
+}
+
 // Texts that would pass the 65,535-byte limit of a string are refused, just below it they work.
 TEST_F(Radix, LongestInputs) {
   OwnedString hex_max = MakeString(std::string(32767, '\xA5'));
