@@ -101,8 +101,7 @@ HostString CINSERTBYMASK(HostString* mask, HostString* mask_char, HostString* da
   if (mask_bytes.empty()) return frame::EmptyString();
   const Bytes data_bytes = ArgumentBytes(data);
   if (data_bytes.empty()) return SpliceResult(Splice().Add(mask_bytes));
-  const std::uint8_t placeholder =
-      FirstByteOr(ArgumentBytes(mask_char), strings::kDefaultMaskChar);
+  const std::uint8_t placeholder = FirstByteOr(ArgumentBytes(mask_char), strings::kDefaultMaskChar);
   return BuildInBlock(mask_bytes.size(), [&](strings::MutableBytes dst) {
     strings::InsertByMask(mask_bytes, placeholder, data_bytes, dst.data());
     return mask_bytes.size();

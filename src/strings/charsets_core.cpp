@@ -21,8 +21,8 @@ ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept {
   // union-find over the 256 values gives the composed map in one pass over the pairs, however
   // long the lists are.
   std::array<std::uint8_t, 256> parent;
-  std::array<std::uint8_t, 256> label;       // label of a group, kept at its root
-  std::array<std::int16_t, 256> group_of;    // root of the group reading a value, or -1
+  std::array<std::uint8_t, 256> label;     // label of a group, kept at its root
+  std::array<std::int16_t, 256> group_of;  // root of the group reading a value, or -1
   for (int v = 0; v < 256; ++v) {
     parent[v] = static_cast<std::uint8_t>(v);
     label[v] = static_cast<std::uint8_t>(v);
@@ -61,7 +61,9 @@ void ChangeChars(MutableBytes text, const ByteMap& map) noexcept {
 void ChangeCharsUntil(MutableBytes text, const ByteMap& map, std::uint8_t stop) noexcept {
   const void* hit = std::memchr(text.data(), stop, text.size());
   const std::size_t count =
-      hit == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - text.data());
+      hit == nullptr
+          ? text.size()
+          : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - text.data());
   ChangeChars(text.first(count), map);
 }
 
@@ -140,8 +142,8 @@ void InsertByMask(Bytes mask, std::uint8_t mask_char, Bytes data, std::uint8_t* 
   const std::uint8_t* const end = p + mask.size();
   std::size_t used = 0;
   while (p < end) {
-    const auto* hit =
-        static_cast<const std::uint8_t*>(std::memchr(p, mask_char, static_cast<std::size_t>(end - p)));
+    const auto* hit = static_cast<const std::uint8_t*>(
+        std::memchr(p, mask_char, static_cast<std::size_t>(end - p)));
     const std::uint8_t* stop = hit == nullptr ? end : hit;
     const auto run = static_cast<std::size_t>(stop - p);
     std::memcpy(dst, p, run);
@@ -167,8 +169,8 @@ std::size_t InsertBlocks(Bytes template_text, Bytes blocks, std::uint8_t separat
     return true;
   };
   while (p < end) {
-    const auto* hit =
-        static_cast<const std::uint8_t*>(std::memchr(p, separator, static_cast<std::size_t>(end - p)));
+    const auto* hit = static_cast<const std::uint8_t*>(
+        std::memchr(p, separator, static_cast<std::size_t>(end - p)));
     const std::uint8_t* stop = hit == nullptr ? end : hit;
     if (!put(p, static_cast<std::size_t>(stop - p))) return kDoesNotFit;
     if (hit == nullptr) break;

@@ -76,8 +76,7 @@ HostString CSCROLLR(HostString* text) noexcept {
 }
 
 HostString CGETBLOCK(HostString* text, int16_t number, int16_t size) noexcept {
-  return SpliceResult(
-      strings::GetBlock(ArgumentBytes(text), AsUnsigned(number), AsUnsigned(size)));
+  return SpliceResult(strings::GetBlock(ArgumentBytes(text), AsUnsigned(number), AsUnsigned(size)));
 }
 
 HostString CCREATEANDFILL(int16_t length, HostString* pattern) noexcept {

@@ -135,17 +135,17 @@ Splice InsertChars(Bytes text, std::uint16_t position, Bytes insert) noexcept {
 
 void FillPattern(Bytes pattern, MutableBytes dst) noexcept {
   if (pattern.empty() || dst.empty()) return;
-  // Lay down the pattern once, then double the filled part: whole copies of the pattern stay
-  // aligned, and the last copy is cut where the target ends.
+  // Lay down the pattern once, then copy the filled part after itself: the filled part is always
+  // a whole number of patterns, so the copies stay aligned and the last is cut where the target
+  // ends. The copied stretch stops growing at 16 KB to stay in cache.
   std::size_t filled = std::min(pattern.size(), dst.size());
   std::memmove(dst.data(), pattern.data(), filled);
-  const std::size_t whole = pattern.size();
   std::size_t block = filled;
   while (filled < dst.size()) {
     const std::size_t step = std::min(block, dst.size() - filled);
     std::memcpy(dst.data() + filled, dst.data(), step);
     filled += step;
-    if (block < (std::size_t{1} << 14)) block = filled - filled % whole;
+    if (block < (std::size_t{1} << 14)) block = filled;
   }
 }
 

@@ -1,12 +1,13 @@
 // Character-set routines: translating by parallel lists in place, checking, filtering, and
 // filling the placeholders of templates, through the C interface as callers use it.
+#include "strings/charsets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "strings/charsets.h"
 #include "strings/positions_exports.h"
 #include "support/fixture.h"
 
@@ -34,15 +35,15 @@ TEST_F(CharsetsTest, ChangeCharsInPlace) {
   };
   const Case cases[] = {
       {"abc", "ab", "xy", -1, "xyc"},
-      {"ab", "ab", "ba", -1, "aa"},            // the second pair undoes the first
-      {"abc", "abc", "X", -1, "Xbc"},          // only as many pairs as the shorter list
+      {"ab", "ab", "ba", -1, "aa"},    // the second pair undoes the first
+      {"abc", "abc", "X", -1, "Xbc"},  // only as many pairs as the shorter list
       {"abc", "a", "XYZ", -1, "Xbc"},
-      {"a", "ab", "bc", -1, "c"},              // a changed byte is seen by later pairs
+      {"a", "ab", "bc", -1, "c"},  // a changed byte is seen by later pairs
       {"cab", "ab", "bc", -1, "ccc"},
       {"abc", "xyz", "123", -1, "abc"},
       {"a\0b\0"s, "\0"s, "-", -1, "a-b-"},
       {"a-b"s, "-", "\0"s, -1, "a\0b"s},
-      {"aaaa", "aaa", "bcd", -1, "bbbb"},      // later pairs for the same byte find it changed
+      {"aaaa", "aaa", "bcd", -1, "bbbb"},  // later pairs for the same byte find it changed
       {"abc", "", "x", 0, "abc"},
       {"abc", "a", "", 0, "abc"},
       {"", "a", "b", 0, ""},
@@ -98,16 +99,12 @@ TEST_F(CharsetsTest, ChangeCharsUntil) {
     std::string after;
   };
   const Case cases[] = {
-      {"a.b.c", ".", "-", "c", -1, "a-b-c"},
-      {"a.b.c", ".", "-", "b", -1, "a-b.c"},
-      {"a.b.c", ".", "-", "a", -1, "a.b.c"},
-      {"a.b.c", ".", "-", "z", -1, "a-b-c"},
+      {"a.b.c", ".", "-", "c", -1, "a-b-c"},       {"a.b.c", ".", "-", "b", -1, "a-b.c"},
+      {"a.b.c", ".", "-", "a", -1, "a.b.c"},       {"a.b.c", ".", "-", "z", -1, "a-b-c"},
       {"a.b.c", ".", "-", "bz", -1, "a-b.c"},  // only the first byte stops
       {"a.b.c", "a", "b", "b", -1, "b.b.c"},   // the byte is tested before it is changed
-      {"x.\0.y"s, ".", "-", "\0"s, -1, "x-\0.y"s},
-      {"a.b.c", ".", "-", "", 0, "a.b.c"},
-      {"a.b.c", "", "-", "c", 0, "a.b.c"},
-      {"", ".", "-", "c", 0, ""},
+      {"x.\0.y"s, ".", "-", "\0"s, -1, "x-\0.y"s}, {"a.b.c", ".", "-", "", 0, "a.b.c"},
+      {"a.b.c", "", "-", "c", 0, "a.b.c"},         {"", ".", "-", "c", 0, ""},
   };
   for (const Case& c : cases) {
     OwnedString text = MakeString(c.text);
@@ -204,13 +201,13 @@ TEST_F(CharsetsTest, FilterBlocks) {
   const Case cases[] = {
       {"ab'cd'ef", "'", "abef"},
       {"a''b", "'", "ab"},
-      {"ab'cd", "'", "ab"},           // an unpaired delimiter removes the rest
+      {"ab'cd", "'", "ab"},  // an unpaired delimiter removes the rest
       {"'a'b'c'", "'", "b"},
-      {"ab'cd'ef", "''", "abef"},      // two equal delimiters are one
+      {"ab'cd'ef", "''", "abef"},  // two equal delimiters are one
       {"x[y]z[w", "[]", "xz"},
-      {"x]y", "[]", "x]y"},            // a closer outside a block is kept
-      {"a(b(c)d)e", "()", "ad)e"},     // blocks do not nest
-      {"a(b)c(d)e", "()x", "ace"},     // further delimiter bytes are ignored
+      {"x]y", "[]", "x]y"},         // a closer outside a block is kept
+      {"a(b(c)d)e", "()", "ad)e"},  // blocks do not nest
+      {"a(b)c(d)e", "()x", "ace"},  // further delimiter bytes are ignored
       {"(all)", "()", ""},
       {"abc", "", "abc"},
       {"", "()", ""},
@@ -247,8 +244,7 @@ TEST_F(CharsetsTest, InsertByMask) {
     OwnedString mask = MakeString(c.mask);
     OwnedString mask_char = MakeString(c.mask_char);
     OwnedString data = MakeString(c.data);
-    EXPECT_EQ(Take(CINSERTBYMASK(mask.address(), mask_char.address(), data.address())),
-              c.expected)
+    EXPECT_EQ(Take(CINSERTBYMASK(mask.address(), mask_char.address(), data.address())), c.expected)
         << c.mask << " / " << c.mask_char << " / " << c.data;
   }
 }
@@ -286,9 +282,7 @@ TEST_F(CharsetsTest, InsertBlocksBy) {
     std::string expected;
   };
   const Case cases[] = {
-      {"<*>", "x", "*", "<x>"},
-      {"<*>*", "x*y", "*~", "<x>y"},
-      {"<~>", "x~y", "", "<x>"},
+      {"<*>", "x", "*", "<x>"},     {"<*>*", "x*y", "*~", "<x>y"}, {"<~>", "x~y", "", "<x>"},
       {"<~>", "x~y", "*", "<~>"},  // "~" is ordinary text under another separator
       {"a\0b"s, "1", "\0"s, "a1b"},
   };
@@ -296,8 +290,7 @@ TEST_F(CharsetsTest, InsertBlocksBy) {
     OwnedString template_text = MakeString(c.template_text);
     OwnedString blocks = MakeString(c.blocks);
     OwnedString separator = MakeString(c.separator);
-    EXPECT_EQ(Take(CINSERTBLOCKSBY(template_text.address(), blocks.address(),
-                                   separator.address())),
+    EXPECT_EQ(Take(CINSERTBLOCKSBY(template_text.address(), blocks.address(), separator.address())),
               c.expected)
         << c.template_text << " with " << c.blocks << " by " << c.separator;
   }

@@ -277,14 +277,9 @@ TEST_F(PositionsTest, InsertChars) {
     std::string expected;
   };
   const Case cases[] = {
-      {"abc", 0, "X", "Xabc"},
-      {"abc", 1, "X", "aXbc"},
-      {"abc", 3, "X", "abcX"},
-      {"abc", 99, "XY", "abcXY"},
-      {"abc", -1, "XY", "abcXY"},
-      {"abc", 2, "", "abc"},
-      {"", 0, "X", ""},
-      {"a\0"s, 1, "\0\0"s, "a\0\0\0"s},
+      {"abc", 0, "X", "Xabc"},    {"abc", 1, "X", "aXbc"},          {"abc", 3, "X", "abcX"},
+      {"abc", 99, "XY", "abcXY"}, {"abc", -1, "XY", "abcXY"},       {"abc", 2, "", "abc"},
+      {"", 0, "X", ""},           {"a\0"s, 1, "\0\0"s, "a\0\0\0"s},
   };
   for (const Case& c : cases) {
     OwnedString text = MakeString(c.text);
@@ -311,14 +306,8 @@ TEST_F(PositionsTest, CreateAndFill) {
     std::string expected;
   };
   const Case cases[] = {
-      {5, "xy", "xyxyx"},
-      {5, "ab", "ababa"},
-      {3, "", ""},
-      {0, "x", ""},
-      {4, "z", "zzzz"},
-      {2, "abcdef", "ab"},
-      {6, "abc", "abcabc"},
-      {5, "\0a"s, "\0a\0a\0"s},
+      {5, "xy", "xyxyx"}, {5, "ab", "ababa"},  {3, "", ""},          {0, "x", ""},
+      {4, "z", "zzzz"},   {2, "abcdef", "ab"}, {6, "abc", "abcabc"}, {5, "\0a"s, "\0a\0a\0"s},
   };
   for (const Case& c : cases) {
     OwnedString pattern = MakeString(c.pattern);
@@ -353,12 +342,8 @@ TEST_F(PositionsTest, FillOverwritesTheTargetInPlace) {
     std::string after;
   };
   const Case cases[] = {
-      {"12345", "ab", -1, "ababa"},
-      {"12345", "", 0, "12345"},
-      {"", "ab", 0, ""},
-      {"123", "abcdef", -1, "abc"},
-      {"1234", "\0"s, -1, "\0\0\0\0"s},
-      {"\0\0\0"s, "xy", -1, "xyx"},
+      {"12345", "ab", -1, "ababa"}, {"12345", "", 0, "12345"},        {"", "ab", 0, ""},
+      {"123", "abcdef", -1, "abc"}, {"1234", "\0"s, -1, "\0\0\0\0"s}, {"\0\0\0"s, "xy", -1, "xyx"},
   };
   for (const Case& c : cases) {
     OwnedString target = MakeString(c.target);
