@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxCheckList = 128;
 inline constexpr std::uint8_t kDefaultMaskChar = '#';
 inline constexpr std::uint8_t kDefaultBlockSeparator = '~';
 
+// Pair lists up to this length are composed by relabelling the whole table once per pair.
+inline constexpr std::size_t kShortPairList = 64;
+
 // What each byte value becomes when it is passed, in order, through the pairs (from[k], to[k])
 // for k below the shorter list's length: a byte changed by one pair is seen by the later ones.
 ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept;

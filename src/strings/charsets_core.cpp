@@ -16,6 +16,19 @@ std::array<std::uint8_t, 256> Membership(Bytes list) noexcept {
 }  // namespace
 
 ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept {
+  const std::size_t pairs = std::min(from.size(), to.size());
+  if (pairs <= kShortPairList) {
+    // A few pairs: relabel the whole table for each (a 256-byte compare and select that the
+    // compiler turns into a handful of vector steps).
+    ByteMap map;
+    for (int v = 0; v < 256; ++v) map[v] = static_cast<std::uint8_t>(v);
+    for (std::size_t k = 0; k < pairs; ++k) {
+      const std::uint8_t f = from[k];
+      const std::uint8_t t = to[k];
+      for (std::uint8_t& m : map) m = m == f ? t : m;
+    }
+    return map;
+  }
   // Byte values that currently read the same form a group; a pair relabels the group reading
   // from[k] to to[k], merging it into the group already reading to[k]. Groups never split, so a
   // union-find over the 256 values gives the composed map in one pass over the pairs, however
@@ -35,7 +48,6 @@ ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept {
     }
     return v;
   };
-  const std::size_t pairs = std::min(from.size(), to.size());
   for (std::size_t k = 0; k < pairs; ++k) {
     const std::uint8_t f = from[k];
     const std::uint8_t t = to[k];
@@ -69,15 +81,19 @@ void ChangeCharsUntil(MutableBytes text, const ByteMap& map, std::uint8_t stop) 
 
 bool CheckChars(Bytes text, Bytes list) noexcept {
   if (text.empty() || list.empty() || list.size() > kMaxCheckList) return false;
-  std::array<std::uint8_t, 256> wanted = Membership(list);
-  std::size_t missing = 0;
-  for (const std::uint8_t w : wanted) missing += w;
-  if (missing <= 4) {
-    // A few characters: let memchr look for each.
-    for (int v = 0; v < 256; ++v) {
-      if (wanted[v] != 0 && std::memchr(text.data(), v, text.size()) == nullptr) return false;
+  if (list.size() <= 8) {
+    // A short list: let memchr look for each of its characters.
+    for (const std::uint8_t b : list) {
+      if (std::memchr(text.data(), b, text.size()) == nullptr) return false;
     }
     return true;
+  }
+  // A longer list: one walk over the text, crossing off characters until none is missing.
+  std::array<std::uint8_t, 256> wanted{};
+  std::size_t missing = 0;
+  for (const std::uint8_t b : list) {
+    missing += wanted[b] ^ 1u;
+    wanted[b] = 1;
   }
   for (const std::uint8_t b : text) {
     if (wanted[b] != 0) {
@@ -138,9 +154,16 @@ std::size_t FilterBlocks(Bytes text, Bytes delimiters, std::uint8_t* dst) noexce
 }
 
 void InsertByMask(Bytes mask, std::uint8_t mask_char, Bytes data, std::uint8_t* dst) noexcept {
+  std::size_t used = 0;
+  if (mask.size() <= 32) {
+    // A short mask, the usual kind, is densest in placeholders: one pass beats a search per run.
+    for (const std::uint8_t b : mask) {
+      *dst++ = b != mask_char ? b : used < data.size() ? data[used++] : std::uint8_t{' '};
+    }
+    return;
+  }
   const std::uint8_t* p = mask.data();
   const std::uint8_t* const end = p + mask.size();
-  std::size_t used = 0;
   while (p < end) {
     const auto* hit = static_cast<const std::uint8_t*>(
         std::memchr(p, mask_char, static_cast<std::size_t>(end - p)));

@@ -96,18 +96,36 @@ Splice InsertChars(Bytes text, std::uint16_t position, Bytes insert) noexcept;
 // pattern is not empty; it may be the very bytes of dst (a pattern as long as its target).
 void FillPattern(Bytes pattern, MutableBytes dst) noexcept;
 
-// Shuffles bytes in place with draws (0 to 32767) from draw(): for each of the size() rounds two
-// draws pick offsets modulo the size; when they meet, two more draws pick them once again; the
-// two bytes are exchanged.
+// x % d for any 32-bit x and a divisor d above 0, by a multiplication with a reciprocal worked
+// out once (exact for every 32-bit x); a shuffle takes two or four of these per exchange.
+class FastModulo {
+ public:
+  explicit FastModulo(std::uint32_t d) noexcept : d_(d), m_(~std::uint64_t{0} / d + 1) {}
+  std::uint32_t operator()(std::uint32_t x) const noexcept {
+    const std::uint64_t low = m_ * x;
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<std::uint32_t>((static_cast<Wide>(low) * d_) >> 64);
+  }
+
+ private:
+  std::uint64_t d_;
+  std::uint64_t m_;
+};
+
+// Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767) from draw(): for each of
+// the size() rounds two draws pick offsets modulo the size; when they meet, two more draws pick
+// them once again; the two bytes are exchanged.
 template <typename Draw>
 void MixBytes(MutableBytes bytes, Draw&& draw) {
   const std::size_t n = bytes.size();
+  if (n == 0) return;
+  const FastModulo mod(static_cast<std::uint32_t>(n));
   for (std::size_t round = 0; round < n; ++round) {
-    std::size_t i = static_cast<std::size_t>(draw()) % n;
-    std::size_t j = static_cast<std::size_t>(draw()) % n;
+    std::uint32_t i = mod(draw());
+    std::uint32_t j = mod(draw());
     if (i == j) {
-      i = static_cast<std::size_t>(draw()) % n;
-      j = static_cast<std::size_t>(draw()) % n;
+      i = mod(draw());
+      j = mod(draw());
     }
     std::swap(bytes[i], bytes[j]);
   }

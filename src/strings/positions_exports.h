@@ -42,8 +42,7 @@ ORB_API HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length,
 /* The text without the byte at position (from 1); a copy for 0 or beyond the end. */
 ORB_API HostString CREMOVEONECHAR(HostString* text, int16_t position) ORB_NOEXCEPT;
 /* The text without count bytes from position (from 1) on. */
-ORB_API HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position,
-                                    int16_t count) ORB_NOEXCEPT;
+ORB_API HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) ORB_NOEXCEPT;
 /* The text with insert placed after its first position bytes; empty when the result would pass
  * 65,535 bytes. */
 ORB_API HostString CINSERTCHARS(HostString* text, int16_t position,

@@ -239,6 +239,9 @@ TEST_F(CharsetsTest, InsertByMask) {
       {"", "#", "12", ""},
       {"#\0#"s, "", "\0x"s, "\0\0x"s},
       {"a\0b\0"s, "\0"s, "12", "a1b2"},
+      // Masks long enough to be searched run by run.
+      {std::string(40, '-') + "#-#", "", "1", std::string(40, '-') + "1- "},
+      {"#" + std::string(40, '-') + "##", "#", "ab", "a" + std::string(40, '-') + "b "},
   };
   for (const Case& c : cases) {
     OwnedString mask = MakeString(c.mask);

@@ -397,6 +397,16 @@ TEST_F(PositionsTest, MixFollowsTheGeneratorSeededFromTheClock) {
   FAIL() << "the clock kept moving";
 }
 
+TEST_F(PositionsTest, FastModuloEqualsTheRemainder) {
+  for (std::uint32_t d = 1; d <= 65535; ++d) {
+    const orbeline::strings::FastModulo mod(d);
+    for (std::uint32_t x :
+         {0u, 1u, d - 1, d, d + 1, 2 * d - 1, 12345u, 32767u, 65535u, 0xFFFFFFFFu}) {
+      ASSERT_EQ(mod(x), x % d) << x << " mod " << d;
+    }
+  }
+}
+
 TEST_F(PositionsTest, MixKeepsTheBytes) {
   struct Case {
     std::string text;
