@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/random.h"
@@ -431,6 +433,28 @@ TEST_F(PositionsTest, MixNeverMovesBytesBeyondTheDrawRange) {
   ASSERT_EQ(mixed.size(), text.size());
   EXPECT_EQ(mixed.substr(32768), text.substr(32768));
   EXPECT_NE(mixed.substr(0, 32768), text.substr(0, 32768));
+}
+
+// The shared generator is held for a whole call: shuffles from many threads at once keep their
+// bytes and never race on the generator.
+TEST_F(PositionsTest, ConcurrencyOfMixesFromManyThreads) {
+  const std::string text = Pattern(300);
+  std::string sorted_in = text;
+  std::sort(sorted_in.begin(), sorted_in.end());
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      OwnedString s = MakeString(text);
+      for (int i = 0; i < 100; ++i) {
+        std::string mixed = Take(CMIXCHARS(s.address()));
+        std::sort(mixed.begin(), mixed.end());
+        if (mixed != sorted_in) ++wrong;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(PositionsTest, NoScratchGivesTheEmptyString) {
