@@ -68,9 +68,10 @@ TEST_F(TabsAndBlanks, ExpandTurnsEveryTabIntoWidthBlanks) {
 TEST_F(TabsAndBlanks, ExpandGivesTheEmptyStringWhenTheResultWouldPassTheLimit) {
   // A negative width acts as a very large one.
   EXPECT_EQ(Expand("a\tb", -1), "");
-  // The result has length + tabs x (width - 1) bytes: 65,535 fits, one more does not.
-  EXPECT_TRUE(Expand("a\tb", 65533) == "a" + Blanks(65533) + "b");
-  EXPECT_EQ(Expand("ab\tc", 65533), "");
+  // The result has length + tabs x (width - 1) bytes: 65,535 fits, one more does not (-3 is
+  // a width of 65,533).
+  EXPECT_TRUE(Expand("a\tb", -3) == "a" + Blanks(65533) + "b");
+  EXPECT_EQ(Expand("ab\tc", -3), "");
   EXPECT_TRUE(Expand("\t", -1) == Blanks(65535));
   const std::string many_tabs(20000, '\t');
   EXPECT_TRUE(Expand(many_tabs, 3) == Blanks(60000));
