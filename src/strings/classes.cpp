@@ -19,7 +19,7 @@ struct FlagMember {
 struct FlagOrUnderscoreMember {
   std::uint8_t mask;
   bool operator()(std::uint8_t b) const noexcept {
-    return (kClassTable[b] & mask) != 0 || b == kUnderscore;
+    return ((kClassTable[b] & mask) != 0) | (b == kUnderscore);  // no branch in the scan
   }
 };
 struct AsciiMember {
@@ -45,6 +45,14 @@ bool AllIn(Bytes text, Member member) noexcept {
     if (!member(p[i])) return false;
   }
   return true;
+}
+
+// The 7-bit test needs no table: the high bits of a block are gathered at once.
+bool AllAscii(Bytes text) noexcept {
+  if (text.empty()) return false;
+  std::uint8_t high = 0;
+  for (std::uint8_t b : text) high |= b;
+  return (high & 0x80) == 0;
 }
 
 // The flag mask of a class that is a plain union of table flags; 0 for the others.
@@ -88,7 +96,7 @@ bool ClassTest(Bytes text, CharClass c) noexcept {
     case CharClass::kSpace: return AllIn(text, FlagMember{FlagMask(c)});
     case CharClass::kCSymbol:
     case CharClass::kCSymbolFirst: return AllIn(text, FlagOrUnderscoreMember{FlagMask(c)});
-    case CharClass::kAscii: return AllIn(text, AsciiMember{});
+    case CharClass::kAscii: return AllAscii(text);
     case CharClass::kIsbn: return IsIsbn10(text);
   }
   return false;
