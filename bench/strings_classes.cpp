@@ -113,15 +113,22 @@ std::string NamesText(std::size_t size, const std::vector<std::string>& entries)
   return text;
 }
 
-void BM_CPROPERNAME2_50Entries(benchmark::State& state) {
+// Arguments: text size, entries of the list used (of the fifty).
+void BM_CPROPERNAME2(benchmark::State& state) {
   const auto entries = FiftyEntries();
-  const std::string list = ListOf(entries);
   const std::size_t size = static_cast<std::size_t>(state.range(0));
+  const std::string list = ListOf(std::vector<std::string>(
+      entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(state.range(1))));
   Owned text(NamesText(size, entries));
   for (auto _ : state) HostStringDestroy(CPROPERNAME2(text.address(), list.c_str(), 15));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_CPROPERNAME2_50Entries)->Arg(15 * 1024)->Arg(30 * 1024)->Arg(kTextSize);
+BENCHMARK(BM_CPROPERNAME2)
+    ->Args({15 * 1024, 50})
+    ->Args({30 * 1024, 50})
+    ->Args({kTextSize, 50})
+    ->Args({kTextSize, 25})
+    ->Args({kTextSize, 10});
 
 void BM_CPROPERNAME2_NoList(benchmark::State& state) {
   const auto entries = FiftyEntries();

@@ -35,8 +35,13 @@ bool AllIn(Bytes text, Member member) noexcept {
   const std::uint8_t* p = text.data();
   std::size_t n = text.size();
   while (n >= kBlock) {
+    // Eight independent lanes, so no byte waits for the verdict on the one before.
+    bool lane[8] = {true, true, true, true, true, true, true, true};
+    for (std::size_t i = 0; i < kBlock; i += 8) {
+      for (std::size_t k = 0; k < 8; ++k) lane[k] &= member(p[i + k]);
+    }
     bool all = true;
-    for (std::size_t i = 0; i < kBlock; ++i) all &= member(p[i]);
+    for (bool l : lane) all &= l;
     if (!all) return false;
     p += kBlock;
     n -= kBlock;
