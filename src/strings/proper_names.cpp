@@ -1,7 +1,6 @@
 #include "strings/proper_names.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "frame/call_conventions.h"
@@ -26,33 +25,36 @@ constexpr std::uint8_t ToLower(std::uint8_t b) noexcept {
   return IsUpper(b) ? static_cast<std::uint8_t>(b + 0x20) : b;
 }
 
-// Horspool search for one pattern of at most kEntryAreaSize - 1 bytes. One scan per entry keeps
-// the whole rewrite linear in the text's length times the list's length.
+// Search for one pattern (a blank and an entry, perhaps a blank after it). Candidates are found
+// by a vectorised scan for the entry's first byte, so each entry costs one fast pass over the
+// text and the whole rewrite stays linear in the text's length times the list's length.
 class PatternFinder {
  public:
-  explicit PatternFinder(Bytes pattern) noexcept : pattern_(pattern) {
-    const std::size_t m = pattern.size();
-    skip_.fill(static_cast<std::uint8_t>(m));
-    for (std::size_t i = 0; i + 1 < m; ++i) skip_[pattern[i]] = static_cast<std::uint8_t>(m - 1 - i);
-  }
+  explicit PatternFinder(Bytes pattern) noexcept : pattern_(pattern) {}
 
   // The first position at or after from where the pattern stands in hay, or kNotFound.
+  // Patterns have at least two bytes.
   std::size_t Find(Bytes hay, std::size_t from) const noexcept {
     const std::size_t m = pattern_.size();
-    if (m == 0 || hay.size() < m) return kNotFound;
-    const std::uint8_t last = pattern_[m - 1];
-    std::size_t i = from;
-    while (i <= hay.size() - m) {
-      const std::uint8_t tail = hay[i + m - 1];
-      if (tail == last && std::memcmp(hay.data() + i, pattern_.data(), m - 1) == 0) return i;
-      i += skip_[tail];
+    if (hay.size() < m || from > hay.size() - m) return kNotFound;
+    const std::uint8_t* const base = hay.data();
+    // Anchors are the second byte of a candidate; the last candidate starts at size - m.
+    const std::uint8_t* const last = base + (hay.size() - m) + 2;
+    const std::uint8_t* p = base + from + 1;
+    while (p < last) {
+      const void* hit = std::memchr(p, pattern_[1], static_cast<std::size_t>(last - p));
+      if (hit == nullptr) return kNotFound;
+      const auto* anchor = static_cast<const std::uint8_t*>(hit);
+      if (anchor[-1] == pattern_[0] && std::memcmp(anchor + 1, pattern_.data() + 2, m - 2) == 0) {
+        return static_cast<std::size_t>(anchor - 1 - base);
+      }
+      p = anchor + 1;
     }
     return kNotFound;
   }
 
  private:
   Bytes pattern_;
-  std::array<std::uint8_t, 256> skip_{};
 };
 
 bool Unmarked(Bytes marks, std::size_t from, std::size_t count) noexcept {

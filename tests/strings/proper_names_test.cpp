@@ -134,6 +134,8 @@ TEST_F(ProperNames, ListDrivenExamples) {
       {"vanessa", "van", 9, "VanEssa"},
       {"van de vanessa", "van", 9, "van De VanEssa"},  // a listed word is not a prefix again
       {"mc", "mc", 8, "Mc"},                           // a prefix at the end has no next letter
+      {"x mc", "mc", 8, "X Mc"},                       // ... also after a blank
+      {"x de la y", "de la", 0, "X de la Y"},           // the word ends one blank before the end
       {"jean-paul", "", 2, "Jean-Paul"},
       {"jean-paul o'neil", "", 2, "Jean-Paul O'Neil"},
       {"jean-paul o'neil", "", 0, "Jean-paul O'neil"},
