@@ -71,9 +71,9 @@ BENCHMARK(BM_PeerAllOfIsdigit);
 // ---- Proper names ----
 
 std::vector<std::string> FiftyEntries() {
-  std::vector<std::string> entries = {"van", "von", "de",  "la",  "le",  "du",  "der", "den",
+  std::vector<std::string> entries = {"van", "von",   "de", "la", "le",  "du",  "der", "den",
                                       "del", "della", "di", "da", "dos", "das", "ten", "ter",
-                                      "mc",  "mac", "o",   "st",  "y",   "e",   "af",  "zu"};
+                                      "mc",  "mac",   "o",  "st", "y",   "e",   "af",  "zu"};
   std::mt19937 rng(7);
   while (entries.size() < 50) {
     std::string e;

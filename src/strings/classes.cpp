@@ -63,17 +63,28 @@ bool AllAscii(Bytes text) noexcept {
 // The flag mask of a class that is a plain union of table flags; 0 for the others.
 constexpr std::uint8_t FlagMask(CharClass c) noexcept {
   switch (c) {
-    case CharClass::kDigit: return kDigitFlag;
-    case CharClass::kAlpha: return kLetterFlags;
-    case CharClass::kLower: return kLowerFlag;
-    case CharClass::kUpper: return kUpperFlag;
-    case CharClass::kHexDigit: return kHexFlag;
-    case CharClass::kAlnum: return kLetterFlags | kDigitFlag;
-    case CharClass::kCSymbol: return kLetterFlags | kDigitFlag;
-    case CharClass::kCSymbolFirst: return kLetterFlags;
-    case CharClass::kPunct: return kPunctFlag;
-    case CharClass::kSpace: return kSpaceFlag;
-    default: return 0;
+    case CharClass::kDigit:
+      return kDigitFlag;
+    case CharClass::kAlpha:
+      return kLetterFlags;
+    case CharClass::kLower:
+      return kLowerFlag;
+    case CharClass::kUpper:
+      return kUpperFlag;
+    case CharClass::kHexDigit:
+      return kHexFlag;
+    case CharClass::kAlnum:
+      return kLetterFlags | kDigitFlag;
+    case CharClass::kCSymbol:
+      return kLetterFlags | kDigitFlag;
+    case CharClass::kCSymbolFirst:
+      return kLetterFlags;
+    case CharClass::kPunct:
+      return kPunctFlag;
+    case CharClass::kSpace:
+      return kSpaceFlag;
+    default:
+      return 0;
   }
 }
 
@@ -82,10 +93,14 @@ constexpr std::uint8_t FlagMask(CharClass c) noexcept {
 bool InClass(std::uint8_t b, CharClass c) noexcept {
   switch (c) {
     case CharClass::kCSymbol:
-    case CharClass::kCSymbolFirst: return FlagOrUnderscoreMember{FlagMask(c)}(b);
-    case CharClass::kAscii: return AsciiMember{}(b);
-    case CharClass::kIsbn: return false;
-    default: return FlagMember{FlagMask(c)}(b);  // mask 0 for unknown numbers: nothing belongs
+    case CharClass::kCSymbolFirst:
+      return FlagOrUnderscoreMember{FlagMask(c)}(b);
+    case CharClass::kAscii:
+      return AsciiMember{}(b);
+    case CharClass::kIsbn:
+      return false;
+    default:
+      return FlagMember{FlagMask(c)}(b);  // mask 0 for unknown numbers: nothing belongs
   }
 }
 
@@ -98,11 +113,15 @@ bool ClassTest(Bytes text, CharClass c) noexcept {
     case CharClass::kHexDigit:
     case CharClass::kAlnum:
     case CharClass::kPunct:
-    case CharClass::kSpace: return AllIn(text, FlagMember{FlagMask(c)});
+    case CharClass::kSpace:
+      return AllIn(text, FlagMember{FlagMask(c)});
     case CharClass::kCSymbol:
-    case CharClass::kCSymbolFirst: return AllIn(text, FlagOrUnderscoreMember{FlagMask(c)});
-    case CharClass::kAscii: return AllAscii(text);
-    case CharClass::kIsbn: return IsIsbn10(text);
+    case CharClass::kCSymbolFirst:
+      return AllIn(text, FlagOrUnderscoreMember{FlagMask(c)});
+    case CharClass::kAscii:
+      return AllAscii(text);
+    case CharClass::kIsbn:
+      return IsIsbn10(text);
   }
   return false;
 }
@@ -176,18 +195,42 @@ HostString SameLengthResult(HostString* text, Transform transform) noexcept {
 
 extern "C" {
 
-int16_t CISDIGIT(HostString* text) noexcept { return ClassAnswer(text, CharClass::kDigit); }
-int16_t CISALPHA(HostString* text) noexcept { return ClassAnswer(text, CharClass::kAlpha); }
-int16_t CISLOWER(HostString* text) noexcept { return ClassAnswer(text, CharClass::kLower); }
-int16_t CISUPPER(HostString* text) noexcept { return ClassAnswer(text, CharClass::kUpper); }
-int16_t CISXDIGIT(HostString* text) noexcept { return ClassAnswer(text, CharClass::kHexDigit); }
-int16_t CISALNUM(HostString* text) noexcept { return ClassAnswer(text, CharClass::kAlnum); }
-int16_t CISCSYM(HostString* text) noexcept { return ClassAnswer(text, CharClass::kCSymbol); }
-int16_t CISCSYMF(HostString* text) noexcept { return ClassAnswer(text, CharClass::kCSymbolFirst); }
-int16_t CISPUNCT(HostString* text) noexcept { return ClassAnswer(text, CharClass::kPunct); }
-int16_t CISSPACE(HostString* text) noexcept { return ClassAnswer(text, CharClass::kSpace); }
-int16_t CISASCII(HostString* text) noexcept { return ClassAnswer(text, CharClass::kAscii); }
-int16_t CISISBN(HostString* text) noexcept { return ClassAnswer(text, CharClass::kIsbn); }
+int16_t CISDIGIT(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kDigit);
+}
+int16_t CISALPHA(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kAlpha);
+}
+int16_t CISLOWER(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kLower);
+}
+int16_t CISUPPER(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kUpper);
+}
+int16_t CISXDIGIT(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kHexDigit);
+}
+int16_t CISALNUM(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kAlnum);
+}
+int16_t CISCSYM(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kCSymbol);
+}
+int16_t CISCSYMF(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kCSymbolFirst);
+}
+int16_t CISPUNCT(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kPunct);
+}
+int16_t CISSPACE(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kSpace);
+}
+int16_t CISASCII(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kAscii);
+}
+int16_t CISISBN(HostString* text) noexcept {
+  return ClassAnswer(text, CharClass::kIsbn);
+}
 
 int16_t CCHECKNUMERICITY(HostString* text) noexcept {
   return ClassAnswer(text, CharClass::kDigit);

@@ -48,7 +48,9 @@ constexpr std::array<std::uint8_t, 256> BuildClassTable() {
 // One entry of flags per byte value; constant data, built by the compiler.
 inline constexpr std::array<std::uint8_t, 256> kClassTable = detail::BuildClassTable();
 
-inline constexpr std::uint8_t ClassFlags(std::uint8_t b) noexcept { return kClassTable[b]; }
+inline constexpr std::uint8_t ClassFlags(std::uint8_t b) noexcept {
+  return kClassTable[b];
+}
 inline constexpr bool IsDigitByte(std::uint8_t b) noexcept {
   return (kClassTable[b] & kDigitFlag) != 0;
 }

@@ -16,8 +16,12 @@ constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kEntrySeparator = '/';
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-constexpr bool IsUpper(std::uint8_t b) noexcept { return b >= 'A' && b <= 'Z'; }
-constexpr bool IsLower(std::uint8_t b) noexcept { return b >= 'a' && b <= 'z'; }
+constexpr bool IsUpper(std::uint8_t b) noexcept {
+  return b >= 'A' && b <= 'Z';
+}
+constexpr bool IsLower(std::uint8_t b) noexcept {
+  return b >= 'a' && b <= 'z';
+}
 constexpr std::uint8_t ToUpper(std::uint8_t b) noexcept {
   return IsLower(b) ? static_cast<std::uint8_t>(b - 0x20) : b;
 }
@@ -150,7 +154,8 @@ void ProperName(Bytes text, MutableBytes out) noexcept {
   }
 }
 
-void ProperName2(Bytes text, Bytes list, std::uint16_t flags, const ProperNameWork& blocks) noexcept {
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+                 const ProperNameWork& blocks) noexcept {
   const std::size_t n = text.size();
   const MutableBytes work = blocks.work;
   const MutableBytes marks = blocks.marks;
@@ -194,7 +199,8 @@ void ProperName2(Bytes text, Bytes list, std::uint16_t flags, const ProperNameWo
   std::size_t i = 0;
   while (i < n) {
     if (marks[i] == kExceptionMark) {
-      for (; i < n && marks[i] == kExceptionMark; ++i) work[i] = keep_case ? text[i] : ToLower(text[i]);
+      for (; i < n && marks[i] == kExceptionMark; ++i)
+        work[i] = keep_case ? text[i] : ToLower(text[i]);
     } else if (marks[i] == kPrefixMark) {
       work[i] = ToUpper(text[i]);
       for (++i; i < n && marks[i] == kPrefixMark; ++i) work[i] = ToLower(text[i]);

@@ -44,6 +44,7 @@ struct ProperNameWork {
 // of list ("/"-separated, runs of "/" count as one) kept as words or used as prefixes according
 // to flags. The blank that stands before the first word is implied rather than stored, so the
 // working text is exactly as long as the result.
-void ProperName2(Bytes text, Bytes list, std::uint16_t flags, const ProperNameWork& blocks) noexcept;
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+                 const ProperNameWork& blocks) noexcept;
 
 }  // namespace orbeline::strings

@@ -1,8 +1,9 @@
+#include "strings/classes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "strings/classes.h"
 #include "strings/classes_exports.h"
 #include "support/fixture.h"
 
@@ -20,18 +21,42 @@ int16_t Call(ClassRoutine routine, std::string_view text) {
 }
 
 // Membership written out from the classes' definitions, independently of the table.
-bool InRange(int b, int lo, int hi) { return b >= lo && b <= hi; }
-bool RefUpper(int b) { return InRange(b, 'A', 'Z'); }
-bool RefLower(int b) { return InRange(b, 'a', 'z'); }
-bool RefDigit(int b) { return InRange(b, '0', '9'); }
-bool RefAlpha(int b) { return RefUpper(b) || RefLower(b); }
-bool RefAlnum(int b) { return RefAlpha(b) || RefDigit(b); }
-bool RefHex(int b) { return RefDigit(b) || InRange(b, 'A', 'F') || InRange(b, 'a', 'f'); }
-bool RefCsym(int b) { return RefAlnum(b) || b == '_'; }
-bool RefCsymf(int b) { return RefAlpha(b) || b == '_'; }
-bool RefPunct(int b) { return InRange(b, 0x21, 0x7E) && !RefAlnum(b); }
-bool RefSpace(int b) { return InRange(b, 0x09, 0x0D) || b == 0x20; }
-bool RefAscii(int b) { return b < 0x80; }
+bool InRange(int b, int lo, int hi) {
+  return b >= lo && b <= hi;
+}
+bool RefUpper(int b) {
+  return InRange(b, 'A', 'Z');
+}
+bool RefLower(int b) {
+  return InRange(b, 'a', 'z');
+}
+bool RefDigit(int b) {
+  return InRange(b, '0', '9');
+}
+bool RefAlpha(int b) {
+  return RefUpper(b) || RefLower(b);
+}
+bool RefAlnum(int b) {
+  return RefAlpha(b) || RefDigit(b);
+}
+bool RefHex(int b) {
+  return RefDigit(b) || InRange(b, 'A', 'F') || InRange(b, 'a', 'f');
+}
+bool RefCsym(int b) {
+  return RefAlnum(b) || b == '_';
+}
+bool RefCsymf(int b) {
+  return RefAlpha(b) || b == '_';
+}
+bool RefPunct(int b) {
+  return InRange(b, 0x21, 0x7E) && !RefAlnum(b);
+}
+bool RefSpace(int b) {
+  return InRange(b, 0x09, 0x0D) || b == 0x20;
+}
+bool RefAscii(int b) {
+  return b < 0x80;
+}
 
 struct ClassCase {
   const char* name;
@@ -40,12 +65,12 @@ struct ClassCase {
 };
 
 const ClassCase kClassRoutines[] = {
-    {"CISDIGIT", CISDIGIT, RefDigit},   {"CISALPHA", CISALPHA, RefAlpha},
-    {"CISLOWER", CISLOWER, RefLower},   {"CISUPPER", CISUPPER, RefUpper},
-    {"CISXDIGIT", CISXDIGIT, RefHex},   {"CISALNUM", CISALNUM, RefAlnum},
-    {"CISCSYM", CISCSYM, RefCsym},      {"CISCSYMF", CISCSYMF, RefCsymf},
-    {"CISPUNCT", CISPUNCT, RefPunct},   {"CISSPACE", CISSPACE, RefSpace},
-    {"CISASCII", CISASCII, RefAscii},   {"CCHECKNUMERICITY", CCHECKNUMERICITY, RefDigit},
+    {"CISDIGIT", CISDIGIT, RefDigit}, {"CISALPHA", CISALPHA, RefAlpha},
+    {"CISLOWER", CISLOWER, RefLower}, {"CISUPPER", CISUPPER, RefUpper},
+    {"CISXDIGIT", CISXDIGIT, RefHex}, {"CISALNUM", CISALNUM, RefAlnum},
+    {"CISCSYM", CISCSYM, RefCsym},    {"CISCSYMF", CISCSYMF, RefCsymf},
+    {"CISPUNCT", CISPUNCT, RefPunct}, {"CISSPACE", CISSPACE, RefSpace},
+    {"CISASCII", CISASCII, RefAscii}, {"CCHECKNUMERICITY", CCHECKNUMERICITY, RefDigit},
 };
 
 TEST_F(CharacterClasses, EveryByteValueThroughEveryClassTest) {
@@ -113,7 +138,8 @@ TEST_F(CharacterClasses, ExamplesOfWholeTexts) {
       {CCHECKNUMERICITY, "CCHECKNUMERICITY", "-12", 0},
       {CCHECKNUMERICITY, "CCHECKNUMERICITY", "", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Call(c.routine, c.text), c.expected) << c.name << "(" << c.text << ")";
+  for (const Case& c : cases)
+    EXPECT_EQ(Call(c.routine, c.text), c.expected) << c.name << "(" << c.text << ")";
 }
 
 TEST_F(CharacterClasses, AByteOutsideTheClassIsFoundAnywhereInALongText) {
@@ -122,9 +148,9 @@ TEST_F(CharacterClasses, AByteOutsideTheClassIsFoundAnywhereInALongText) {
     char member;
     char stranger;
   };
-  const Case cases[] = {{CISDIGIT, '7', 'x'},  {CISALPHA, 'q', '5'},   {CISCSYM, '_', '-'},
-                        {CISCSYMF, 'Z', '9'},  {CISSPACE, ' ', '_'},   {CISASCII, '~', '\x80'},
-                        {CISPUNCT, '#', 'a'},  {CISXDIGIT, 'f', 'g'}};
+  const Case cases[] = {{CISDIGIT, '7', 'x'}, {CISALPHA, 'q', '5'}, {CISCSYM, '_', '-'},
+                        {CISCSYMF, 'Z', '9'}, {CISSPACE, ' ', '_'}, {CISASCII, '~', '\x80'},
+                        {CISPUNCT, '#', 'a'}, {CISXDIGIT, 'f', 'g'}};
   const std::size_t length = 1000;
   for (const Case& c : cases) {
     std::string text(length, c.member);
@@ -160,10 +186,10 @@ TEST_F(DigitRoutines, IsbnCheck) {
       {"0-306-40615-2", -1},
       {"0306406152", -1},
       {"0-306-40615-3", 0},
-      {"080442957X", 0},      // the check character X is skipped, leaving nine digits
+      {"080442957X", 0},  // the check character X is skipped, leaving nine digits
       {"99921-58-10-7", -1},
-      {"03064061520", 0},     // eleven digits
-      {"030640615", 0},       // nine digits
+      {"03064061520", 0},  // eleven digits
+      {"030640615", 0},    // nine digits
       {"ISBN 0 306 40615 2", -1},
       {"0000000000", -1},
       {"", 0},
@@ -184,9 +210,20 @@ TEST_F(DigitRoutines, DigitSumsAndRoots) {
     int16_t sum;
     int16_t root;
   } cases[] = {
-      {"a1b2c3", 6, 6}, {"", 0, 0},     {"12345", 15, 6}, {"000", 0, 0},  {"abc", 0, 0},
-      {"99", 18, 9},    {"19", 10, 1},  {"9", 9, 9},      {"-4.5", 9, 9}, {"\xB9\xB2", 0, 0},
-      {std::string("1\0" "2", 3), 3, 3},
+      {"a1b2c3", 6, 6},
+      {"", 0, 0},
+      {"12345", 15, 6},
+      {"000", 0, 0},
+      {"abc", 0, 0},
+      {"99", 18, 9},
+      {"19", 10, 1},
+      {"9", 9, 9},
+      {"-4.5", 9, 9},
+      {"\xB9\xB2", 0, 0},
+      {std::string("1\0"
+                   "2",
+                   3),
+       3, 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Call(CADDDIGIT, c.text), c.sum) << c.text;

@@ -1,9 +1,10 @@
+#include "strings/proper_names.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "strings/classes_exports.h"
-#include "strings/proper_names.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
@@ -31,8 +32,8 @@ std::string OracleProperName2(const std::string& text, const std::string& list, 
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   auto punct = [](char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x21 && u <= 0x7E && !((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
-                                       (u >= 'a' && u <= 'z'));
+    return u >= 0x21 && u <= 0x7E &&
+           !((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'));
   };
   std::string work = " " + text;
   std::vector<int> mark(work.size(), 0);
@@ -81,7 +82,8 @@ std::string OracleProperName2(const std::string& text, const std::string& list, 
   std::size_t i = 1;
   while (i < work.size()) {
     if (mark[i] == 1) {
-      for (; i < work.size() && mark[i] == 1; ++i) work[i] = (flags & 4) ? text[i - 1] : lower(text[i - 1]);
+      for (; i < work.size() && mark[i] == 1; ++i)
+        work[i] = (flags & 4) ? text[i - 1] : lower(text[i - 1]);
     } else if (mark[i] == 2) {
       work[i] = upper(text[i - 1]);
       for (++i; i < work.size() && mark[i] == 2; ++i) work[i] = lower(text[i - 1]);
@@ -127,7 +129,7 @@ TEST_F(ProperNames, ListDrivenExamples) {
       {"ludwig van beethoven", "VAN", 0, "Ludwig van Beethoven"},  // the list is lower-cased
       {"anne de", "de", 1, "Anne De"},                             // not found at the very end
       {"a de de b", "de", 1, "A de De B"},
-      {"de gaulle", "de", 0, "de Gaulle"},                         // found at the very start
+      {"de gaulle", "de", 0, "de Gaulle"},  // found at the very start
       {"MCDONALD", "mc", 9, "McDonald"},
       {"MCDONALD", "mc", 8, "Mcdonald"},
       {"old macdonald had", "mac", 9, "Old MacDonald Had"},
@@ -135,7 +137,7 @@ TEST_F(ProperNames, ListDrivenExamples) {
       {"van de vanessa", "van", 9, "van De VanEssa"},  // a listed word is not a prefix again
       {"mc", "mc", 8, "Mc"},                           // a prefix at the end has no next letter
       {"x mc", "mc", 8, "X Mc"},                       // ... also after a blank
-      {"x de la y", "de la", 0, "X de la Y"},           // the word ends one blank before the end
+      {"x de la y", "de la", 0, "X de la Y"},          // the word ends one blank before the end
       {"jean-paul", "", 2, "Jean-Paul"},
       {"jean-paul o'neil", "", 2, "Jean-Paul O'Neil"},
       {"jean-paul o'neil", "", 0, "Jean-paul O'neil"},
@@ -191,8 +193,8 @@ TEST_F(ProperNames, AgreesWithAPlainTranscriptionUnderEveryFlag) {
       "Van vAn VAN",
       "mac'mac mac-mac macmac mac",
   };
-  const std::string lists[] = {"",        "van",       "de/la",   "de la/la", "mc/mcmc",
-                               "MC/Mac",  "/van//de/", " /a b",   "van/van",  "la/de la"};
+  const std::string lists[] = {"",       "van",       "de/la", "de la/la", "mc/mcmc",
+                               "MC/Mac", "/van//de/", " /a b", "van/van",  "la/de la"};
   for (const std::string& text : texts) {
     for (const std::string& list : lists) {
       for (int16_t flags = 0; flags < 16; ++flags) {

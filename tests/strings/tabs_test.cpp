@@ -28,7 +28,9 @@ std::string CompressTabs(std::string_view text, int16_t width) {
   return result;
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
 
 TEST_F(TabsAndBlanks, CompressRemovesBlanksTabsAndZeroBytesOnly) {
   const struct {
@@ -91,7 +93,7 @@ TEST_F(TabsAndBlanks, CompressTabsReplacesRunsByCount) {
       {Blanks(8), 4, "\t\t"},
       {"x" + Blanks(5), 2, "x\t\t "},  // a final run is converted as well
       {Blanks(2) + "x" + Blanks(2) + "y", 2, "\tx\ty"},
-      {"a\t  b", 2, "a\t\tb"},          // tabs already there are copied
+      {"a\t  b", 2, "a\t\tb"},                             // tabs already there are copied
       {"a" + Blanks(9) + "b", -1, "a" + Blanks(9) + "b"},  // 65,535 blanks per tab
       {"", 4, ""},
   };
@@ -102,7 +104,10 @@ TEST_F(TabsAndBlanks, CompressTabsReplacesRunsByCount) {
 
 TEST_F(TabsAndBlanks, ExpandUndoesCompressTabsOnTextsWithoutTabs) {
   const std::string texts[] = {
-      "a" + Blanks(9) + "b", Blanks(17), "no blanks", " lead and trail  ",
+      "a" + Blanks(9) + "b",
+      Blanks(17),
+      "no blanks",
+      " lead and trail  ",
       "a b  c   d    e     f      g       h        i",
   };
   for (const std::string& text : texts) {
