@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orbeline/host.h"
-#include "strings/classes_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

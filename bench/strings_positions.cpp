@@ -9,7 +9,7 @@
 #include <string>
 
 #include "orbeline/host.h"
-#include "strings/positions_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

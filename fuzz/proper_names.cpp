@@ -7,7 +7,7 @@
 
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
-#include "strings/classes_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
-#include "strings/positions_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

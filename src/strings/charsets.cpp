@@ -8,7 +8,7 @@
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "strings/positions.h"
-#include "strings/positions_exports.h"
+#include "orbeline/orbeline.h"
 
 using orbeline::strings::ArgumentBytes;
 using orbeline::strings::Bytes;

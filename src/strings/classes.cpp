@@ -3,7 +3,7 @@
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
-#include "strings/classes_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::strings {
 namespace {

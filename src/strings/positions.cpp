@@ -9,7 +9,7 @@
 #include "frame/random.h"
 #include "frame/scratch_heap.h"
 #include "strings/positions_core.h"
-#include "strings/positions_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::strings {
 

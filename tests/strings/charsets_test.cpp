@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "strings/positions_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "frame/random.h"
 #include "strings/positions_core.h"
-#include "strings/positions_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace {

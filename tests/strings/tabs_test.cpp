@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "strings/classes_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
