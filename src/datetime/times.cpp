@@ -132,26 +132,33 @@ std::int32_t ReadHourText(Bytes text, char separator) noexcept {
   Bytes considered = text.first(text.size() < 9 ? text.size() : 9);
   const bool negative = considered[0] == '-';
   if (negative) considered = considered.subspan(1);
-  char hours[7] = {'0', '0', '0', '0', '0', '0', '0'};
+  // The hour characters are gathered from the last towards the first. Only the characters the
+  // text gives are converted: zeros put in front of them would stop the conversion at a leading
+  // blank, and the blank-filled texts of the fixed widths would lose their hours.
+  char hours[7];
+  std::size_t hour_count = 0;
   char minutes[2] = {'0', '0'};
   std::size_t counter = 0;
   for (std::size_t i = considered.size(); i-- > 0;) {
     const char c = static_cast<char>(considered[i]);
     if (c == '-') break;
     if (c == separator) {
-      counter = 2;  // what comes before the separator is hours
+      counter = 2;  // what stands before the separator is hours
       continue;
     }
     if (counter == 0) {
       minutes[1] = c;
     } else if (counter == 1) {
       minutes[0] = c;
-    } else if (counter < 2 + sizeof hours) {
-      hours[sizeof hours - 1 - (counter - 2)] = c;
+    } else if (counter - 2 == hour_count && hour_count < sizeof hours) {
+      hours[sizeof hours - 1 - hour_count++] = c;
+    } else if (counter - 2 < hour_count) {
+      hours[sizeof hours - 1 - (counter - 2)] = c;  // a second separator writes over hours
     }
     ++counter;
   }
-  const std::int32_t result = FieldValue(hours, sizeof hours) * 60 + FieldValue(minutes, 2);
+  const std::int32_t result =
+      FieldValue(hours + sizeof hours - hour_count, hour_count) * 60 + FieldValue(minutes, 2);
   return negative ? -result : result;
 }
 
