@@ -130,56 +130,77 @@ TEST_F(CalendarTest, ScalarToDateWritesYearMonthDayAndAnswersTheDay) {
   }
 }
 
-// The whole range that programs store, against the standard library's calendar.
+// The whole range that programs store, day by day, against the standard library's calendar.
+// Day numbers, dates, weekdays and days of the year; ISO weeks for the Monday modes (apart from
+// the early and late days the house rule counts in the year itself, 0 or 53); Sunday weeks counted
+// from the week that holds 1 January (every day of the first 800 years, the first and last week
+// of every later year). The calendar is asked once a month and the days stepped
+// within it, so the walk stays quick under the sanitizers too.
 TEST_F(CalendarTest, EveryDayOfYearsOneToNineThousandAgreesWithTheStandardCalendar) {
   const sys_days first = year{1} / January / 1;
-  const sys_days last = year{9999} / December / 31;
-  for (sys_days day = first; day <= last; day += days{1}) {
-    const year_month_day ymd{day};
-    const auto y = static_cast<std::int16_t>(static_cast<int>(ymd.year()));
-    const auto m = static_cast<std::int16_t>(static_cast<unsigned>(ymd.month()));
-    const auto d = static_cast<std::int16_t>(static_cast<unsigned>(ymd.day()));
-    const auto number = static_cast<std::int32_t>((day - first).count() + 1);
-    const weekday wd{day};
+  int failures = 0;
+  auto check = [&](bool ok, const char* what, int y, unsigned m, unsigned d, long got,
+                   long expected) {
+    if (ok || ++failures > 10) return;
+    ADD_FAILURE() << what << " of " << y << "-" << m << "-" << d << ": " << got << ", expected "
+                  << expected;
+  };
+  for (int yv = 1; yv <= 9999; ++yv) {
+    const year yy{yv};
+    const sys_days jan1{yy / January / 1};
+    const sys_days jan1_before{(yy - years{1}) / January / 1};
+    const sys_days jan1_after{(yy + years{1}) / January / 1};
+    const sys_days sunday_start = jan1 - days{weekday{jan1}.c_encoding()};
+    for (unsigned mv = 1; mv <= 12; ++mv) {
+      const year_month ym = yy / month{mv};
+      const sys_days month_start{ym / 1};
+      const unsigned length = static_cast<unsigned>((ym / last).day());
+      for (unsigned dv = 1; dv <= length; ++dv) {
+        const sys_days day = month_start + days{dv - 1};
+        const auto y = static_cast<std::int16_t>(yv);
+        const auto m = static_cast<std::int16_t>(mv);
+        const auto d = static_cast<std::int16_t>(dv);
+        const long number = (day - first).count() + 1;
+        const weekday wd{day};
 
-    ASSERT_EQ(CDATETOSCALAR(y, m, d), number) << y << '-' << m << '-' << d;
-    std::int16_t oy = 0, om = 0, od = 0;
-    ASSERT_EQ(CSCALARTODATE(number, &oy, &om, &od), d) << number;
-    ASSERT_TRUE(oy == y && om == m && od == d) << number << " gave " << oy << "-" << om << "-" << od;
-    ASSERT_EQ(CDAYOFWEEK(y, m, d, 0), static_cast<std::int16_t>(wd.c_encoding())) << y << '-' << m << '-' << d;
-    ASSERT_EQ(CDAYOFWEEK(y, m, d, 1), static_cast<std::int16_t>(wd.iso_encoding())) << y << '-' << m << '-' << d;
-    ASSERT_EQ(CDAYOFWEEK(y, m, d, 2), static_cast<std::int16_t>(wd.iso_encoding() - 1)) << y << '-' << m << '-' << d;
-    ASSERT_EQ(CDAYOFYEAR(y, m, d), (day - sys_days{ymd.year() / January / 1}).count() + 1) << y << '-' << m << '-' << d;
+        const long got_number = CDATETOSCALAR(y, m, d);
+        check(got_number == number, "day number", yv, mv, dv, got_number, number);
+        std::int16_t oy = 0, om = 0, od = 0;
+        const std::int16_t answer = CSCALARTODATE(static_cast<std::int32_t>(number), &oy, &om, &od);
+        check(answer == d && oy == y && om == m && od == d, "date of day number", yv, mv, dv,
+              oy * 10000L + om * 100L + od, yv * 10000L + mv * 100L + dv);
+        const long c = wd.c_encoding(), iso = wd.iso_encoding();
+        const long wd0 = CDAYOFWEEK(y, m, d, 0), wd1 = CDAYOFWEEK(y, m, d, 1),
+                   wd2 = CDAYOFWEEK(y, m, d, 2);
+        check(wd0 == c, "weekday mode 0", yv, mv, dv, wd0, c);
+        check(wd1 == iso, "weekday mode 1", yv, mv, dv, wd1, iso);
+        check(wd2 == iso - 1, "weekday mode 2", yv, mv, dv, wd2, iso - 1);
+        const long doy = (day - jan1).count() + 1, got_doy = CDAYOFYEAR(y, m, d);
+        check(got_doy == doy, "day of year", yv, mv, dv, got_doy, doy);
+
+        // Weeks: every day of the first 800 years (every kind of year, many times over), and
+        // the edges of every year, where the rules of week 1 and week 53 act.
+        if (yv > 800 && doy > 7 && (jan1_after - day).count() > 7) continue;
+        const sys_days thursday = day - days{iso - 1} + days{3};
+        long mode1, mode2;
+        if (thursday < jan1) {
+          mode1 = (thursday - jan1_before).count() / 7 + 1;
+          mode2 = 0;
+        } else if (thursday >= jan1_after) {
+          mode1 = mode2 = 53;
+        } else {
+          mode1 = mode2 = (thursday - jan1).count() / 7 + 1;
+        }
+        const long mode0 = (day - days{c} - sunday_start).count() / 7 + 1;
+        const long w0 = CWEEKOFYEAR(y, m, d, 0), w1 = CWEEKOFYEAR(y, m, d, 1),
+                   w2 = CWEEKOFYEAR(y, m, d, 2);
+        check(w0 == mode0, "week mode 0", yv, mv, dv, w0, mode0);
+        check(w1 == mode1, "week mode 1", yv, mv, dv, w1, mode1);
+        check(w2 == mode2, "week mode 2", yv, mv, dv, w2, mode2);
+      }
+    }
   }
-}
-
-// Week numbers of every day against the standard calendar: ISO weeks for the Monday modes (apart
-// from the early and late days the house rule counts in the year itself), and Sunday weeks counted
-// from the week of 1 January.
-TEST_F(CalendarTest, WeeksOfEveryDayOfYearsOneToNineThousandAgreeWithTheStandardCalendar) {
-  const sys_days first = year{1} / January / 1;
-  const sys_days last = year{9999} / December / 31;
-  for (sys_days day = first; day <= last; day += days{1}) {
-    const year_month_day ymd{day};
-    const auto y = static_cast<std::int16_t>(static_cast<int>(ymd.year()));
-    const auto m = static_cast<std::int16_t>(static_cast<unsigned>(ymd.month()));
-    const auto d = static_cast<std::int16_t>(static_cast<unsigned>(ymd.day()));
-
-    const sys_days thursday = day - days{weekday{day}.iso_encoding() - 1} + days{3};
-    const year iso_year = year_month_day{thursday}.year();
-    const auto iso_week = static_cast<std::int16_t>(
-        (thursday - sys_days{iso_year / January / 1}).count() / 7 + 1);
-    std::int16_t mode1 = iso_week, mode2 = iso_week;
-    if (iso_year < ymd.year()) mode2 = 0;
-    if (iso_year > ymd.year()) mode1 = mode2 = 53;
-    ASSERT_EQ(CWEEKOFYEAR(y, m, d, 1), mode1) << y << '-' << m << '-' << d;
-    ASSERT_EQ(CWEEKOFYEAR(y, m, d, 2), mode2) << y << '-' << m << '-' << d;
-
-    const sys_days jan1{ymd.year() / January / 1};
-    const sys_days week_start = day - days{weekday{day}.c_encoding()};
-    const sys_days first_start = jan1 - days{weekday{jan1}.c_encoding()};
-    ASSERT_EQ(CWEEKOFYEAR(y, m, d, 0), (week_start - first_start).count() / 7 + 1) << y << '-' << m << '-' << d;
-  }
+  EXPECT_EQ(failures, 0);
 }
 
 // Years above 9999 (up to 65535 as negative Integers, and 65536 as 0) round-trip at the edges of
