@@ -58,8 +58,9 @@ ORB_API HostString CINTOBALANCE(HostVariant* value) ORB_NOEXCEPT;
 ORB_API HostString CINTOBALANCEFILL(HostVariant* value) ORB_NOEXCEPT;
 /* The value as an optional "-", the hours without leading zeros, separator, two minute digits. */
 ORB_API HostString CINTOVARHOUR(HostVariant* value) ORB_NOEXCEPT;
-/* Stores the minutes that an hours-and-minutes text denotes («1:30» and «130» are 90) into result
- * as a Long, and answers the host's status of that store. */
+/* Stores the minutes that an hours-and-minutes text denotes («1:30», «130» and the blank-filled
+ * «    1:30» are 90; a leading "-" negates) into result as a Long, and answers the host's status
+ * of that store. */
 ORB_API int16_t CHOURTO(HostString* text, HostVariant* result) ORB_NOEXCEPT;
 /* -1 when 0 <= hours <= 23 and minutes and seconds are 0 to 59. */
 ORB_API int16_t CISHOUR(int16_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;

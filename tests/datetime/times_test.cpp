@@ -338,6 +338,8 @@ TEST_F(TimesTest, VariantsOfEveryKind) {
   EXPECT_EQ(hour_of(), "00:00");
   HostVariantClear(&v);
   EXPECT_EQ(hour_of(), "00:00");
+  ASSERT_EQ(HostSetVariant(&v, HOST_TYPE_NULL, nullptr), 0);
+  EXPECT_EQ(hour_of(), "00:00");
   EXPECT_EQ(Take(CINTOHOUR(nullptr)), "00:00");
 }
 
