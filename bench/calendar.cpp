@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/process_state.h"
 
 namespace {

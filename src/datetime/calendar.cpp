@@ -1,6 +1,6 @@
 #include "datetime/calendar.h"
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 
 namespace orbeline::datetime {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::datetime {

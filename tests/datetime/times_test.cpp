@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "datetime/datetime_exports.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 
