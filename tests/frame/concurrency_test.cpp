@@ -40,7 +40,7 @@ TEST_F(SharedStateConcurrency, RefreshesAndReadersNeverSeeHalfAFormat) {
   EXPECT_FALSE(bad.load());
 }
 
-TEST(RandomGenerator, ASessionDrawsFromItsOwnSeedWhileOthersDraw) {
+TEST(RandomGeneratorConcurrency, ASessionDrawsFromItsOwnSeedWhileOthersDraw) {
   auto expected = [](std::uint16_t seed) {
     std::uint32_t state = seed;
     std::vector<std::uint16_t> out;
