@@ -68,7 +68,10 @@ void Transform(benchmark::State& state) {
 // 8,191 bytes, where they move the whole buffer.
 BENCHMARK(Transform<enc::ToggleAllBits>)->Name("ToggleAllBits")->Arg(kBuffer);
 BENCHMARK(Transform<enc::ReverseAllBits>)->Name("ReverseAllBits")->Arg(kBuffer)->Arg(8191);
-BENCHMARK(Transform<enc::ReverseAllBitsByChar>)->Name("ReverseAllBitsByChar")->Arg(kBuffer)->Arg(8191);
+BENCHMARK(Transform<enc::ReverseAllBitsByChar>)
+    ->Name("ReverseAllBitsByChar")
+    ->Arg(kBuffer)
+    ->Arg(8191);
 BENCHMARK(Transform<enc::AsciiToEbcdic>)->Name("AsciiToEbcdic")->Arg(kBuffer);
 BENCHMARK(Transform<enc::EbcdicToAscii>)->Name("EbcdicToAscii")->Arg(kBuffer);
 

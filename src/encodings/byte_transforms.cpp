@@ -63,7 +63,9 @@ inline std::uint64_t Load64(const std::uint8_t* p) noexcept {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store64(std::uint8_t* p, std::uint64_t v) noexcept { std::memcpy(p, &v, sizeof v); }
+inline void Store64(std::uint8_t* p, std::uint64_t v) noexcept {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // Eight bytes in reverse memory order, each mirrored: the bit reversal of the 64-bit span.
 // Mirroring inside each byte is lane-wise, so it does not depend on the machine's byte order.
@@ -104,7 +106,9 @@ void Translate(std::uint8_t* data, std::size_t length) noexcept {
 const std::array<std::uint8_t, 256> kAsciiToEbcdic = kA2E;
 const std::array<std::uint8_t, 256> kEbcdicToAscii = kE2A;
 
-std::uint8_t MirrorByte(std::uint8_t value) noexcept { return kMirror[value]; }
+std::uint8_t MirrorByte(std::uint8_t value) noexcept {
+  return kMirror[value];
+}
 
 void ToggleAllBits(std::uint8_t* data, std::size_t length) noexcept {
   if (data == nullptr) return;

@@ -32,7 +32,9 @@ void PackDigits(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept 
     --n;
   }
   // The same values as the table, computed without a lookup so many bytes go at once.
-  const auto value = [](unsigned c) noexcept { return (c - 0x30u - (c - 0x30u > 9u ? 7u : 0u)) & 15u; };
+  const auto value = [](unsigned c) noexcept {
+    return (c - 0x30u - (c - 0x30u > 9u ? 7u : 0u)) & 15u;
+  };
   for (std::size_t i = 0; i < n / 2; ++i) {
     out[i] = static_cast<std::uint8_t>((value(p[2 * i]) << 4) | value(p[2 * i + 1]));
   }

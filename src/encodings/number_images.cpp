@@ -15,8 +15,8 @@
 namespace orbeline::encodings {
 namespace {
 
-constexpr bool kNativeExtended = LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 &&
-                                 std::endian::native == std::endian::little;
+constexpr bool kNativeExtended =
+    LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && std::endian::native == std::endian::little;
 
 // Decimal magnitudes beyond which the value is surely infinite or surely rounds to zero (the
 // largest extended value is about 1.19e4932, the smallest subnormal about 3.65e-4951).
@@ -28,8 +28,12 @@ constexpr int kBias = 16383;
 constexpr int kMinExponent = 1 - kBias;  // of the leading bit of the smallest normal value
 constexpr int kMaxExponent = kBias;
 
-bool IsBlank(std::uint8_t c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(std::uint8_t c) noexcept { return c >= '0' && c <= '9'; }
+bool IsBlank(std::uint8_t c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDigit(std::uint8_t c) noexcept {
+  return c >= '0' && c <= '9';
+}
 
 ExtendedImage MakeImage(bool negative, std::uint64_t significand, unsigned exponent_field) {
   ExtendedImage image{};
@@ -40,7 +44,9 @@ ExtendedImage MakeImage(bool negative, std::uint64_t significand, unsigned expon
   return image;
 }
 
-ExtendedImage Infinity(bool negative) { return MakeImage(negative, 1ull << 63, 0x7FFF); }
+ExtendedImage Infinity(bool negative) {
+  return MakeImage(negative, 1ull << 63, 0x7FFF);
+}
 
 // An unsigned integer of 32-bit limbs, least significant first; just the operations the exact
 // conversion needs.
@@ -60,8 +66,8 @@ class BigNumber {
   }
   void MultiplyPow10(std::int64_t e) {
     for (; e >= 9; e -= 9) MultiplyAdd(1000000000u, 0);
-    static constexpr std::uint32_t kSmall[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                               100000000};
+    static constexpr std::uint32_t kSmall[] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
     if (e > 0) MultiplyAdd(kSmall[e], 0);
   }
   void ShiftLeft(std::size_t bits) {
@@ -249,7 +255,9 @@ ExtendedImage ExtendedFromDecimalPortable(const DecimalNumber& number) noexcept 
   }
 }
 
-bool NativeExtendedAvailable() noexcept { return kNativeExtended; }
+bool NativeExtendedAvailable() noexcept {
+  return kNativeExtended;
+}
 
 ExtendedImage ExtendedFromDecimal(const DecimalNumber& number) noexcept {
   if constexpr (!kNativeExtended) {

@@ -38,7 +38,9 @@ int DigitValue(std::uint8_t c) noexcept {
   return 99;
 }
 
-bool IsBlank(std::uint8_t c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+bool IsBlank(std::uint8_t c) noexcept {
+  return c == ' ' || (c >= 9 && c <= 13);
+}
 
 }  // namespace
 
@@ -67,8 +69,8 @@ void ReadHexPairs(std::span<const std::uint8_t> text, std::uint8_t* out) noexcep
   const std::size_t n = text.size() / 2;
   const std::uint8_t* p = text.data();
   for (std::size_t i = 0; i < n; ++i) {
-    out[i] = static_cast<std::uint8_t>((LenientHexValue(p[2 * i]) << 4) +
-                                       LenientHexValue(p[2 * i + 1]));
+    out[i] =
+        static_cast<std::uint8_t>((LenientHexValue(p[2 * i]) << 4) + LenientHexValue(p[2 * i + 1]));
   }
 }
 
@@ -129,8 +131,8 @@ std::size_t WriteInBase(std::int32_t value, int base, std::span<char, kBaseTextR
   if (value == 0 || base < 2 || base > 36) return 0;
   constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   const bool signed_decimal = base == 10 && value < 0;
-  std::uint32_t u = signed_decimal ? 0u - static_cast<std::uint32_t>(value)
-                                   : static_cast<std::uint32_t>(value);
+  std::uint32_t u =
+      signed_decimal ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char digits[32];
   std::size_t count = 0;
   while (u != 0) {
@@ -167,9 +169,8 @@ std::uint8_t DigitOr(frame::Bytes digits, std::size_t index, std::uint8_t fallba
 HostString ToBinary(HostString* data, std::uint8_t set, std::uint8_t clear) noexcept {
   const frame::Bytes bytes = frame::StringBytes(data);
   if (bytes.empty() || bytes.size() > enc::kMaxBinaryInput) return frame::EmptyString();
-  return BuildResult(8 * bytes.size(), [&](std::uint8_t* out) noexcept {
-    enc::WriteBinary(bytes, set, clear, out);
-  });
+  return BuildResult(8 * bytes.size(),
+                     [&](std::uint8_t* out) noexcept { enc::WriteBinary(bytes, set, clear, out); });
 }
 
 HostString FromBinary(HostString* text, std::uint8_t set) noexcept {
@@ -195,14 +196,18 @@ HostString CFROMHEXA(HostString* text) noexcept {
                      [&](std::uint8_t* out) noexcept { enc::ReadHexPairs(bytes, out); });
 }
 
-HostString CTOBINARY(HostString* data) noexcept { return ToBinary(data, '1', '0'); }
+HostString CTOBINARY(HostString* data) noexcept {
+  return ToBinary(data, '1', '0');
+}
 
 HostString CTOBINARY2(HostString* data, HostString* digits) noexcept {
   const frame::Bytes d = frame::StringBytes(digits);
   return ToBinary(data, DigitOr(d, 0, '1'), DigitOr(d, 1, '0'));
 }
 
-HostString CFROMBINARY(HostString* text) noexcept { return FromBinary(text, '1'); }
+HostString CFROMBINARY(HostString* text) noexcept {
+  return FromBinary(text, '1');
+}
 
 HostString CFROMBINARY2(HostString* text, HostString* digits) noexcept {
   return FromBinary(text, DigitOr(frame::StringBytes(digits), 0, '1'));

@@ -57,29 +57,58 @@ std::int32_t ReadRoman(std::span<const std::uint8_t> numeral) noexcept {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t next = i + 1 < n ? numeral[i + 1] : 0;
     switch (numeral[i]) {
-      case 'm': total += 1000; break;
-      case 'd': total += 500; break;
-      case 'l': total += 50; break;
+      case 'm':
+        total += 1000;
+        break;
+      case 'd':
+        total += 500;
+        break;
+      case 'l':
+        total += 50;
+        break;
       case 'c':
-        if (next == 'm') { total += 900; ++i; }
-        else if (next == 'd') { total += 400; ++i; }
-        else { total += 100; }
+        if (next == 'm') {
+          total += 900;
+          ++i;
+        } else if (next == 'd') {
+          total += 400;
+          ++i;
+        } else {
+          total += 100;
+        }
         break;
       case 'x':
-        if (next == 'c') { total += 90; ++i; }
-        else if (next == 'l') { total += 40; ++i; }
-        else { total += 10; }
+        if (next == 'c') {
+          total += 90;
+          ++i;
+        } else if (next == 'l') {
+          total += 40;
+          ++i;
+        } else {
+          total += 10;
+        }
         break;
       case 'i':
-        if (next == 'v') { total += 4; ++i; }
-        else if (next == 'x') { total += 9; ++i; }
-        else { total += 1; }
+        if (next == 'v') {
+          total += 4;
+          ++i;
+        } else if (next == 'x') {
+          total += 9;
+          ++i;
+        } else {
+          total += 1;
+        }
         break;
       case 'v':
-        if (next == 'x') { total += 9; ++i; }
-        else { total += 5; }
+        if (next == 'x') {
+          total += 9;
+          ++i;
+        } else {
+          total += 5;
+        }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return total;

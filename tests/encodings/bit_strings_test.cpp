@@ -57,11 +57,21 @@ TEST_F(BitStrings, SingleBitRoutines) {
     OwnedString s = MakeString(c.bytes);
     std::int16_t answer = 0;
     switch (c.op) {
-      case Op::kGet: answer = CGETBIT(s.address(), c.bit); break;
-      case Op::kSet: answer = CSETBIT(s.address(), c.bit, c.value); break;
-      case Op::kTrue: answer = CSETBITTOTRUE(s.address(), c.bit); break;
-      case Op::kFalse: answer = CSETBITTOFALSE(s.address(), c.bit); break;
-      case Op::kToggle: answer = CTOGGLEBIT(s.address(), c.bit); break;
+      case Op::kGet:
+        answer = CGETBIT(s.address(), c.bit);
+        break;
+      case Op::kSet:
+        answer = CSETBIT(s.address(), c.bit, c.value);
+        break;
+      case Op::kTrue:
+        answer = CSETBITTOTRUE(s.address(), c.bit);
+        break;
+      case Op::kFalse:
+        answer = CSETBITTOFALSE(s.address(), c.bit);
+        break;
+      case Op::kToggle:
+        answer = CTOGGLEBIT(s.address(), c.bit);
+        break;
     }
     EXPECT_EQ(answer, c.answer) << c.name;
     EXPECT_EQ(s.bytes(), c.after) << c.name;
@@ -76,8 +86,8 @@ TEST_F(BitStrings, HighBitNumbersOfLongStrings) {
   EXPECT_EQ(CGETBIT(s.address(), -1), -1);
   EXPECT_EQ(CSETBITTOTRUE(s.address(), -32768), -1);  // bit 32,768
   EXPECT_EQ(static_cast<std::uint8_t>(s.bytes()[4096]), 0x80);
-  EXPECT_EQ(CFINDBITSET(s.address(), -1), -32768);    // found at 32,768, shown as negative
-  EXPECT_EQ(CFINDBITSET(s.address(), -32768), -1);    // the only later match is bit 65,535
+  EXPECT_EQ(CFINDBITSET(s.address(), -1), -32768);  // found at 32,768, shown as negative
+  EXPECT_EQ(CFINDBITSET(s.address(), -32768), -1);  // the only later match is bit 65,535
   EXPECT_EQ(CFINDBITRESET(s.address(), 32767), -32767);
 }
 
@@ -131,15 +141,15 @@ TEST_F(BitStrings, FindExamples) {
     std::int16_t answer;
   };
   const Case cases[] = {
-      {"\x00\x41"s, true, -1, 9},  {"\x00\x41"s, true, 9, 15},  {"\x00\x41"s, true, 15, -1},
+      {"\x00\x41"s, true, -1, 9},   {"\x00\x41"s, true, 9, 15},   {"\x00\x41"s, true, 15, -1},
       {"\xFF\xFE"s, false, -1, 15}, {"\xFF\xFF"s, false, -1, -1}, {""s, true, -1, -1},
       {"\x80"s, true, -1, 0},       {"\x80"s, true, 0, -1},       {"\x80"s, true, 7, -1},
       {"\x80"s, true, 100, -1},
   };
   for (const Case& c : cases) {
     OwnedString s = MakeString(c.bytes);
-    const std::int16_t answer = c.set ? CFINDBITSET(s.address(), c.start)
-                                      : CFINDBITRESET(s.address(), c.start);
+    const std::int16_t answer =
+        c.set ? CFINDBITSET(s.address(), c.start) : CFINDBITRESET(s.address(), c.start);
     EXPECT_EQ(answer, c.answer) << "start " << c.start << (c.set ? " set" : " reset");
   }
 }
@@ -174,8 +184,13 @@ TEST_F(BitStrings, Palindromes) {
     std::string bytes;
     std::int16_t answer;
   };
-  for (const Case& c : {Case{"\x81"s, -1}, {"\x80"s, 0}, {"\x0F\xF0"s, -1}, {"\x0F\x0F"s, 0},
-                        {""s, 0}, {"\x01\x18\x80"s, -1}, {"\x01\x19\x80"s, 0}}) {
+  for (const Case& c : {Case{"\x81"s, -1},
+                        {"\x80"s, 0},
+                        {"\x0F\xF0"s, -1},
+                        {"\x0F\x0F"s, 0},
+                        {""s, 0},
+                        {"\x01\x18\x80"s, -1},
+                        {"\x01\x19\x80"s, 0}}) {
     OwnedString s = MakeString(c.bytes);
     EXPECT_EQ(CISBITPALINDROME(s.address()), c.answer);
   }

@@ -25,8 +25,8 @@ TEST_F(Compact, PackAndUnpack) {
       {CCOMPACT, "ff", "\xFF"s},
       {CCOMPACT, "0123456789abcdef", "\x01\x23\x45\x67\x89\xAB\xCD\xEF"s},
       {CCOMPACT, "7", "\x07"s},
-      {CCOMPACT, "G1", "\x01"s},   // no digit is rejected: (c - 0x37) modulo 16
-      {CCOMPACT, " 0", "\x90"s},   // a blank counts 9
+      {CCOMPACT, "G1", "\x01"s},         // no digit is rejected: (c - 0x37) modulo 16
+      {CCOMPACT, " 0", "\x90"s},         // a blank counts 9
       {CCOMPACT, "\x00\xFF"s, "\x98"s},  // -55 and 200, modulo 16
       {CCOMPACT, "", ""},
       {CUNCOMPACT, "ABC", "414243"},
@@ -46,7 +46,9 @@ TEST_F(Compact, PackAndUnpack) {
 
 // Every character code packed in each place of a pair, and alone as an odd first digit.
 TEST_F(Compact, EveryCharacterCodeAsADigit) {
-  const auto rule = [](int c) { return c >= '0' && c <= '9' ? c - 0x30 : ((c - 0x37) % 16 + 16) % 16; };
+  const auto rule = [](int c) {
+    return c >= '0' && c <= '9' ? c - 0x30 : ((c - 0x37) % 16 + 16) % 16;
+  };
   for (int c = 0; c < 256; ++c) {
     const std::uint8_t text[5] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c), '1',
                                   '2', static_cast<std::uint8_t>(c)};

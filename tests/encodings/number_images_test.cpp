@@ -124,7 +124,8 @@ TEST_F(NumberImages, ExtendedImagesOfExactAndRoundedValues) {
     std::string text;
     std::string image;
   };
-  const std::string tie_above_one = "1.0000000000000000000542101086242752217003726400434970855712890625";
+  const std::string tie_above_one =
+      "1.0000000000000000000542101086242752217003726400434970855712890625";
   const Case cases[] = {
       {"1", ImageBytes(1ull << 63, 0x3FFF)},
       {"-2.5E1", ImageBytes(0xC8ull << 56, 0xC003)},
@@ -134,18 +135,19 @@ TEST_F(NumberImages, ExtendedImagesOfExactAndRoundedValues) {
       {"-0", ImageBytes(0, 0x8000)},
       {"0.5", ImageBytes(1ull << 63, 0x3FFE)},
       // Ties go to the even significand.
-      {"18446744073709551617", ImageBytes(1ull << 63, 0x403F)},           // 2^64 + 1
-      {"18446744073709551619", ImageBytes((1ull << 63) + 2, 0x403F)},     // 2^64 + 3
+      {"18446744073709551617", ImageBytes(1ull << 63, 0x403F)},        // 2^64 + 1
+      {"18446744073709551619", ImageBytes((1ull << 63) + 2, 0x403F)},  // 2^64 + 3
       {tie_above_one, ImageBytes(1ull << 63, 0x3FFF)},
       {tie_above_one + "1", ImageBytes((1ull << 63) + 1, 0x3FFF)},
       // A digit far beyond the kept ones still decides a tie.
-      {"18446744073709551617" + std::string(12000, '0') + "1e-12001", ImageBytes((1ull << 63) + 1, 0x403F)},
+      {"18446744073709551617" + std::string(12000, '0') + "1e-12001",
+       ImageBytes((1ull << 63) + 1, 0x403F)},
       {"1e5000", ImageBytes(1ull << 63, 0x7FFF)},
       {"-1e5000", ImageBytes(1ull << 63, 0xFFFF)},
       {"1e-5000", std::string(10, '\0')},
       {"1e999999999999", ImageBytes(1ull << 63, 0x7FFF)},
-      {"3.6452e-4951", ImageBytes(1, 0)},  // the smallest subnormal
-      {"1.1897314953572317650e4932", ImageBytes(~0ull, 0x7FFE)},  // the largest finite value
+      {"3.6452e-4951", ImageBytes(1, 0)},                               // the smallest subnormal
+      {"1.1897314953572317650e4932", ImageBytes(~0ull, 0x7FFE)},        // the largest finite value
       {"3.3621031431120935063e-4932", ImageBytes(1ull << 63, 0x0001)},  // the smallest normal
   };
   for (const Case& c : cases) {
@@ -161,13 +163,15 @@ TEST_F(NumberImages, ExtendedTextReadingRules) {
     const char* same_as;
   };
   const Case cases[] = {
-      {" \t\n\r12", "12"},  {"\v12", "0"},     {"\f12", "0"},      {"+3", "3"},
-      {"1.5.5", "1.5"},     {"1e", "1"},       {"1e+", "1"},       {"1E+x", "1"},
-      {"1d-1", "0.1"},      {"1D+2", "100"},   {"1e-1", "0.1"},    {".5", "0.5"},
-      {"5.", "5"},          {"-", "0"},        {".", "0"},         {"-.", "0"},
-      {"1E5x", "100000"},   {"--1", "0"},      {" - 1", "0"},      {"12abc", "12"},
-      {"0001.2500", "1.25"}, {"00.00", "0"},    {"1e0001", "10"},   {"2 e3", "2"},
-      {"", "0"},            {"-abc", "0"},     {"1,5", "1"},
+      {" \t\n\r12", "12"}, {"\v12", "0"},      {"\f12", "0"},
+      {"+3", "3"},         {"1.5.5", "1.5"},   {"1e", "1"},
+      {"1e+", "1"},        {"1E+x", "1"},      {"1d-1", "0.1"},
+      {"1D+2", "100"},     {"1e-1", "0.1"},    {".5", "0.5"},
+      {"5.", "5"},         {"-", "0"},         {".", "0"},
+      {"-.", "0"},         {"1E5x", "100000"}, {"--1", "0"},
+      {" - 1", "0"},       {"12abc", "12"},    {"0001.2500", "1.25"},
+      {"00.00", "0"},      {"1e0001", "10"},   {"2 e3", "2"},
+      {"", "0"},           {"-abc", "0"},      {"1,5", "1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Take(CMKN(c.text)), Take(CMKN(c.same_as))) << c.text;

@@ -30,7 +30,7 @@ TEST_F(Radix, HexadecimalText) {
       {CFROMHEXA, "", ""},
       {CFROMHEXA, "G1", "\x01"s},  // never validated
       {CFROMHEXA, "zz", "\x53"s},
-      {CFROMHEXA, "  ", "\xF0"s},  // 16 x -16 - 16 = -272, modulo 256
+      {CFROMHEXA, "  ", "\xF0"s},         // 16 x -16 - 16 = -272, modulo 256
       {CFROMHEXA, "\x7F\x60"s, "\xA9"s},  // 127 reads as a small letter (40), 96 as a capital (41)
       {CFROMHEXA, "\x80\xFF"s, "\xCF"s},  // high codes read as digits: 80 and 207
   };
@@ -47,12 +47,9 @@ TEST_F(Radix, BinaryText) {
     std::string out;
   };
   const Case cases[] = {
-      {"A", "", false, "01000001"},
-      {"\x00\xFF"s, "", false, "0000000011111111"},
-      {"A", "XO", true, "OXOOOOOX"},
-      {"A", "X", true, "0X00000X"},
-      {"A", "", true, "01000001"},
-      {"", "XO", true, ""},
+      {"A", "", false, "01000001"},  {"\x00\xFF"s, "", false, "0000000011111111"},
+      {"A", "XO", true, "OXOOOOOX"}, {"A", "X", true, "0X00000X"},
+      {"A", "", true, "01000001"},   {"", "XO", true, ""},
   };
   for (const Case& c : cases) {
     OwnedString data = MakeString(c.data);
@@ -68,12 +65,9 @@ TEST_F(Radix, BinaryText) {
     std::string out;
   };
   const Back backs[] = {
-      {"0100000101", "", false, "A"},
-      {"0100000", "", false, ""},
-      {"01a00001", "", false, "A"},
-      {"1111111100000001", "", false, "\xFF\x01"s},
-      {"OXOOOOOX", "XO", true, "A"},
-      {"OXOOOOOX", "X", true, "A"},
+      {"0100000101", "", false, "A"},   {"0100000", "", false, ""},
+      {"01a00001", "", false, "A"},     {"1111111100000001", "", false, "\xFF\x01"s},
+      {"OXOOOOOX", "XO", true, "A"},    {"OXOOOOOX", "X", true, "A"},
       {"01000001", "", true, "A"},  // empty digits: "1" marks a set bit
       {"10000000", "0", true, "\x7F"s},
   };
@@ -89,9 +83,12 @@ TEST_F(Radix, BinaryText) {
 // Every character code read as a hexadecimal digit, in both places of a pair, by the rule:
 // 97 to 127 less 87, 65 to 96 less 55, every other code less 48, the byte modulo 256.
 TEST_F(Radix, EveryCharacterCodeAsAHexDigit) {
-  const auto rule = [](int k) { return k >= 97 && k <= 127 ? k - 87 : k >= 65 ? (k <= 96 ? k - 55 : k - 48) : k - 48; };
+  const auto rule = [](int k) {
+    return k >= 97 && k <= 127 ? k - 87 : k >= 65 ? (k <= 96 ? k - 55 : k - 48) : k - 48;
+  };
   for (int k = 0; k < 256; ++k) {
-    const std::uint8_t text[4] = {static_cast<std::uint8_t>(k), '1', '1', static_cast<std::uint8_t>(k)};
+    const std::uint8_t text[4] = {static_cast<std::uint8_t>(k), '1', '1',
+                                  static_cast<std::uint8_t>(k)};
     std::uint8_t out[2] = {};
     encodings::ReadHexPairs(text, out);
     EXPECT_EQ(out[0], static_cast<std::uint8_t>(16 * rule(k) + 1)) << k;

@@ -65,8 +65,14 @@ TEST_F(Roman, LongNumerals) {
     std::int32_t value;
     std::size_t length;
   };
-  for (const Case& c : {Case{243888, 255}, {244888, 256}, {256000, 256}, {1000000, 1000},
-                        {65535000, 65535}, {65535001, 0}, {65536000, 0}, {2147483647, 0}}) {
+  for (const Case& c : {Case{243888, 255},
+                        {244888, 256},
+                        {256000, 256},
+                        {1000000, 1000},
+                        {65535000, 65535},
+                        {65535001, 0},
+                        {65536000, 0},
+                        {2147483647, 0}}) {
     HostVariant v = LongVariant(c.value);
     const std::string numeral = Take(CARABICTOROMAN(&v));
     EXPECT_EQ(numeral.size(), c.length) << c.value;
@@ -88,9 +94,9 @@ TEST_F(Roman, RomanToArabic) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"mcmxciv", 1994}, {"vx", 9},   {"MCM", 0},     {"iiii", 4},   {"mmmm", 4000},
-      {"im", 1001},      {"XIV", 0},  {"", 0},        {"i", 1},      {"c", 100},
-      {"cm", 900},       {"cd", 400}, {"xc", 90},     {"xl", 40},    {"ix", 9},
+      {"mcmxciv", 1994}, {"vx", 9},     {"MCM", 0},    {"iiii", 4},  {"mmmm", 4000},
+      {"im", 1001},      {"XIV", 0},    {"", 0},       {"i", 1},     {"c", 100},
+      {"cm", 900},       {"cd", 400},   {"xc", 90},    {"xl", 40},   {"ix", 9},
       {"iv", 4},         {"ccm", 1000}, {"m c", 1100}, {"xlix", 49}, {"mdclxvi", 1666},
   };
   for (const Case& c : cases) {
@@ -113,6 +119,17 @@ TEST_F(Roman, RomanToArabicReplacesTheVariantAndAnswersTheHostStatus) {
   EXPECT_EQ(result.value.long_, 12);
   // A store the host refuses: its status comes back unchanged.
   EXPECT_EQ(CROMANTOARABIC(numeral.address(), nullptr), 1);
+}
+
+// The numeral is built in a block of 256 bytes, so a budget one byte short of it fails.
+TEST_F(Roman, WorkingBlockOf256Bytes) {
+  HostVariant v = LongVariant(12);
+  {
+    ScratchBudget short_by_one(255);
+    EXPECT_EQ(Take(CARABICTOROMAN(&v)), "");
+  }
+  ScratchBudget enough(256);
+  EXPECT_EQ(Take(CARABICTOROMAN(&v)), "xii");
 }
 
 TEST_F(Roman, NoScratchGivesTheEmptyString) {
