@@ -63,7 +63,9 @@ inline std::uint64_t Load64(const std::uint8_t* p) noexcept {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store64(std::uint8_t* p, std::uint64_t v) noexcept { std::memcpy(p, &v, sizeof v); }
+inline void Store64(std::uint8_t* p, std::uint64_t v) noexcept {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // Eight bytes in reverse memory order, each mirrored: the bit reversal of the 64-bit span.
 // Mirroring inside each byte is lane-wise, so it does not depend on the machine's byte order.
@@ -86,17 +88,15 @@ inline std::uint64_t SwapOuterPairs64(std::uint64_t x) noexcept {
 template <const std::array<std::uint8_t, 256>& kTable>
 void Translate(std::uint8_t* data, std::size_t length) noexcept {
   if (data == nullptr) return;
+  // One load and one store per eight bytes; the lookups then only compete with each other.
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
-    std::uint8_t* p = data + i;
-    p[0] = kTable[p[0]];
-    p[1] = kTable[p[1]];
-    p[2] = kTable[p[2]];
-    p[3] = kTable[p[3]];
-    p[4] = kTable[p[4]];
-    p[5] = kTable[p[5]];
-    p[6] = kTable[p[6]];
-    p[7] = kTable[p[7]];
+    const std::uint64_t w = Load64(data + i);
+    std::uint64_t r = 0;
+    for (unsigned k = 0; k < 64; k += 8) {
+      r |= std::uint64_t{kTable[(w >> k) & 0xFF]} << k;
+    }
+    Store64(data + i, r);
   }
   for (; i < length; ++i) data[i] = kTable[data[i]];
 }
@@ -106,7 +106,9 @@ void Translate(std::uint8_t* data, std::size_t length) noexcept {
 const std::array<std::uint8_t, 256> kAsciiToEbcdic = kA2E;
 const std::array<std::uint8_t, 256> kEbcdicToAscii = kE2A;
 
-std::uint8_t MirrorByte(std::uint8_t value) noexcept { return kMirror[value]; }
+std::uint8_t MirrorByte(std::uint8_t value) noexcept {
+  return kMirror[value];
+}
 
 void ToggleAllBits(std::uint8_t* data, std::size_t length) noexcept {
   if (data == nullptr) return;

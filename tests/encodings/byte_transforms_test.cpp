@@ -18,7 +18,9 @@ Buffer RandomBuffer(std::size_t length, unsigned seed) {
   return b;
 }
 
-bool GetBit(const Buffer& b, std::size_t bit) { return (b[bit / 8] & (0x80u >> (bit % 8))) != 0; }
+bool GetBit(const Buffer& b, std::size_t bit) {
+  return (b[bit / 8] & (0x80u >> (bit % 8))) != 0;
+}
 void PutBit(Buffer& b, std::size_t bit, bool on) {
   const auto mask = static_cast<std::uint8_t>(0x80u >> (bit % 8));
   if (on) {
@@ -73,9 +75,13 @@ TEST(ByteTransforms, SmallExamples) {
       {"reverse odd middle", ReverseAllBits, {0x12, 0x34, 0x56}, {0x6A, 0x2C, 0x48}},
       {"by char", ReverseAllBitsByChar, {0x01, 0x10, 0x42, 0x81}, {0x80, 0x08, 0x42, 0x81}},
       {"by char all four", ReverseAllBitsByChar, {0x99, 0x89, 0x18}, {0x99, 0x91, 0x18}},
-      {"to EBCDIC", AsciiToEbcdic, {'A', 'Z', ' ', 'a', 'z', ' ', '0', '9'},
+      {"to EBCDIC",
+       AsciiToEbcdic,
+       {'A', 'Z', ' ', 'a', 'z', ' ', '0', '9'},
        {0xC1, 0xE9, 0x40, 0x81, 0xA9, 0x40, 0xF0, 0xF9}},
-      {"to ASCII", EbcdicToAscii, {0xC1, 0xE9, 0x40, 0x81, 0xA9, 0x40, 0xF0, 0xF9},
+      {"to ASCII",
+       EbcdicToAscii,
+       {0xC1, 0xE9, 0x40, 0x81, 0xA9, 0x40, 0xF0, 0xF9},
        {'A', 'Z', ' ', 'a', 'z', ' ', '0', '9'}},
   };
   for (const auto& c : cases) {
@@ -84,8 +90,8 @@ TEST(ByteTransforms, SmallExamples) {
 }
 
 TEST(ByteTransforms, EmptyAndNullBuffersAreLeftAlone) {
-  for (auto* t : {ToggleAllBits, ReverseAllBits, ReverseAllBitsByChar, AsciiToEbcdic,
-                  EbcdicToAscii}) {
+  for (auto* t :
+       {ToggleAllBits, ReverseAllBits, ReverseAllBitsByChar, AsciiToEbcdic, EbcdicToAscii}) {
     t(nullptr, 0);
     t(nullptr, 10);  // a null buffer is never touched, whatever length comes with it
     std::uint8_t b = 0x5A;
@@ -208,9 +214,17 @@ TEST(ByteTransforms, EbcdicTableFollowsItsConstructionRule) {
     char c;
     std::uint8_t ebcdic;
   };
-  for (const Landing& l : {Landing{'[', 0x4A}, {']', 0x5A}, {'!', 0x4F}, {'^', 0x5F},
-                           {'~', 0xA1}, {'{', 0xC0}, {'}', 0xD0}, {'\\', 0xE0}, {' ', 0x40},
-                           {'\n', 0x25}, {'|', 0x6A}}) {
+  for (const Landing& l : {Landing{'[', 0x4A},
+                           {']', 0x5A},
+                           {'!', 0x4F},
+                           {'^', 0x5F},
+                           {'~', 0xA1},
+                           {'{', 0xC0},
+                           {'}', 0xD0},
+                           {'\\', 0xE0},
+                           {' ', 0x40},
+                           {'\n', 0x25},
+                           {'|', 0x6A}}) {
     EXPECT_EQ(kAsciiToEbcdic[static_cast<std::uint8_t>(l.c)], l.ebcdic) << l.c;
   }
 }
