@@ -11,7 +11,7 @@
 #include "encodings/bit_strings.h"
 #include "encodings/byte_transforms.h"
 #include "encodings/compact.h"
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "encodings/radix.h"
 #include "orbeline/host.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "encodings/number_images.h"
 #include "encodings/radix.h"
 #include "orbeline/host.h"

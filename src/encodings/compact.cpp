@@ -3,7 +3,7 @@
 #include <array>
 
 #include "encodings/byte_transforms.h"
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "encodings/radix.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"

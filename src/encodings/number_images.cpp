@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 

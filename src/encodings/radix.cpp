@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {

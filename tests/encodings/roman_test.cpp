@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "encodings/encodings_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
