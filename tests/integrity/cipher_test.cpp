@@ -66,6 +66,60 @@ TEST_F(Cipher, EachLevelAddsItsTransform) {
   }
 }
 
+// Every step in its stated order, one transform call each; the cipher may take shorter roads
+// but must land on the same bytes.
+std::string StepByStep(std::string data, std::string_view key, std::size_t key_position,
+                       int level, bool encipher) {
+  auto* p = reinterpret_cast<std::uint8_t*>(data.data());
+  const std::size_t n = data.size();
+  auto key_step = [&] {
+    std::size_t k = key_position % key.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      p[i] ^= static_cast<std::uint8_t>(key[k]);
+      if (++k == key.size()) k = 0;
+    }
+  };
+  if (encipher) {
+    key_step();
+    if (level >= 0) encodings::ToggleAllBits(p, n);
+    if (level >= 1) encodings::ReverseAllBitsByChar(p, n);
+    if (level >= 2) encodings::ToggleAllBits(p, n);
+    if (level >= 3) encodings::ReverseAllBits(p, n);
+    if (level >= 4) encodings::AsciiToEbcdic(p, n);
+  } else {
+    if (level >= 4) encodings::EbcdicToAscii(p, n);
+    if (level >= 3) encodings::ReverseAllBits(p, n);
+    if (level >= 2) encodings::ToggleAllBits(p, n);
+    if (level >= 1) encodings::ReverseAllBitsByChar(p, n);
+    if (level >= 0) encodings::ToggleAllBits(p, n);
+    key_step();
+  }
+  return data;
+}
+
+TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
+  const std::string keys[] = {"k", "seven77", RandomBytes(64, 256, 1), RandomBytes(1000, 256, 2)};
+  for (std::size_t n : {1u, 100u, 8191u, 8192u, 8193u, 10000u, 16384u, 16385u}) {
+    const std::string data = RandomBytes(n, 256, static_cast<std::uint32_t>(n));
+    for (const auto& key : keys) {
+      for (int level = -2; level <= 5; ++level) {
+        SCOPED_TRACE("length " + std::to_string(n) + " key " + std::to_string(key.size()) +
+                     " level " + std::to_string(level));
+        const auto l = static_cast<std::int16_t>(level);
+        std::string buffer = data;
+        auto* p = reinterpret_cast<std::uint8_t*>(buffer.data());
+        const std::size_t next =
+            integrity::EncipherBuffer({p, n}, AsBytes(key), 5, l);
+        ASSERT_EQ(buffer, StepByStep(data, key, 5, level, true));
+        EXPECT_EQ(next, (5 + n) % key.size());
+        buffer = data;
+        integrity::DecipherBuffer({p, n}, AsBytes(key), 5, l);
+        ASSERT_EQ(buffer, StepByStep(data, key, 5, level, false));
+      }
+    }
+  }
+}
+
 TEST_F(Cipher, KeyStepAndItsCancellations) {
   const std::string data = RandomBytes(1000, 256, 1);
   // Level -1 with one key byte: a plain XOR, undone by the same XOR.
