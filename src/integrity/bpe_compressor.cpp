@@ -18,12 +18,19 @@ namespace orbeline::integrity::bpe {
 namespace {
 // Vector loads may run this far past the end of the block buffer and the count table.
 constexpr std::size_t kPadding = 64;
+// The first counts are mirrored after the last, so a search for an empty slot can read sixteen
+// at once across the wrap-around.
+constexpr std::size_t kMirrored = 16;
+// An index from pair to slot, so that finding a pair does not walk its probe path: open
+// addressing, at most half full (at most 4,096 pairs are ever in use).
+constexpr std::size_t kIndexSize = 2 * kPairSlots;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
 struct BlockCompressor::Work {
   std::uint8_t count[kPairSlots + kPadding];
-  std::uint16_t pair[kPairSlots];  // left byte | right byte << 8
+  std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
+  std::uint16_t index[kIndexSize];  // slot + 1 of a pair in use, 0 where free
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -44,7 +51,8 @@ BlockCompressor::BlockCompressor(std::span<std::uint8_t> work) noexcept {
 
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
-  std::memset(w.count, 0, kPairSlots);
+  std::memset(w.count, 0, kPairSlots + kMirrored);
+  std::memset(w.index, 0, sizeof w.index);
   std::memset(w.present, 0, sizeof w.present);
   for (unsigned v = 0; v < 256; ++v) {
     w.left[v] = static_cast<std::uint8_t>(v);
@@ -56,36 +64,86 @@ void BlockCompressor::Begin() noexcept {
   complete_ = false;
 }
 
-// The slot of the pair, labelled with it, or the first empty slot on its probe path; -1 when the
-// table is full and the pair is not in it (probing would never end).
-inline int BlockCompressor::Lookup(unsigned a, unsigned b) noexcept {
-  Work& w = *work_;
+namespace {
+
+inline std::size_t IndexHome(std::uint16_t key) noexcept {
+  return (static_cast<std::uint32_t>(key) * 0x9E3779B1u) >> (32 - 13);
+}
+static_assert(kIndexSize == 1u << 13);
+
+}  // namespace
+
+// The slot holding the pair, or -1 when no slot holds it. The plain lookup would probe from the
+// pair's home slot until it meets the pair or an empty slot; slots are never emptied within a
+// block, so the pair, if it is there at all, is the first match on that path, and the index
+// gives the same slot at once.
+inline int BlockCompressor::Find(std::uint16_t key) const noexcept {
+  const Work& w = *work_;
+  std::size_t i = IndexHome(key);
+  while (true) {
+    const unsigned e = w.index[i];
+    if (e == 0) return -1;
+    if (w.pair[e - 1] == key) return static_cast<int>(e - 1);
+    i = (i + 1) & (kIndexSize - 1);
+  }
+}
+
+// The slot whose count a raise of the pair changes: the pair's own slot, or else the first
+// empty slot from its home (where the plain lookup would stop); -1 when the table is full and
+// the pair is not in it.
+inline int BlockCompressor::SlotForRaise(unsigned a, unsigned b) noexcept {
   const auto key = static_cast<std::uint16_t>(a | (b << 8));
+  const int found = Find(key);
+  if (found >= 0 || occupied_ == kPairSlots) return found;
+  Work& w = *work_;
   unsigned s = ((b << 5) ^ a) & (kPairSlots - 1);
-  if (occupied_ < kPairSlots) {
-    while (w.count[s] != 0 && w.pair[s] != key) s = (s + 1) & (kPairSlots - 1);
-    w.pair[s] = key;
-    return static_cast<int>(s);
+#ifdef ORB_BPE_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  while (true) {
+    const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.count + s));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero));
+    if (mask != 0) {
+      s = (s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)))) &
+          (kPairSlots - 1);
+      break;
+    }
+    s = (s + 16) & (kPairSlots - 1);
   }
-  for (std::size_t probes = 0; probes < kPairSlots; ++probes) {
-    if (w.pair[s] == key) return static_cast<int>(s);
-    s = (s + 1) & (kPairSlots - 1);
+#else
+  while (w.count[s] != 0) s = (s + 1) & (kPairSlots - 1);
+#endif
+  w.pair[s] = key;
+  return static_cast<int>(s);
+}
+
+inline void BlockCompressor::SetCount(int slot, std::uint8_t value) noexcept {
+  work_->count[slot] = value;
+  if (slot < static_cast<int>(kMirrored)) {
+    work_->count[kPairSlots + static_cast<unsigned>(slot)] = value;
   }
-  return -1;
 }
 
 inline void BlockCompressor::Raise(int slot) noexcept {
   if (slot < 0) return;
-  std::uint8_t& c = work_->count[slot];
+  Work& w = *work_;
+  const std::uint8_t c = w.count[slot];
   if (c == 255) return;
-  if (c == 0) ++occupied_;
-  ++c;
+  if (c == 0) {
+    ++occupied_;
+    const std::uint16_t key = w.pair[slot];
+    std::size_t i = IndexHome(key);
+    while (w.index[i] != 0) i = (i + 1) & (kIndexSize - 1);
+    w.index[i] = static_cast<std::uint16_t>(slot + 1);
+  }
+  SetCount(slot, static_cast<std::uint8_t>(c + 1));
 }
 
-inline void BlockCompressor::Lower(int slot) noexcept {
+// Lowering an absent pair changes nothing (its count is 0, not above 1).
+inline void BlockCompressor::Lower(unsigned a, unsigned b) noexcept {
+  const int slot = Find(static_cast<std::uint16_t>(a | (b << 8)));
   if (slot < 0) return;
-  std::uint8_t& c = work_->count[slot];
-  if (c > 1) --c;
+  const std::uint8_t c = work_->count[slot];
+  if (c > 1) SetCount(slot, static_cast<std::uint8_t>(c - 1));
 }
 
 std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept {
@@ -96,7 +154,7 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
   unsigned used = used_;
   while (used < kDistinctLimit && p < end) {
     const std::uint8_t b = *p++;
-    if (size > 0) Raise(Lookup(w.buffer[size - 1], b));
+    if (size > 0) Raise(SlotForRaise(w.buffer[size - 1], b));
     w.buffer[size++] = b;
     if (w.present[b] == 0) {
       w.present[b] = 1;
@@ -199,13 +257,13 @@ void BlockCompressor::Rewrite(unsigned a, unsigned b, unsigned code) noexcept {
   while (true) {
     if (r > 0) {
       const unsigned before = buf[w - 1];
-      Lower(Lookup(before, a));
-      Raise(Lookup(before, code));
+      Lower(before, a);
+      Raise(SlotForRaise(before, code));
     }
     if (r + 1 < oldsize) {
       const unsigned after = buf[r + 2];
-      Lower(Lookup(b, after));
-      Raise(Lookup(code, after));
+      Lower(b, after);
+      Raise(SlotForRaise(code, after));
     }
     buf[w++] = lcode;
     r += 2;
@@ -237,8 +295,8 @@ void BlockCompressor::Substitute() noexcept {
     Rewrite(a, b, ucode);
     w.left[code] = static_cast<std::uint8_t>(a);
     w.right[code] = static_cast<std::uint8_t>(b);
-    const int slot = Lookup(a, b);
-    if (slot >= 0) w.count[slot] = 1;  // stays occupied, can no longer win
+    const int slot = Find(static_cast<std::uint16_t>(a | (b << 8)));
+    if (slot >= 0) SetCount(slot, 1);  // stays occupied, can no longer win
   }
 }
 
