@@ -50,13 +50,9 @@ class BlockCompressor {
 
  private:
   struct Work;
-  int Find(std::uint16_t key) const noexcept;
-  int SlotForRaise(unsigned a, unsigned b) noexcept;
-  void SetCount(int slot, std::uint8_t value) noexcept;
-  void Raise(int slot) noexcept;
-  void Lower(unsigned a, unsigned b) noexcept;
+  struct Counts;
   void Substitute() noexcept;
-  void Rewrite(unsigned a, unsigned b, unsigned code) noexcept;
+  void Rewrite(Counts& counts, unsigned a, unsigned b, unsigned code) noexcept;
   std::size_t WriteBlock(std::uint8_t* out) const noexcept;
 
   Work* work_;

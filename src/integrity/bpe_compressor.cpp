@@ -7,7 +7,7 @@
 #include <memory>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ORB_BPE_SSE2 1
 #endif
 
@@ -30,7 +30,9 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 struct BlockCompressor::Work {
   std::uint8_t count[kPairSlots + kPadding];
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
-  std::uint16_t index[kIndexSize];  // slot + 1 of a pair in use, 0 where free
+  std::uint16_t index[kIndexSize];  // slot + 1 of a pair in use away from home, 0 where free
+  std::uint16_t filled[kPairSlots];  // the index positions in use, to clear them
+  unsigned indexed;  // entries of filled
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -46,13 +48,16 @@ BlockCompressor::BlockCompressor(std::span<std::uint8_t> work) noexcept {
   std::memset(work_->buffer, 0, sizeof work_->buffer);
   std::memset(work_->count, 0, sizeof work_->count);
   std::memset(work_->pair, 0, sizeof work_->pair);
+  std::memset(work_->index, 0, sizeof work_->index);
+  work_->indexed = 0;
   Begin();
 }
 
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
   std::memset(w.count, 0, kPairSlots + kMirrored);
-  std::memset(w.index, 0, sizeof w.index);
+  for (unsigned i = 0; i < w.indexed; ++i) w.index[w.filled[i]] = 0;
+  w.indexed = 0;
   std::memset(w.present, 0, sizeof w.present);
   for (unsigned v = 0; v < 256; ++v) {
     w.left[v] = static_cast<std::uint8_t>(v);
@@ -66,106 +71,142 @@ void BlockCompressor::Begin() noexcept {
 
 namespace {
 
+// The slot where the plain lookup starts probing for a pair.
+inline unsigned HomeSlot(std::uint16_t key) noexcept {
+  return (((static_cast<unsigned>(key) >> 8) << 5) ^ (key & 0xFFu)) & (kPairSlots - 1);
+}
+
 inline std::size_t IndexHome(std::uint16_t key) noexcept {
   return (static_cast<std::uint32_t>(key) * 0x9E3779B1u) >> (32 - 13);
 }
 static_assert(kIndexSize == 1u << 13);
 
+inline std::uint16_t Key(unsigned a, unsigned b) noexcept {
+  return static_cast<std::uint16_t>(a | (b << 8));
+}
+
 }  // namespace
 
-// The slot holding the pair, or -1 when no slot holds it. The plain lookup would probe from the
-// pair's home slot until it meets the pair or an empty slot; slots are never emptied within a
-// block, so the pair, if it is there at all, is the first match on that path, and the index
-// gives the same slot at once.
-inline int BlockCompressor::Find(std::uint16_t key) const noexcept {
-  const Work& w = *work_;
-  std::size_t i = IndexHome(key);
-  while (true) {
-    const unsigned e = w.index[i];
-    if (e == 0) return -1;
-    if (w.pair[e - 1] == key) return static_cast<int>(e - 1);
-    i = (i + 1) & (kIndexSize - 1);
-  }
-}
+// The pair-count table as the hot loops use it: its arrays and its tallies held in locals, so
+// that stores into the byte arrays do not force them to be read again.
+struct BlockCompressor::Counts {
+  std::uint8_t* count;
+  std::uint16_t* pair;
+  std::uint16_t* index;
+  std::uint16_t* filled;
+  unsigned occupied;
+  unsigned indexed;
 
-// The slot whose count a raise of the pair changes: the pair's own slot, or else the first
-// empty slot from its home (where the plain lookup would stop); -1 when the table is full and
-// the pair is not in it.
-inline int BlockCompressor::SlotForRaise(unsigned a, unsigned b) noexcept {
-  const auto key = static_cast<std::uint16_t>(a | (b << 8));
-  const int found = Find(key);
-  if (found >= 0 || occupied_ == kPairSlots) return found;
-  Work& w = *work_;
-  unsigned s = ((b << 5) ^ a) & (kPairSlots - 1);
-#ifdef ORB_BPE_SSE2
-  const __m128i zero = _mm_setzero_si128();
-  while (true) {
-    const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.count + s));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero));
-    if (mask != 0) {
-      s = (s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)))) &
-          (kPairSlots - 1);
-      break;
-    }
-    s = (s + 16) & (kPairSlots - 1);
+  Counts(Work& w, unsigned occupied_slots) noexcept
+      : count(w.count), pair(w.pair), index(w.index), filled(w.filled),
+        occupied(occupied_slots), indexed(w.indexed) {}
+  void Save(Work& w, unsigned& occupied_slots) const noexcept {
+    w.indexed = indexed;
+    occupied_slots = occupied;
   }
-#else
-  while (w.count[s] != 0) s = (s + 1) & (kPairSlots - 1);
-#endif
-  w.pair[s] = key;
-  return static_cast<int>(s);
-}
 
-inline void BlockCompressor::SetCount(int slot, std::uint8_t value) noexcept {
-  work_->count[slot] = value;
-  if (slot < static_cast<int>(kMirrored)) {
-    work_->count[kPairSlots + static_cast<unsigned>(slot)] = value;
-  }
-}
-
-inline void BlockCompressor::Raise(int slot) noexcept {
-  if (slot < 0) return;
-  Work& w = *work_;
-  const std::uint8_t c = w.count[slot];
-  if (c == 255) return;
-  if (c == 0) {
-    ++occupied_;
-    const std::uint16_t key = w.pair[slot];
+  // The slot holding the pair, or -1 when no slot holds it. The plain lookup would probe from
+  // the pair's home slot until it meets the pair or an empty slot; slots are never emptied
+  // within a block, so the pair, if it is there at all, is the first match on that path. Most
+  // pairs are in their home slot or find it empty; the index holds the others.
+  int Find(std::uint16_t key) const noexcept {
+    const unsigned home = HomeSlot(key);
+    if (count[home] == 0) return -1;
+    if (pair[home] == key) return static_cast<int>(home);
     std::size_t i = IndexHome(key);
-    while (w.index[i] != 0) i = (i + 1) & (kIndexSize - 1);
-    w.index[i] = static_cast<std::uint16_t>(slot + 1);
+    while (true) {
+      const unsigned e = index[i];
+      if (e == 0) return -1;
+      if (pair[e - 1] == key) return static_cast<int>(e - 1);
+      i = (i + 1) & (kIndexSize - 1);
+    }
   }
-  SetCount(slot, static_cast<std::uint8_t>(c + 1));
-}
 
-// Lowering an absent pair changes nothing (its count is 0, not above 1).
-inline void BlockCompressor::Lower(unsigned a, unsigned b) noexcept {
-  const int slot = Find(static_cast<std::uint16_t>(a | (b << 8)));
-  if (slot < 0) return;
-  const std::uint8_t c = work_->count[slot];
-  if (c > 1) SetCount(slot, static_cast<std::uint8_t>(c - 1));
-}
+  // The slot whose count a raise of the pair changes: the pair's own slot, or else the first
+  // empty slot from its home (where the plain lookup stops), labelled with the pair; -1 when
+  // the table is full and the pair is not in it.
+  int SlotForRaise(unsigned a, unsigned b) noexcept {
+    const std::uint16_t key = Key(a, b);
+    unsigned s = HomeSlot(key);
+    if (count[s] == 0) {
+      pair[s] = key;
+      return static_cast<int>(s);
+    }
+    const int found = Find(key);
+    if (found >= 0 || occupied == kPairSlots) return found;
+#ifdef ORB_BPE_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    while (true) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
+      const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
+      if (mask != 0) {
+        s = (s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)))) &
+            (kPairSlots - 1);
+        break;
+      }
+      s = (s + 16) & (kPairSlots - 1);
+    }
+#else
+    while (count[s] != 0) s = (s + 1) & (kPairSlots - 1);
+#endif
+    pair[s] = key;
+    return static_cast<int>(s);
+  }
+
+  void SetCount(int slot, std::uint8_t value) noexcept {
+    count[slot] = value;
+    if (slot < static_cast<int>(kMirrored)) count[kPairSlots + static_cast<unsigned>(slot)] = value;
+  }
+
+  void Raise(int slot) noexcept {
+    if (slot < 0) return;
+    const std::uint8_t c = count[slot];
+    if (c == 255) return;
+    if (c == 0) {
+      ++occupied;
+      const std::uint16_t key = pair[slot];
+      if (HomeSlot(key) != static_cast<unsigned>(slot)) {
+        std::size_t i = IndexHome(key);
+        while (index[i] != 0) i = (i + 1) & (kIndexSize - 1);
+        index[i] = static_cast<std::uint16_t>(slot + 1);
+        filled[indexed++] = static_cast<std::uint16_t>(i);
+      }
+    }
+    SetCount(slot, static_cast<std::uint8_t>(c + 1));
+  }
+
+  // Lowering an absent pair changes nothing (its count is 0, not above 1).
+  void Lower(unsigned a, unsigned b) noexcept {
+    const int slot = Find(Key(a, b));
+    if (slot < 0) return;
+    const std::uint8_t c = count[slot];
+    if (c > 1) SetCount(slot, static_cast<std::uint8_t>(c - 1));
+  }
+};
 
 std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept {
   Work& w = *work_;
+  Counts counts(w, occupied_);
+  std::uint8_t* const buffer = w.buffer;
+  std::uint8_t* const present = w.present;
   const std::uint8_t* p = input.data();
   const std::uint8_t* const end = p + input.size();
   std::size_t size = size_;
   unsigned used = used_;
+  bool complete = false;
   while (used < kDistinctLimit && p < end) {
     const std::uint8_t b = *p++;
-    if (size > 0) Raise(SlotForRaise(w.buffer[size - 1], b));
-    w.buffer[size++] = b;
-    if (w.present[b] == 0) {
-      w.present[b] = 1;
-      ++used;
-    }
+    if (size > 0) counts.Raise(counts.SlotForRaise(buffer[size - 1], b));
+    buffer[size++] = b;
+    used += present[b] ^ 1u;
+    present[b] = 1;
     if (size == kMaxBlockInput) {
-      complete_ = true;
+      complete = true;
       break;
     }
   }
-  if (used >= kDistinctLimit) complete_ = true;
+  counts.Save(w, occupied_);
+  complete_ = complete || used >= kDistinctLimit;
   size_ = size;
   used_ = used;
   return static_cast<std::size_t>(p - input.data());
@@ -173,11 +214,41 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
 
 namespace {
 
+#ifdef ORB_BPE_SSE2
+bool HasAvx2() noexcept {
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return avx2;
+}
+
+__attribute__((target("avx2"))) std::size_t FindPairAvx2(const std::uint8_t* buffer,
+                                                          std::size_t from, std::size_t limit,
+                                                          std::uint8_t a,
+                                                          std::uint8_t b) noexcept {
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+  for (std::size_t p = from; p < limit; p += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buffer + p));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buffer + p + 1));
+    const auto mask = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+    if (mask != 0) {
+      const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(mask));
+      return q < limit ? q : kNone;
+    }
+  }
+  return kNone;
+}
+#endif
+
 // The first position p in [from, limit) where buffer[p] = a and buffer[p + 1] = b, or kNone.
-// May read up to 16 bytes past limit.
+// May read up to 33 bytes past limit.
 std::size_t FindPair(const std::uint8_t* buffer, std::size_t from, std::size_t limit,
                      std::uint8_t a, std::uint8_t b) noexcept {
 #ifdef ORB_BPE_SSE2
+  if (HasAvx2()) return FindPairAvx2(buffer, from, limit, a, b);
   const __m128i va = _mm_set1_epi8(static_cast<char>(a));
   const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
   for (std::size_t p = from; p < limit; p += 16) {
@@ -204,8 +275,39 @@ struct Best {
   std::size_t slot;
 };
 
+#ifdef ORB_BPE_SSE2
+__attribute__((target("avx2"))) Best HighestCountAvx2(const std::uint8_t* count) noexcept {
+  __m256i m0 = _mm256_setzero_si256();
+  __m256i m1 = _mm256_setzero_si256();
+  __m256i m2 = _mm256_setzero_si256();
+  __m256i m3 = _mm256_setzero_si256();
+  for (std::size_t i = 0; i < kPairSlots; i += 128) {
+    m0 = _mm256_max_epu8(m0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i)));
+    m1 = _mm256_max_epu8(m1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 32)));
+    m2 = _mm256_max_epu8(m2, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 64)));
+    m3 = _mm256_max_epu8(m3, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 96)));
+  }
+  const __m256i m256 = _mm256_max_epu8(_mm256_max_epu8(m0, m1), _mm256_max_epu8(m2, m3));
+  __m128i m = _mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+  const auto best = static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+  if (best < 3) return {best, 0};
+  const __m256i target = _mm256_set1_epi8(static_cast<char>(best));
+  for (std::size_t i = 0; i < kPairSlots; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i));
+    const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, target)));
+    if (mask != 0) return {best, i + static_cast<std::size_t>(std::countr_zero(mask))};
+  }
+  return {0, 0};
+}
+#endif
+
 Best HighestCount(const std::uint8_t* count) noexcept {
 #ifdef ORB_BPE_SSE2
+  if (HasAvx2()) return HighestCountAvx2(count);
   __m128i m0 = _mm_setzero_si128();
   __m128i m1 = _mm_setzero_si128();
   __m128i m2 = _mm_setzero_si128();
@@ -243,7 +345,7 @@ Best HighestCount(const std::uint8_t* count) noexcept {
 
 }  // namespace
 
-void BlockCompressor::Rewrite(unsigned a, unsigned b, unsigned code) noexcept {
+void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned code) noexcept {
   std::uint8_t* buf = work_->buffer;
   const std::size_t original = size_;
   if (original < 2) return;
@@ -254,50 +356,53 @@ void BlockCompressor::Rewrite(unsigned a, unsigned b, unsigned code) noexcept {
   std::size_t r = FindPair(buf, 0, oldsize, la, lb);
   if (r == kNone) return;
   std::size_t w = r;  // nothing before the first match moves
+  std::size_t size = original;
   while (true) {
     if (r > 0) {
       const unsigned before = buf[w - 1];
-      Lower(before, a);
-      Raise(SlotForRaise(before, code));
+      counts.Lower(before, a);
+      counts.Raise(counts.SlotForRaise(before, code));
     }
     if (r + 1 < oldsize) {
       const unsigned after = buf[r + 2];
-      Lower(b, after);
-      Raise(SlotForRaise(code, after));
+      counts.Lower(b, after);
+      counts.Raise(counts.SlotForRaise(code, after));
     }
     buf[w++] = lcode;
     r += 2;
-    --size_;
+    --size;
     const std::size_t next = r < oldsize ? FindPair(buf, r, oldsize, la, lb) : kNone;
     if (next == kNone) {
       if (r < original) std::memmove(buf + w, buf + r, original - r);
-      return;
+      break;
     }
     std::memmove(buf + w, buf + r, next - r);
     w += next - r;
     r = next;
   }
+  size_ = size;
 }
 
 void BlockCompressor::Substitute() noexcept {
   Work& w = *work_;
+  Counts counts(w, occupied_);
   int code = 256;
   while (true) {
     do {
       --code;
     } while (code >= 0 && (w.present[code] != 0 || w.left[code] != code));
-    if (code < 0) return;
+    if (code < 0) break;
     const Best best = HighestCount(w.count);
-    if (best.count < 3) return;
+    if (best.count < 3) break;
     const unsigned a = w.pair[best.slot] & 0xFFu;
     const unsigned b = w.pair[best.slot] >> 8;
-    const auto ucode = static_cast<unsigned>(code);
-    Rewrite(a, b, ucode);
+    Rewrite(counts, a, b, static_cast<unsigned>(code));
     w.left[code] = static_cast<std::uint8_t>(a);
     w.right[code] = static_cast<std::uint8_t>(b);
-    const int slot = Find(static_cast<std::uint16_t>(a | (b << 8)));
-    if (slot >= 0) SetCount(slot, 1);  // stays occupied, can no longer win
+    const int slot = counts.Find(Key(a, b));
+    if (slot >= 0) counts.SetCount(slot, 1);  // stays occupied, can no longer win
   }
+  counts.Save(w, occupied_);
 }
 
 std::size_t BlockCompressor::WriteBlock(std::uint8_t* out) const noexcept {
