@@ -345,6 +345,71 @@ Best HighestCount(const std::uint8_t* count) noexcept {
 
 }  // namespace
 
+namespace {
+
+// The matches of a pair in the block, found sixteen positions at a time and handed out in
+// order; a window's matches are kept between calls, so a pass reads each window once. Bytes at
+// and after the pass's read position are never rewritten, so a kept window stays valid.
+class MatchScanner {
+ public:
+  MatchScanner(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
+               std::uint8_t b) noexcept
+      : buffer_(buffer), limit_(limit), a_(a), b_(b) {
+#ifdef ORB_BPE_SSE2
+    va_ = _mm_set1_epi8(static_cast<char>(a));
+    vb_ = _mm_set1_epi8(static_cast<char>(b));
+#endif
+  }
+
+  // The first p >= from, p < limit, where buffer[p] = a and buffer[p + 1] = b, or kNone.
+  std::size_t Next(std::size_t from) noexcept {
+#ifdef ORB_BPE_SSE2
+    if (windowed_ && from < base_ + 16) {
+      if (from > base_) mask_ &= ~0u << (from - base_);
+      if (mask_ != 0) return Hit();
+      base_ += 16;
+    } else {
+      base_ = from;
+      windowed_ = true;
+    }
+    while (base_ < limit_) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer_ + base_));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer_ + base_ + 1));
+      mask_ = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va_), _mm_cmpeq_epi8(y, vb_))));
+      if (mask_ != 0) return Hit();
+      base_ += 16;
+    }
+    return kNone;
+#else
+    for (std::size_t p = from; p < limit_; ++p) {
+      if (buffer_[p] == a_ && buffer_[p + 1] == b_) return p;
+    }
+    return kNone;
+#endif
+  }
+
+ private:
+  std::size_t Hit() const noexcept {
+    const std::size_t q = base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+    return q < limit_ ? q : kNone;
+  }
+
+  const std::uint8_t* buffer_;
+  std::size_t limit_;
+  [[maybe_unused]] std::uint8_t a_;
+  [[maybe_unused]] std::uint8_t b_;
+  std::size_t base_ = 0;
+  unsigned mask_ = 0;
+  bool windowed_ = false;
+#ifdef ORB_BPE_SSE2
+  __m128i va_;
+  __m128i vb_;
+#endif
+};
+
+}  // namespace
+
 void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned code) noexcept {
   std::uint8_t* buf = work_->buffer;
   const std::size_t original = size_;
@@ -353,8 +418,10 @@ void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned c
   const auto la = static_cast<std::uint8_t>(a);
   const auto lb = static_cast<std::uint8_t>(b);
   const auto lcode = static_cast<std::uint8_t>(code);
+  // Most passes find their first match late or never: a wide scan gets there first.
   std::size_t r = FindPair(buf, 0, oldsize, la, lb);
   if (r == kNone) return;
+  MatchScanner scanner(buf, oldsize, la, lb);
   std::size_t w = r;  // nothing before the first match moves
   std::size_t size = original;
   while (true) {
@@ -371,7 +438,7 @@ void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned c
     buf[w++] = lcode;
     r += 2;
     --size;
-    const std::size_t next = r < oldsize ? FindPair(buf, r, oldsize, la, lb) : kNone;
+    const std::size_t next = r < oldsize ? scanner.Next(r) : kNone;
     if (next == kNone) {
       if (r < original) std::memmove(buf + w, buf + r, original - r);
       break;
