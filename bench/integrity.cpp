@@ -94,7 +94,7 @@ std::size_t LibraryExpand(const Bytes& stream, Bytes& out) {
   for (std::size_t pos = 3; pos < stream.size();) {
     const auto r = e.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
     if (r.status != bpe::BlockStatus::kComplete) std::abort();
-    std::memcpy(out.data() + made, e.output(), r.produced);
+    std::memcpy(out.data() + made, r.bytes, r.produced);
     made += r.produced;
     pos += r.consumed;
   }

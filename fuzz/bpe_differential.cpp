@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bpe::BlockResult r =
         expander.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
     if (r.status != bpe::BlockStatus::kComplete) std::abort();
-    back.insert(back.end(), expander.output(), expander.output() + r.produced);
+    back.insert(back.end(), r.bytes, r.bytes + r.produced);
     pos += r.consumed;
   }
   if (back.size() != input.size() || !std::equal(back.begin(), back.end(), input.begin())) {

@@ -209,7 +209,7 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
       break;
     }
     at += block.consumed;
-    out.Put(expander.output(), block.produced);
+    out.Put(block.bytes, block.produced);
   }
   ok = ok && out.Flush();
   return CloseBoth(f, ok);
@@ -306,7 +306,7 @@ HostString ExpandString(HostString* data) noexcept {
   for (std::size_t at = 0; at < blocks.size();) {
     const bpe::BlockResult block = expander.Expand(blocks.subspan(at));
     at += block.consumed;
-    std::memcpy(result.data() + made, expander.output(), block.produced);
+    std::memcpy(result.data() + made, block.bytes, block.produced);
     made += block.produced;
   }
   return orbeline::frame::NewString(result.data(), total);

@@ -73,6 +73,9 @@ struct BlockResult {
   BlockStatus status = BlockStatus::kMalformed;
   std::size_t consumed = 0;  // bytes of input the block occupies
   std::size_t produced = 0;  // bytes it expands to (at most kMaxBlockInput)
+  // After Expand: the expansion (in the expander's work area, or the input itself when the
+  // block has no codes), valid until the next call or until the input changes.
+  const std::uint8_t* bytes = nullptr;
 };
 
 // Expands one block at a time in a caller-given work area.
@@ -81,12 +84,10 @@ class BlockExpander {
   static std::size_t WorkBytes() noexcept;
   explicit BlockExpander(std::span<std::uint8_t> work) noexcept;
 
-  // Reads the block at the front of input. On kComplete the expansion is in output().
+  // Reads the block at the front of input. On kComplete the expansion is at result.bytes.
   BlockResult Expand(std::span<const std::uint8_t> input) noexcept;
   // Reads the block and answers its size, without expanding it.
   BlockResult Measure(std::span<const std::uint8_t> input) noexcept;
-  // The bytes of the last block expanded.
-  const std::uint8_t* output() const noexcept;
 
  private:
   struct Work;

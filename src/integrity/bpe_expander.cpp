@@ -1,7 +1,8 @@
 // The block expander. Each block's table is checked before any of its data is produced: every
 // code a data byte uses must expand to a finite string, and the block to at most 5,000 bytes (no
 // compressor writes more), so malformed input can neither loop nor run over a buffer. Short
-// expansions are laid out once per block and copied whole.
+// expansions are laid out once per block and copied whole; a block without codes is its data.
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -12,17 +13,31 @@ namespace orbeline::integrity::bpe {
 namespace {
 // Expansions up to this length are kept laid out; a copy of a whole slot is one wide move.
 constexpr std::size_t kShort = 32;
-// Lengths saturate above the largest block; kCyclic marks a code that refers back to itself.
+// Lengths saturate above the largest block; kCyclic marks a code that refers back to itself
+// (and, while it is being resolved, a code on the current path).
 constexpr std::uint16_t kTooLong = kMaxBlockInput + 1;
 constexpr std::uint16_t kCyclic = 0xFFFF;
-enum : std::uint8_t { kUnresolved = 0, kResolving = 1, kResolved = 2 };
+
+constexpr std::array<std::uint8_t, 256> Identity() {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<std::uint8_t>(v);
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kIdentity = Identity();
+constexpr std::array<std::uint16_t, 256> Ones() {
+  std::array<std::uint16_t, 256> t{};
+  for (auto& x : t) x = 1;
+  return t;
+}
+constexpr std::array<std::uint16_t, 256> kOnes = Ones();
 }  // namespace
 
 struct BlockExpander::Work {
   std::uint8_t left[256];
   std::uint8_t right[256];
-  std::uint8_t state[256];
-  std::uint16_t length[256];
+  std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
+  // The expansion of every value of up to kShort bytes, a literal's being itself.
+  std::uint8_t codes[256];    // the pair codes of the block, in table order
   std::uint8_t laid_out[256][kShort];
   std::uint8_t pending[512];  // codes waiting to be expanded, for the long ones
   std::uint8_t output[kMaxBlockInput + kShort];
@@ -36,8 +51,6 @@ BlockExpander::BlockExpander(std::span<std::uint8_t> work) noexcept {
   work_ = static_cast<Work*>(std::align(alignof(Work), sizeof(Work), p, space));
 }
 
-const std::uint8_t* BlockExpander::output() const noexcept { return work_->output; }
-
 BlockResult BlockExpander::Expand(std::span<const std::uint8_t> input) noexcept {
   return Read(input, true);
 }
@@ -47,20 +60,18 @@ BlockResult BlockExpander::Measure(std::span<const std::uint8_t> input) noexcept
 }
 
 // The expansion length of a value, laying out short ones. Depth is bounded by the 256 values:
-// each level holds a different value in the resolving state.
+// each level holds a different value marked as on the path.
 std::uint16_t BlockExpander::Resolve(unsigned v, unsigned depth) noexcept {
   Work& w = *work_;
-  if (w.state[v] == kResolved) return w.length[v];
-  if (w.state[v] == kResolving || depth > 256) return kCyclic;
-  w.state[v] = kResolving;
+  if (w.length[v] != 0) return w.length[v];
+  if (depth > 256) return kCyclic;
+  w.length[v] = kCyclic;  // on the path: meeting it again is a cycle
   const unsigned l = w.left[v];
   const unsigned r = w.right[v];
   const std::uint16_t ll = Resolve(l, depth + 1);
   const std::uint16_t lr = ll == kCyclic ? kCyclic : Resolve(r, depth + 1);
-  std::uint16_t total;
-  if (ll == kCyclic || lr == kCyclic) {
-    total = kCyclic;
-  } else {
+  std::uint16_t total = kCyclic;
+  if (ll != kCyclic && lr != kCyclic) {
     const unsigned sum = static_cast<unsigned>(ll) + lr;
     total = sum > kTooLong ? kTooLong : static_cast<std::uint16_t>(sum);
     if (total <= kShort) {
@@ -69,7 +80,6 @@ std::uint16_t BlockExpander::Resolve(unsigned v, unsigned depth) noexcept {
     }
   }
   w.length[v] = total;
-  w.state[v] = kResolved;
   return total;
 }
 
@@ -77,81 +87,94 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
   Work& w = *work_;
   const std::uint8_t* const in = input.data();
   const std::size_t n = input.size();
-  BlockResult result;
-  for (unsigned v = 0; v < 256; ++v) {
-    w.left[v] = static_cast<std::uint8_t>(v);
-    w.state[v] = kResolved;
-    w.length[v] = 1;
-    w.laid_out[v][0] = static_cast<std::uint8_t>(v);
-  }
+  constexpr BlockResult kMalformed{BlockStatus::kMalformed, 0, 0, nullptr};
+  constexpr BlockResult kTruncated{BlockStatus::kTruncated, 0, 0, nullptr};
 
-  // The pair table: groups, each opened by a count byte.
+  // The pair table: groups, each opened by a count byte. Most blocks of incompressible data
+  // have no codes at all: their table is FE 7F FE FF.
   std::size_t i = 0;
+  unsigned code_count = 0;
+  bool initialised = false;
   unsigned v = 0;
   while (true) {
-    if (i >= n) return {BlockStatus::kTruncated, 0, 0};
+    if (i >= n) return kTruncated;
     unsigned k = in[i++];
     if (k > 127) {
       v += k - 127;
       k = 0;
       if (v == 256) break;
-      if (v > 256) return result;
+      if (v > 256) return kMalformed;
     }
-    if (v + k + 1 > 256) return result;
+    if (v + k + 1 > 256) return kMalformed;
     for (unsigned e = 0; e <= k; ++e, ++v) {
-      if (i >= n) return {BlockStatus::kTruncated, 0, 0};
+      if (i >= n) return kTruncated;
       const std::uint8_t l = in[i++];
-      w.left[v] = l;
-      if (l != v) {
-        if (i >= n) return {BlockStatus::kTruncated, 0, 0};
-        w.right[v] = in[i++];
-        w.state[v] = kUnresolved;
+      if (l == v) continue;  // an explicit literal
+      if (i >= n) return kTruncated;
+      if (!initialised) {
+        std::memcpy(w.left, kIdentity.data(), sizeof w.left);
+        std::memcpy(w.length, kOnes.data(), sizeof w.length);
+        for (unsigned x = 0; x < 256; ++x) w.laid_out[x][0] = static_cast<std::uint8_t>(x);
+        initialised = true;
       }
+      w.left[v] = l;
+      w.right[v] = in[i++];
+      w.length[v] = 0;
+      w.codes[code_count++] = static_cast<std::uint8_t>(v);
     }
     if (v == 256) break;
   }
 
-  if (n - i < 2) return {BlockStatus::kTruncated, 0, 0};
+  if (n - i < 2) return kTruncated;
   const std::size_t count = (static_cast<std::size_t>(in[i]) << 8) | in[i + 1];
   i += 2;
-  if (count > kMaxBlockInput) return result;
-  if (n - i < count) return {BlockStatus::kTruncated, 0, 0};
+  if (count > kMaxBlockInput) return kMalformed;
+  if (n - i < count) return kTruncated;
   const std::uint8_t* const data = in + i;
+  const std::size_t consumed = i + count;
+  if (code_count == 0) return {BlockStatus::kComplete, consumed, count, data};
 
-  std::size_t total = 0;
-  for (std::size_t d = 0; d < count; ++d) {
-    const std::uint16_t len = Resolve(data[d], 0);
-    if (len == kCyclic) return result;
-    total += len;
-  }
-  if (total > kMaxBlockInput) return result;
-
-  if (expand) {
-    std::uint8_t* out = w.output;
+  for (unsigned c = 0; c < code_count; ++c) Resolve(w.codes[c], 0);
+  if (!expand) {
+    std::size_t total = 0;
     for (std::size_t d = 0; d < count; ++d) {
-      const unsigned first = data[d];
-      if (w.length[first] <= kShort) {
-        std::memcpy(out, w.laid_out[first], kShort);
-        out += w.length[first];
-        continue;
-      }
-      // A long code: its halves in order, left before right, down to laid-out pieces. The stack
-      // stays below one entry per value plus one, since lengths shrink along every path.
-      std::size_t top = 0;
-      w.pending[top++] = static_cast<std::uint8_t>(first);
-      while (top > 0) {
-        const unsigned c = w.pending[--top];
-        if (w.length[c] <= kShort) {
-          std::memcpy(out, w.laid_out[c], kShort);
-          out += w.length[c];
-        } else {
-          w.pending[top++] = w.right[c];
-          w.pending[top++] = w.left[c];
-        }
+      const std::uint16_t len = w.length[data[d]];
+      if (len > kMaxBlockInput) return kMalformed;
+      total += len;
+    }
+    if (total > kMaxBlockInput) return kMalformed;
+    return {BlockStatus::kComplete, consumed, total, nullptr};
+  }
+
+  std::uint8_t* out = w.output;
+  const std::uint8_t* const end = w.output + kMaxBlockInput;
+  for (std::size_t d = 0; d < count; ++d) {
+    const unsigned first = data[d];
+    const std::uint16_t len = w.length[first];
+    if (len > static_cast<std::size_t>(end - out)) return kMalformed;  // cyclic or too long
+    if (len <= kShort) {
+      // Literals are laid out too, so every short value is one copy of a whole slot.
+      std::memcpy(out, w.laid_out[first], kShort);
+      out += len;
+      continue;
+    }
+    // A long code: its halves in order, left before right, down to laid-out pieces. The stack
+    // stays below one entry per value plus one, since lengths shrink along every path.
+    std::size_t top = 0;
+    w.pending[top++] = static_cast<std::uint8_t>(first);
+    while (top > 0) {
+      const unsigned c = w.pending[--top];
+      const std::uint16_t lc = w.length[c];
+      if (lc <= kShort) {
+        std::memcpy(out, w.laid_out[c], kShort);
+        out += lc;
+      } else {
+        w.pending[top++] = w.right[c];
+        w.pending[top++] = w.left[c];
       }
     }
   }
-  return {BlockStatus::kComplete, i + count, total};
+  return {BlockStatus::kComplete, consumed, static_cast<std::size_t>(out - w.output), w.output};
 }
 
 }  // namespace orbeline::integrity::bpe
