@@ -93,6 +93,7 @@ class BlockExpander {
   struct Work;
   BlockResult Read(std::span<const std::uint8_t> input, bool expand) noexcept;
   std::uint16_t Resolve(unsigned value, unsigned depth) noexcept;
+  std::uint16_t Combine(unsigned value, std::uint16_t left, std::uint16_t right) noexcept;
   Work* work_;
 };
 

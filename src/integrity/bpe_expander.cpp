@@ -12,7 +12,9 @@ namespace orbeline::integrity::bpe {
 
 namespace {
 // Expansions up to this length are kept laid out; a copy of a whole slot is one wide move.
+// Rows are twice as wide, so that a row is built from two whole-slot copies.
 constexpr std::size_t kShort = 32;
+constexpr std::size_t kRow = 2 * kShort;
 // Lengths saturate above the largest block; kCyclic marks a code that refers back to itself
 // (and, while it is being resolved, a code on the current path).
 constexpr std::uint16_t kTooLong = kMaxBlockInput + 1;
@@ -38,7 +40,7 @@ struct BlockExpander::Work {
   std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
   // The expansion of every value of up to kShort bytes, a literal's being itself.
   std::uint8_t codes[256];    // the pair codes of the block, in table order
-  std::uint8_t laid_out[256][kShort];
+  std::uint8_t laid_out[256][kRow];
   std::uint8_t pending[512];  // codes waiting to be expanded, for the long ones
   std::uint8_t output[kMaxBlockInput + kShort];
 };
@@ -70,13 +72,20 @@ std::uint16_t BlockExpander::Resolve(unsigned v, unsigned depth) noexcept {
   const unsigned r = w.right[v];
   const std::uint16_t ll = Resolve(l, depth + 1);
   const std::uint16_t lr = ll == kCyclic ? kCyclic : Resolve(r, depth + 1);
+  return Combine(v, ll, lr);
+}
+
+// Sets and answers the length of code v from the lengths of its halves, laying it out when
+// short.
+std::uint16_t BlockExpander::Combine(unsigned v, std::uint16_t ll, std::uint16_t lr) noexcept {
+  Work& w = *work_;
   std::uint16_t total = kCyclic;
   if (ll != kCyclic && lr != kCyclic) {
     const unsigned sum = static_cast<unsigned>(ll) + lr;
     total = sum > kTooLong ? kTooLong : static_cast<std::uint16_t>(sum);
     if (total <= kShort) {
-      std::memcpy(w.laid_out[v], w.laid_out[l], ll);
-      std::memcpy(w.laid_out[v] + ll, w.laid_out[r], lr);
+      std::memcpy(w.laid_out[v], w.laid_out[w.left[v]], kShort);
+      std::memcpy(w.laid_out[v] + ll, w.laid_out[w.right[v]], kShort);
     }
   }
   w.length[v] = total;
@@ -134,7 +143,19 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
   const std::size_t consumed = i + count;
   if (code_count == 0) return {BlockStatus::kComplete, consumed, count, data};
 
-  for (unsigned c = 0; c < code_count; ++c) Resolve(w.codes[c], 0);
+  // A compressor hands codes out from 255 downward, each made of values that exist already, so
+  // in descending order every half is known by the time its code is; anything else takes the
+  // careful road.
+  for (unsigned c = code_count; c-- > 0;) {
+    const unsigned code = w.codes[c];
+    const std::uint16_t ll = w.length[w.left[code]];
+    const std::uint16_t lr = w.length[w.right[code]];
+    if (ll == 0 || lr == 0) {
+      Resolve(code, 0);
+    } else {
+      Combine(code, ll, lr);
+    }
+  }
   if (!expand) {
     std::size_t total = 0;
     for (std::size_t d = 0; d < count; ++d) {
