@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/integrity/bpe_library_driver.h"
 #include "../tests/integrity/bpe_oracle.h"
 #include "integrity/bpe_codec.h"
 #include "integrity/crc.h"
@@ -65,26 +66,8 @@ const Bytes& Corpus(int part) {
 const char* const kPartNames[] = {"headers", "binary", "random", "mixed"};
 
 Bytes LibraryCompress(const Bytes& input) {
-  static Bytes work(bpe::BlockCompressor::WorkBytes());
-  static Bytes block(bpe::kMaxEncodedBlock);
-  bpe::BlockCompressor c(work);
-  Bytes out(bpe::kMagic, bpe::kMagic + 3);
-  out.reserve(input.size() + input.size() / 8 + 64);
-  std::size_t at = 0;
-  bool exhausted = false;
-  while (!exhausted) {
-    c.Begin();
-    while (!c.complete()) {
-      if (at == input.size()) {
-        exhausted = true;
-        break;
-      }
-      at += c.Take(std::span<const std::uint8_t>(input).subspan(at, std::min<std::size_t>(16384, input.size() - at)));
-    }
-    const std::size_t n = c.Finish(block.data());
-    out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
-  }
-  return out;
+  static orbeline::test::LibraryCompressor compressor;
+  return compressor.CompressFile(input);
 }
 
 std::size_t LibraryExpand(const Bytes& stream, Bytes& out) {

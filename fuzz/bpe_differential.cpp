@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../tests/integrity/bpe_library_driver.h"
 #include "../tests/integrity/bpe_oracle.h"
 #include "integrity/bpe_codec.h"
 #include "integrity/integrity_exports.h"
@@ -17,24 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = 1 + data[0] * 97u;
   const std::span<const std::uint8_t> input(data + 1, size - 1);
 
-  std::vector<std::uint8_t> work(bpe::BlockCompressor::WorkBytes());
-  std::vector<std::uint8_t> block(bpe::kMaxEncodedBlock);
-  bpe::BlockCompressor compressor(work);
-  std::vector<std::uint8_t> stream(bpe::kMagic, bpe::kMagic + 3);
-  std::size_t at = 0;
-  bool exhausted = false;
-  while (!exhausted) {
-    compressor.Begin();
-    while (!compressor.complete()) {
-      if (at == input.size()) {
-        exhausted = true;
-        break;
-      }
-      at += compressor.Take(input.subspan(at, std::min(piece, input.size() - at)));
-    }
-    const std::size_t n = compressor.Finish(block.data());
-    stream.insert(stream.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
-  }
+  static orbeline::test::LibraryCompressor compressor;
+  const std::vector<std::uint8_t> stream = compressor.CompressFile(input, piece);
   if (stream != orbeline::test::oracle::BpeOracle::CompressFile(input)) std::abort();
 
   std::vector<std::uint8_t> expander_work(bpe::BlockExpander::WorkBytes());

@@ -2,6 +2,7 @@
 #include "integrity/bpe_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -115,13 +116,31 @@ std::int32_t CloseBoth(OpenFiles& f, bool ok) noexcept {
       std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
+// The compressor's work areas, each a scratch block.
+struct CompressorScratch {
+  ScratchBlock work{bpe::BlockCompressor::WorkBytes()};
+  std::array<ScratchBlock, bpe::BlockCompressor::kIndexParts> parts;
+  std::array<std::span<std::uint8_t>, bpe::BlockCompressor::kIndexParts> spans;
+  CompressorScratch() noexcept {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      parts[i] = ScratchBlock(bpe::BlockCompressor::IndexPartBytes());
+      spans[i] = parts[i].bytes();
+    }
+  }
+  explicit operator bool() const noexcept {
+    bool ok = static_cast<bool>(work);
+    for (const auto& p : parts) ok = ok && static_cast<bool>(p);
+    return ok;
+  }
+};
+
 std::int32_t CompressFile(const char* source_name, const char* destination_name) {
   const std::string_view source_text = NameOf(source_name);
   const std::string_view destination_text = NameOf(destination_name);
   if (source_text.empty()) return kEmptySource;
   if (destination_text.empty()) return kEmptyDestination;
   // Work areas before any file is touched, so that a lack of memory harms nothing.
-  ScratchBlock work(bpe::BlockCompressor::WorkBytes());
+  CompressorScratch work;
   ScratchBlock input(kIoBuffer);
   ScratchBlock staging(bpe::kMaxEncodedBlock);
   ScratchBlock output(kIoBuffer);
@@ -129,7 +148,7 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
   OpenFiles f = OpenBoth(source_text, destination_text);
   if (f.failure != 0) return f.failure;
 
-  bpe::BlockCompressor compressor(work.bytes());
+  bpe::BlockCompressor compressor(work.work.bytes(), work.spans);
   Output out(f.destination, output.bytes());
   out.Put(bpe::kMagic, sizeof bpe::kMagic);
   std::size_t have = 0;
@@ -254,7 +273,7 @@ class GrowingArea {
 HostString CompressString(HostString* data) noexcept {
   const auto bytes = orbeline::frame::StringBytes(data);
   if (bytes.empty()) return orbeline::frame::EmptyString();
-  ScratchBlock work(bpe::BlockCompressor::WorkBytes());
+  CompressorScratch work;
   ScratchBlock staging(bpe::kMaxEncodedBlock);
   GrowingArea result;
   // Most inputs shrink; the area grows when one does not.
@@ -264,7 +283,7 @@ HostString CompressString(HostString* data) noexcept {
   const std::uint8_t header[bpe::kStringHeader] = {bpe::kMagic[0], bpe::kMagic[1], bpe::kMagic[2],
                                                    0, 0};
   result.Append(header, sizeof header);
-  bpe::BlockCompressor compressor(work.bytes());
+  bpe::BlockCompressor compressor(work.work.bytes(), work.spans);
   std::size_t at = 0;
   while (at < bytes.size()) {
     compressor.Begin();

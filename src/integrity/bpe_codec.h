@@ -31,10 +31,14 @@ inline constexpr std::size_t kMaxEncodedBlock = kMaxPairTable + 2 + kMaxBlockInp
 // are not affected.
 class BlockCompressor {
  public:
-  // Bytes of work area the compressor needs (any alignment).
+  // Bytes of work area the compressor needs (any alignment), and its index from pairs to slots
+  // in parts of IndexPartBytes() each (a part fits a scratch block).
   static std::size_t WorkBytes() noexcept;
-  // work must hold WorkBytes() bytes and outlive the compressor.
-  explicit BlockCompressor(std::span<std::uint8_t> work) noexcept;
+  static constexpr std::size_t kIndexParts = 4;
+  static std::size_t IndexPartBytes() noexcept;
+  // The areas must hold those sizes and outlive the compressor.
+  BlockCompressor(std::span<std::uint8_t> work,
+                  std::span<const std::span<std::uint8_t>, kIndexParts> index) noexcept;
 
   // Starts a new, empty block.
   void Begin() noexcept;

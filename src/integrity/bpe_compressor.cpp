@@ -21,18 +21,18 @@ constexpr std::size_t kPadding = 64;
 // The first counts are mirrored after the last, so a search for an empty slot can read sixteen
 // at once across the wrap-around.
 constexpr std::size_t kMirrored = 16;
-// An index from pair to slot, so that finding a pair does not walk its probe path: open
-// addressing, at most half full (at most 4,096 pairs are ever in use).
-constexpr std::size_t kIndexSize = 2 * kPairSlots;
+// The index from pair to slot: a row of 256 entries (slot + 1, 0 for none) per left byte.
+constexpr std::size_t kRowsPerPart = 256 / BlockCompressor::kIndexParts;
+constexpr std::size_t kPartBytes = kRowsPerPart * 256 * sizeof(std::uint16_t);
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
 struct BlockCompressor::Work {
   std::uint8_t count[kPairSlots + kPadding];
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
-  std::uint16_t index[kIndexSize];  // slot + 1 of a pair in use away from home, 0 where free
-  std::uint16_t filled[kPairSlots];  // the index positions in use, to clear them
-  unsigned indexed;  // entries of filled
+  std::uint16_t* rows[256];          // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
+  std::uint16_t keys[kPairSlots];    // the pairs in the index, to clear them
+  unsigned indexed;                  // entries of keys
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -41,22 +41,33 @@ struct BlockCompressor::Work {
 
 std::size_t BlockCompressor::WorkBytes() noexcept { return sizeof(Work) + alignof(Work); }
 
-BlockCompressor::BlockCompressor(std::span<std::uint8_t> work) noexcept {
+std::size_t BlockCompressor::IndexPartBytes() noexcept {
+  return kPartBytes + alignof(std::uint16_t);
+}
+
+BlockCompressor::BlockCompressor(std::span<std::uint8_t> work,
+                                 std::span<const std::span<std::uint8_t>, kIndexParts> index) noexcept {
   void* p = work.data();
   std::size_t space = work.size();
   work_ = static_cast<Work*>(std::align(alignof(Work), sizeof(Work), p, space));
+  for (std::size_t part = 0; part < kIndexParts; ++part) {
+    void* q = index[part].data();
+    std::size_t room = index[part].size();
+    auto* rows = static_cast<std::uint16_t*>(std::align(alignof(std::uint16_t), kPartBytes, q, room));
+    std::memset(rows, 0, kPartBytes);
+    for (std::size_t r = 0; r < kRowsPerPart; ++r) work_->rows[part * kRowsPerPart + r] = rows + r * 256;
+  }
+  work_->indexed = 0;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
   std::memset(work_->count, 0, sizeof work_->count);
   std::memset(work_->pair, 0, sizeof work_->pair);
-  std::memset(work_->index, 0, sizeof work_->index);
-  work_->indexed = 0;
   Begin();
 }
 
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
   std::memset(w.count, 0, kPairSlots + kMirrored);
-  for (unsigned i = 0; i < w.indexed; ++i) w.index[w.filled[i]] = 0;
+  for (unsigned i = 0; i < w.indexed; ++i) w.rows[w.keys[i] & 0xFFu][w.keys[i] >> 8] = 0;
   w.indexed = 0;
   std::memset(w.present, 0, sizeof w.present);
   for (unsigned v = 0; v < 256; ++v) {
@@ -76,10 +87,6 @@ inline unsigned HomeSlot(std::uint16_t key) noexcept {
   return (((static_cast<unsigned>(key) >> 8) << 5) ^ (key & 0xFFu)) & (kPairSlots - 1);
 }
 
-inline std::size_t IndexHome(std::uint16_t key) noexcept {
-  return (static_cast<std::uint32_t>(key) * 0x9E3779B1u) >> (32 - 13);
-}
-static_assert(kIndexSize == 1u << 13);
 
 inline std::uint16_t Key(unsigned a, unsigned b) noexcept {
   return static_cast<std::uint16_t>(a | (b << 8));
@@ -92,34 +99,29 @@ inline std::uint16_t Key(unsigned a, unsigned b) noexcept {
 struct BlockCompressor::Counts {
   std::uint8_t* count;
   std::uint16_t* pair;
-  std::uint16_t* index;
-  std::uint16_t* filled;
+  std::uint16_t* const* rows;
+  std::uint16_t* keys;
   unsigned occupied;
   unsigned indexed;
 
   Counts(Work& w, unsigned occupied_slots) noexcept
-      : count(w.count), pair(w.pair), index(w.index), filled(w.filled),
-        occupied(occupied_slots), indexed(w.indexed) {}
+      : count(w.count), pair(w.pair), rows(w.rows), keys(w.keys), occupied(occupied_slots),
+        indexed(w.indexed) {}
   void Save(Work& w, unsigned& occupied_slots) const noexcept {
-    w.indexed = indexed;
     occupied_slots = occupied;
+    w.indexed = indexed;
   }
 
   // The slot holding the pair, or -1 when no slot holds it. The plain lookup would probe from
   // the pair's home slot until it meets the pair or an empty slot; slots are never emptied
-  // within a block, so the pair, if it is there at all, is the first match on that path. Most
-  // pairs are in their home slot or find it empty; the index holds the others.
+  // within a block, so the pair, if it is there at all, is the first match on that path. An
+  // empty home slot thus means the pair is absent; a pair away from home is in the index.
   int Find(std::uint16_t key) const noexcept {
+    // The home slot first: it is nearby, and usually holds the pair or is empty.
     const unsigned home = HomeSlot(key);
     if (count[home] == 0) return -1;
     if (pair[home] == key) return static_cast<int>(home);
-    std::size_t i = IndexHome(key);
-    while (true) {
-      const unsigned e = index[i];
-      if (e == 0) return -1;
-      if (pair[e - 1] == key) return static_cast<int>(e - 1);
-      i = (i + 1) & (kIndexSize - 1);
-    }
+    return static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
   }
 
   // The slot whose count a raise of the pair changes: the pair's own slot, or else the first
@@ -132,7 +134,8 @@ struct BlockCompressor::Counts {
       pair[s] = key;
       return static_cast<int>(s);
     }
-    const int found = Find(key);
+    if (pair[s] == key) return static_cast<int>(s);
+    const int found = static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
     if (found >= 0 || occupied == kPairSlots) return found;
 #ifdef ORB_BPE_SSE2
     const __m128i zero = _mm_setzero_si128();
@@ -164,12 +167,11 @@ struct BlockCompressor::Counts {
     if (c == 255) return;
     if (c == 0) {
       ++occupied;
+      // Only pairs away from their home slot need the index (see Find).
       const std::uint16_t key = pair[slot];
       if (HomeSlot(key) != static_cast<unsigned>(slot)) {
-        std::size_t i = IndexHome(key);
-        while (index[i] != 0) i = (i + 1) & (kIndexSize - 1);
-        index[i] = static_cast<std::uint16_t>(slot + 1);
-        filled[indexed++] = static_cast<std::uint16_t>(i);
+        rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(slot + 1);
+        keys[indexed++] = key;
       }
     }
     SetCount(slot, static_cast<std::uint8_t>(c + 1));

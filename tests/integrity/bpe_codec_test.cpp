@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bpe_library_driver.h"
 #include "bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "integrity/integrity_exports.h"
@@ -44,26 +45,9 @@ std::string OracleString(std::string_view input) {
 
 // The library's compressor over a whole input, file form, fed in pieces of the given size.
 std::string LibraryFile(std::string_view input, std::size_t piece = 16384) {
-  std::vector<std::uint8_t> work(bpe::BlockCompressor::WorkBytes());
-  std::vector<std::uint8_t> block(bpe::kMaxEncodedBlock);
-  bpe::BlockCompressor c(work);
-  std::string out = kMagic;
-  const auto bytes = AsBytes(input);
-  std::size_t at = 0;
-  bool exhausted = false;
-  while (!exhausted) {
-    c.Begin();
-    while (!c.complete()) {
-      if (at == bytes.size()) {
-        exhausted = true;
-        break;
-      }
-      at += c.Take(bytes.subspan(at, std::min(piece, bytes.size() - at)));
-    }
-    const std::size_t n = c.Finish(block.data());
-    out.append(reinterpret_cast<const char*>(block.data()), n);
-  }
-  return out;
+  static test::LibraryCompressor compressor;
+  const auto v = compressor.CompressFile(AsBytes(input), piece);
+  return std::string(v.begin(), v.end());
 }
 
 class Compression : public test::LibraryTest {

@@ -1,0 +1,54 @@
+// The library's block compressor driven over a whole input in memory, as the file routine
+// drives it (file form: magic, blocks, the empty block after a block cut at the end), in pieces
+// of a chosen size. Tests, fuzz targets and benchmarks set it beside the oracle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "integrity/bpe_codec.h"
+
+namespace orbeline::test {
+
+class LibraryCompressor {
+ public:
+  LibraryCompressor()
+      : work_(integrity::bpe::BlockCompressor::WorkBytes()),
+        block_(integrity::bpe::kMaxEncodedBlock) {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      parts_[i].resize(integrity::bpe::BlockCompressor::IndexPartBytes());
+      spans_[i] = parts_[i];
+    }
+  }
+
+  std::vector<std::uint8_t> CompressFile(std::span<const std::uint8_t> input,
+                                         std::size_t piece = 16384) {
+    integrity::bpe::BlockCompressor c(work_, spans_);
+    std::vector<std::uint8_t> out(integrity::bpe::kMagic, integrity::bpe::kMagic + 3);
+    std::size_t at = 0;
+    bool exhausted = false;
+    while (!exhausted) {
+      c.Begin();
+      while (!c.complete()) {
+        if (at == input.size()) {
+          exhausted = true;
+          break;
+        }
+        at += c.Take(input.subspan(at, std::min(piece, input.size() - at)));
+      }
+      const std::size_t n = c.Finish(block_.data());
+      out.insert(out.end(), block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::uint8_t> work_;
+  std::vector<std::uint8_t> block_;
+  std::array<std::vector<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts> parts_;
+  std::array<std::span<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts> spans_;
+};
+
+}  // namespace orbeline::test
