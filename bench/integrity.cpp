@@ -229,15 +229,18 @@ void BM_File_Crc32(benchmark::State& state) {
 }
 BENCHMARK(BM_File_Crc32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::int16_t g_level = 4;
+
 void BM_File_Encrypt(benchmark::State& state) {
+  g_level = static_cast<std::int16_t>(state.range(0));
   FileRoutine(state, [](const BenchFile& f) {
     HostString key = HostStringCreate("key", 3);
-    const std::int32_t r = CFILEENCRYPT(f.dos_name.c_str(), f.dos_out.c_str(), &key, 4);
+    const std::int32_t r = CFILEENCRYPT(f.dos_name.c_str(), f.dos_out.c_str(), &key, g_level);
     HostStringDestroy(key);
     return r;
   });
 }
-BENCHMARK(BM_File_Encrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File_Encrypt)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_File_Compress(benchmark::State& state) {
   FileRoutine(state, [](const BenchFile& f) {

@@ -332,13 +332,17 @@ namespace integrity = orbeline::integrity;
 namespace platform = orbeline::platform;
 
 constexpr std::size_t kFileReadBuffer = 0x4000;
+// Reads go faster in larger pieces (fewer calls into the system); the standard buffer is the
+// fallback, so a call that can have 16,384 bytes of scratch memory still works.
+constexpr std::size_t kPreferredReadBuffer = 0xF000;
 // Names are held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxNameLength = 127;
 
 std::int32_t AsLong(std::uint32_t v) noexcept { return static_cast<std::int32_t>(v); }
 
 std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
-  ScratchBlock buffer(kFileReadBuffer);
+  ScratchBlock buffer(kPreferredReadBuffer);
+  if (!buffer) buffer = ScratchBlock(kFileReadBuffer);
   if (!buffer) return -1;
   const auto name = orbeline::frame::TextBytes(file_name);
   if (name.size() > kMaxNameLength) return -1;
