@@ -249,4 +249,12 @@ void BM_File_Compress(benchmark::State& state) {
 }
 BENCHMARK(BM_File_Compress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_File_Expand(benchmark::State& state) {
+  // Expands ORBELINE_BENCH_FILE, which must then be a compressed file.
+  FileRoutine(state, [](const BenchFile& f) {
+    return CFILEEXPAND(f.dos_name.c_str(), f.dos_out.c_str());
+  });
+}
+BENCHMARK(BM_File_Expand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

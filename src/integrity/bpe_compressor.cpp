@@ -124,65 +124,68 @@ struct BlockCompressor::Counts {
     return static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
   }
 
-  // The slot whose count a raise of the pair changes: the pair's own slot, or else the first
-  // empty slot from its home (where the plain lookup stops), labelled with the pair; -1 when
-  // the table is full and the pair is not in it.
-  int SlotForRaise(unsigned a, unsigned b) noexcept {
+  void SetCount(unsigned slot, std::uint8_t value) noexcept {
+    // The first slots have a mirror after the last; others write themselves twice.
+    const unsigned mirror = slot < kMirrored ? slot + static_cast<unsigned>(kPairSlots) : slot;
+    count[slot] = value;
+    count[mirror] = value;
+  }
+
+  // Raises the pair's count by 1 unless it is 255. The slot is the pair's own, or else the
+  // first empty slot from its home (where the plain lookup stops), which the pair then takes;
+  // when the table is full and the pair is not in it, nothing is counted.
+  void Raise(unsigned a, unsigned b) noexcept {
     const std::uint16_t key = Key(a, b);
-    unsigned s = HomeSlot(key);
-    if (count[s] == 0) {
-      pair[s] = key;
-      return static_cast<int>(s);
+    const unsigned home = HomeSlot(key);
+    unsigned s = home;
+    unsigned c = count[s];
+    if (c != 0 && pair[s] != key) {
+      const unsigned indexed_slot = rows[a][b];
+      if (indexed_slot != 0) {
+        s = indexed_slot - 1;
+        c = count[s];
+      } else {
+        if (occupied == kPairSlots) return;
+        s = FirstEmptyFrom(s);
+        c = 0;
+      }
     }
-    if (pair[s] == key) return static_cast<int>(s);
-    const int found = static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
-    if (found >= 0 || occupied == kPairSlots) return found;
+    if (c == 0) {
+      pair[s] = key;
+      ++occupied;
+      // Only pairs away from their home slot need the index (see Find).
+      if (s != home) {
+        rows[a][b] = static_cast<std::uint16_t>(s + 1);
+        keys[indexed++] = key;
+      }
+    }
+    if (c != 255) SetCount(s, static_cast<std::uint8_t>(c + 1));
+  }
+
+  unsigned FirstEmptyFrom(unsigned s) const noexcept {
 #ifdef ORB_BPE_SSE2
     const __m128i zero = _mm_setzero_si128();
     while (true) {
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
       const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
       if (mask != 0) {
-        s = (s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)))) &
-            (kPairSlots - 1);
-        break;
+        return (s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)))) &
+               (kPairSlots - 1);
       }
       s = (s + 16) & (kPairSlots - 1);
     }
 #else
     while (count[s] != 0) s = (s + 1) & (kPairSlots - 1);
+    return s;
 #endif
-    pair[s] = key;
-    return static_cast<int>(s);
-  }
-
-  void SetCount(int slot, std::uint8_t value) noexcept {
-    count[slot] = value;
-    if (slot < static_cast<int>(kMirrored)) count[kPairSlots + static_cast<unsigned>(slot)] = value;
-  }
-
-  void Raise(int slot) noexcept {
-    if (slot < 0) return;
-    const std::uint8_t c = count[slot];
-    if (c == 255) return;
-    if (c == 0) {
-      ++occupied;
-      // Only pairs away from their home slot need the index (see Find).
-      const std::uint16_t key = pair[slot];
-      if (HomeSlot(key) != static_cast<unsigned>(slot)) {
-        rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(slot + 1);
-        keys[indexed++] = key;
-      }
-    }
-    SetCount(slot, static_cast<std::uint8_t>(c + 1));
   }
 
   // Lowering an absent pair changes nothing (its count is 0, not above 1).
   void Lower(unsigned a, unsigned b) noexcept {
     const int slot = Find(Key(a, b));
     if (slot < 0) return;
-    const std::uint8_t c = count[slot];
-    if (c > 1) SetCount(slot, static_cast<std::uint8_t>(c - 1));
+    const unsigned c = count[slot];
+    if (c > 1) SetCount(static_cast<unsigned>(slot), static_cast<std::uint8_t>(c - 1));
   }
 };
 
@@ -198,7 +201,7 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
   bool complete = false;
   while (used < kDistinctLimit && p < end) {
     const std::uint8_t b = *p++;
-    if (size > 0) counts.Raise(counts.SlotForRaise(buffer[size - 1], b));
+    if (size > 0) counts.Raise(buffer[size - 1], b);
     buffer[size++] = b;
     used += present[b] ^ 1u;
     present[b] = 1;
@@ -430,12 +433,12 @@ void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned c
     if (r > 0) {
       const unsigned before = buf[w - 1];
       counts.Lower(before, a);
-      counts.Raise(counts.SlotForRaise(before, code));
+      counts.Raise(before, code);
     }
     if (r + 1 < oldsize) {
       const unsigned after = buf[r + 2];
       counts.Lower(b, after);
-      counts.Raise(counts.SlotForRaise(code, after));
+      counts.Raise(code, after);
     }
     buf[w++] = lcode;
     r += 2;
@@ -445,8 +448,20 @@ void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned c
       if (r < original) std::memmove(buf + w, buf + r, original - r);
       break;
     }
-    std::memmove(buf + w, buf + r, next - r);
-    w += next - r;
+    const std::size_t stretch = next - r;
+#ifdef ORB_BPE_SSE2
+    if (stretch <= 16 && r - w >= 16) {
+      // A short stretch in one move: the bytes it writes past the stretch lie below r, in the
+      // part still to be rewritten.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + w),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + r)));
+    } else {
+      std::memmove(buf + w, buf + r, stretch);
+    }
+#else
+    std::memmove(buf + w, buf + r, stretch);
+#endif
+    w += stretch;
     r = next;
   }
   size_ = size;
@@ -469,7 +484,7 @@ void BlockCompressor::Substitute() noexcept {
     w.left[code] = static_cast<std::uint8_t>(a);
     w.right[code] = static_cast<std::uint8_t>(b);
     const int slot = counts.Find(Key(a, b));
-    if (slot >= 0) counts.SetCount(slot, 1);  // stays occupied, can no longer win
+    if (slot >= 0) counts.SetCount(static_cast<unsigned>(slot), 1);  // occupied, cannot win
   }
   counts.Save(w, occupied_);
 }
