@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,14 +17,24 @@
 
 namespace {
 
-const std::string& Folder() {
-  static const std::string folder = [] {
+// A private folder as drive C:, removed when the run ends.
+struct DriveFolder {
+  std::string path;
+  DriveFolder() {
     char pattern[] = "/tmp/orbeline-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
     if (OrbSetDriveFolder('C', pattern) != 0) std::abort();
-    return std::string(pattern);
-  }();
-  return folder;
+    path = pattern;
+  }
+  ~DriveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& Folder() {
+  static const DriveFolder folder;
+  return folder.path;
 }
 
 }  // namespace
