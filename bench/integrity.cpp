@@ -87,7 +87,8 @@ std::size_t LibraryExpand(const Bytes& stream, Bytes& out) {
 Bytes Deflate(const Bytes& input, int level) {
   uLongf n = compressBound(static_cast<uLong>(input.size()));
   Bytes out(n);
-  if (compress2(out.data(), &n, input.data(), static_cast<uLong>(input.size()), level) != Z_OK) std::abort();
+  if (compress2(out.data(), &n, input.data(), static_cast<uLong>(input.size()), level) != Z_OK)
+    std::abort();
   out.resize(n);
   return out;
 }
@@ -173,7 +174,8 @@ void BM_Inflate(benchmark::State& state) {
   Bytes out(in.size());
   for (auto _ : state) {
     uLongf n = static_cast<uLongf>(out.size());
-    if (uncompress(out.data(), &n, stream.data(), static_cast<uLong>(stream.size())) != Z_OK) std::abort();
+    if (uncompress(out.data(), &n, stream.data(), static_cast<uLong>(stream.size())) != Z_OK)
+      std::abort();
   }
   Ratio(state, in.size(), stream.size());
 }
@@ -251,9 +253,8 @@ BENCHMARK(BM_File_Compress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_File_Expand(benchmark::State& state) {
   // Expands ORBELINE_BENCH_FILE, which must then be a compressed file.
-  FileRoutine(state, [](const BenchFile& f) {
-    return CFILEEXPAND(f.dos_name.c_str(), f.dos_out.c_str());
-  });
+  FileRoutine(
+      state, [](const BenchFile& f) { return CFILEEXPAND(f.dos_name.c_str(), f.dos_out.c_str()); });
 }
 BENCHMARK(BM_File_Expand)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bpe::BlockExpander expander(expander_work);
   std::vector<std::uint8_t> back;
   for (std::size_t pos = 3; pos < stream.size();) {
-    const bpe::BlockResult r =
-        expander.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
+    const bpe::BlockResult r = expander.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
     if (r.status != bpe::BlockStatus::kComplete) std::abort();
     back.insert(back.end(), r.bytes, r.bytes + r.produced);
     pos += r.consumed;

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t result = CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN");
   if (result >= 0) {
     std::ifstream in(folder + "/OUT.BIN", std::ios::binary);
-    const std::string expanded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string expanded((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (expanded.size() != static_cast<std::size_t>(result)) std::abort();
     if (size - 3 <= 65530 && !expanded.empty() && expanded.size() <= 65535) {
       std::string framed(reinterpret_cast<const char*>(data), size);

@@ -343,8 +343,12 @@ int32_t CFILEEXPAND(const char* source, const char* destination) noexcept {
   return Guarded(ExpandFile, source, destination);
 }
 
-HostString CSTRINGCOMPRESS(HostString* data) noexcept { return CompressString(data); }
+HostString CSTRINGCOMPRESS(HostString* data) noexcept {
+  return CompressString(data);
+}
 
-HostString CSTRINGEXPAND(HostString* data) noexcept { return ExpandString(data); }
+HostString CSTRINGEXPAND(HostString* data) noexcept {
+  return ExpandString(data);
+}
 
 }  // extern "C"

@@ -1,7 +1,8 @@
 // The block compressor. It gives exactly the bytes of the plain algorithm (pair counts kept by
 // hashing with linear probing, the highest count in the lowest slot chosen, one left-to-right
-// rewrite per substitution) but finds pairs and the highest count with vector compares and
-// moves the untouched stretches of the block in one copy each.
+// rewrite per substitution) but finds a pair's slot through an index instead of its probe path,
+// finds matches and the highest count with vector compares, and moves the untouched stretches
+// of the block in one copy each.
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -30,32 +31,37 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 struct BlockCompressor::Work {
   std::uint8_t count[kPairSlots + kPadding];
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
-  std::uint16_t* rows[256];          // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
-  std::uint16_t keys[kPairSlots];    // the pairs in the index, to clear them
-  unsigned indexed;                  // entries of keys
+  std::uint16_t* rows[256];        // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
+  std::uint16_t keys[kPairSlots];  // the pairs in the index, to clear them
+  unsigned indexed;                // entries of keys
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
   std::uint8_t buffer[kMaxBlockInput + kPadding];
 };
 
-std::size_t BlockCompressor::WorkBytes() noexcept { return sizeof(Work) + alignof(Work); }
+std::size_t BlockCompressor::WorkBytes() noexcept {
+  return sizeof(Work) + alignof(Work);
+}
 
 std::size_t BlockCompressor::IndexPartBytes() noexcept {
   return kPartBytes + alignof(std::uint16_t);
 }
 
-BlockCompressor::BlockCompressor(std::span<std::uint8_t> work,
-                                 std::span<const std::span<std::uint8_t>, kIndexParts> index) noexcept {
+BlockCompressor::BlockCompressor(
+    std::span<std::uint8_t> work,
+    std::span<const std::span<std::uint8_t>, kIndexParts> index) noexcept {
   void* p = work.data();
   std::size_t space = work.size();
   work_ = static_cast<Work*>(std::align(alignof(Work), sizeof(Work), p, space));
   for (std::size_t part = 0; part < kIndexParts; ++part) {
     void* q = index[part].data();
     std::size_t room = index[part].size();
-    auto* rows = static_cast<std::uint16_t*>(std::align(alignof(std::uint16_t), kPartBytes, q, room));
+    auto* rows =
+        static_cast<std::uint16_t*>(std::align(alignof(std::uint16_t), kPartBytes, q, room));
     std::memset(rows, 0, kPartBytes);
-    for (std::size_t r = 0; r < kRowsPerPart; ++r) work_->rows[part * kRowsPerPart + r] = rows + r * 256;
+    for (std::size_t r = 0; r < kRowsPerPart; ++r)
+      work_->rows[part * kRowsPerPart + r] = rows + r * 256;
   }
   work_->indexed = 0;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
@@ -87,7 +93,6 @@ inline unsigned HomeSlot(std::uint16_t key) noexcept {
   return (((static_cast<unsigned>(key) >> 8) << 5) ^ (key & 0xFFu)) & (kPairSlots - 1);
 }
 
-
 inline std::uint16_t Key(unsigned a, unsigned b) noexcept {
   return static_cast<std::uint16_t>(a | (b << 8));
 }
@@ -105,7 +110,11 @@ struct BlockCompressor::Counts {
   unsigned indexed;
 
   Counts(Work& w, unsigned occupied_slots) noexcept
-      : count(w.count), pair(w.pair), rows(w.rows), keys(w.keys), occupied(occupied_slots),
+      : count(w.count),
+        pair(w.pair),
+        rows(w.rows),
+        keys(w.keys),
+        occupied(occupied_slots),
         indexed(w.indexed) {}
   void Save(Work& w, unsigned& occupied_slots) const noexcept {
     occupied_slots = occupied;
@@ -229,9 +238,8 @@ bool HasAvx2() noexcept {
 }
 
 __attribute__((target("avx2"))) std::size_t FindPairAvx2(const std::uint8_t* buffer,
-                                                          std::size_t from, std::size_t limit,
-                                                          std::uint8_t a,
-                                                          std::uint8_t b) noexcept {
+                                                         std::size_t from, std::size_t limit,
+                                                         std::uint8_t a, std::uint8_t b) noexcept {
   const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
   const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
   for (std::size_t p = from; p < limit; p += 32) {
@@ -261,7 +269,8 @@ std::size_t FindPair(const std::uint8_t* buffer, std::size_t from, std::size_t l
     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + p + 1));
     const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb)));
     if (mask != 0) {
-      const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+      const std::size_t q =
+          p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
       return q < limit ? q : kNone;
     }
   }

@@ -39,13 +39,15 @@ struct BlockExpander::Work {
   std::uint8_t right[256];
   std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
   // The expansion of every value of up to kShort bytes, a literal's being itself.
-  std::uint8_t codes[256];    // the pair codes of the block, in table order
+  std::uint8_t codes[256];  // the pair codes of the block, in table order
   std::uint8_t laid_out[256][kRow];
   std::uint8_t pending[512];  // codes waiting to be expanded, for the long ones
   std::uint8_t output[kMaxBlockInput + kShort];
 };
 
-std::size_t BlockExpander::WorkBytes() noexcept { return sizeof(Work) + alignof(Work); }
+std::size_t BlockExpander::WorkBytes() noexcept {
+  return sizeof(Work) + alignof(Work);
+}
 
 BlockExpander::BlockExpander(std::span<std::uint8_t> work) noexcept {
   void* p = work.data();

@@ -91,8 +91,7 @@ __attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, st
     __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
     __m256i result = _mm256_setzero_si256();
     for (int k = 0; k < 16; ++k) {
-      result = _mm256_or_si256(
-          result, _mm256_shuffle_epi8(rows[k], _mm256_adds_epu8(index, lift)));
+      result = _mm256_or_si256(result, _mm256_shuffle_epi8(rows[k], _mm256_adds_epu8(index, lift)));
       index = _mm256_sub_epi8(index, sixteen);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), result);
@@ -237,8 +236,8 @@ std::int32_t FileCipher(const char* source_name, const char* destination_name, H
     }
     if (got == 0) break;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += kFileBlock) {
-      const std::span<std::uint8_t> block(
-          buffer.data() + at, std::min(kFileBlock, static_cast<std::size_t>(got) - at));
+      const std::span<std::uint8_t> block(buffer.data() + at,
+                                          std::min(kFileBlock, static_cast<std::size_t>(got) - at));
       key_position = direction == Direction::kEncipher
                          ? integrity::EncipherBuffer(block, key_bytes, key_position, level)
                          : integrity::DecipherBuffer(block, key_bytes, key_position, level);

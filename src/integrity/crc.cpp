@@ -95,8 +95,8 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
 // finishes them from a zero register.
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, const std::uint8_t* p,
                                                                    std::size_t n) noexcept {
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
-                                      static_cast<long long>(kFold128Lo));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kFold128Hi), static_cast<long long>(kFold128Lo));
   while (n >= 16) {
     x = Fold(x, k128, Load128(p));
     p += 16;
@@ -111,10 +111,10 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, co
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldBy4(std::uint32_t crc,
                                                                const std::uint8_t* p,
                                                                std::size_t n) noexcept {
-  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512Hi),
-                                      static_cast<long long>(kFold512Lo));
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
-                                      static_cast<long long>(kFold128Lo));
+  const __m128i k512 =
+      _mm_set_epi64x(static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kFold128Hi), static_cast<long long>(kFold128Lo));
   __m128i x0 = _mm_xor_si128(Load128(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
   __m128i x1 = Load128(p + 16);
   __m128i x2 = Load128(p + 32);
@@ -139,16 +139,16 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldBy4(std::uint32_t crc
 // without helpers taking or giving 256-bit values, which would cross an ABI boundary.
 __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
     std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
-  const __m256i k1024 = _mm256_set_epi64x(
-      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
+  const __m256i k1024 =
+      _mm256_set_epi64x(static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+                        static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
 #define ORB_LOAD256(q) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
-#define ORB_FOLD256(y, q)                                                              \
-  y = _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(y, k1024, 0x00),      \
-                                        _mm256_clmulepi64_epi128(y, k1024, 0x11)),     \
+#define ORB_FOLD256(y, q)                                                          \
+  y = _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(y, k1024, 0x00),  \
+                                        _mm256_clmulepi64_epi128(y, k1024, 0x11)), \
                        ORB_LOAD256(q))
-  __m256i y0 = _mm256_xor_si256(
-      ORB_LOAD256(p), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m256i y0 = _mm256_xor_si256(ORB_LOAD256(p),
+                                _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
   __m256i y1 = ORB_LOAD256(p + 32);
   __m256i y2 = ORB_LOAD256(p + 64);
   __m256i y3 = ORB_LOAD256(p + 96);
@@ -164,8 +164,8 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   }
 #undef ORB_FOLD256
 #undef ORB_LOAD256
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128Hi),
-                                      static_cast<long long>(kFold128Lo));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kFold128Hi), static_cast<long long>(kFold128Lo));
   __m128i x = _mm256_castsi256_si128(y0);
   x = Fold(x, k128, _mm256_extracti128_si256(y0, 1));
   x = Fold(x, k128, _mm256_castsi256_si128(y1));
@@ -338,7 +338,9 @@ constexpr std::size_t kPreferredReadBuffer = 0xF000;
 // Names are held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxNameLength = 127;
 
-std::int32_t AsLong(std::uint32_t v) noexcept { return static_cast<std::int32_t>(v); }
+std::int32_t AsLong(std::uint32_t v) noexcept {
+  return static_cast<std::int32_t>(v);
+}
 
 std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
   ScratchBlock buffer(kPreferredReadBuffer);

@@ -73,7 +73,8 @@ class Compression : public test::LibraryTest {
   }
   // The string form of a file-form body: magic, its length, the blocks.
   static std::string StringForm(std::string_view blocks) {
-    return kMagic + Bytes({static_cast<int>(blocks.size() >> 8), static_cast<int>(blocks.size() & 255)}) +
+    return kMagic +
+           Bytes({static_cast<int>(blocks.size() >> 8), static_cast<int>(blocks.size() & 255)}) +
            std::string(blocks);
   }
 };
@@ -102,11 +103,11 @@ TEST_F(Compression, WorkedExamplesToTheByte) {
     EXPECT_EQ(Hex(CompressString(c.input)), Hex(StringForm(c.blocks)));
     EXPECT_EQ(Hex(OracleFile(c.input)), Hex(kMagic + c.blocks));
     EXPECT_EQ(ExpandString(StringForm(c.blocks)), c.input);
-    EXPECT_EQ(ExpandFile(kMagic + c.blocks), std::make_pair(static_cast<std::int32_t>(c.input.size()), c.input));
+    EXPECT_EQ(ExpandFile(kMagic + c.blocks),
+              std::make_pair(static_cast<std::int32_t>(c.input.size()), c.input));
   }
   // The string form of «abc», spelled out with its length field.
-  EXPECT_EQ(Hex(CompressString("abc")),
-            "5A 51 4B 00 09 FE 7F FE FF 00 03 61 62 63");
+  EXPECT_EQ(Hex(CompressString("abc")), "5A 51 4B 00 09 FE 7F FE FF 00 03 61 62 63");
 }
 
 TEST_F(Compression, BlockLimitsAndTheEmptyBlockOfTheFileForm) {
@@ -155,7 +156,8 @@ TEST_F(Compression, FirstBlockEndsAtTheTwoHundredthDistinctValue) {
   EXPECT_EQ(LibraryFile(input), stream);
   // No pair repeats 3 times in it: the first block is the plain table and the data.
   EXPECT_EQ(Hex(stream.substr(3, 4)), "FE 7F FE FF");
-  EXPECT_EQ(static_cast<unsigned char>(stream[7]) * 256u + static_cast<unsigned char>(stream[8]), cut);
+  EXPECT_EQ(static_cast<unsigned char>(stream[7]) * 256u + static_cast<unsigned char>(stream[8]),
+            cut);
 }
 
 TEST_F(Compression, LibraryCompressorGivesTheOraclesBytes) {
@@ -170,13 +172,15 @@ TEST_F(Compression, LibraryCompressorGivesTheOraclesBytes) {
       {"sixty values", [](std::size_t n, std::uint32_t s) { return RandomBytes(n, 60, s); }},
       {"all values", [](std::size_t n, std::uint32_t s) { return RandomBytes(n, 256, s); }},
       {"text", test::TextLike},
-      {"runs", [](std::size_t n, std::uint32_t s) {
+      {"runs",
+       [](std::size_t n, std::uint32_t s) {
          std::string r = RandomBytes(n / 40 + 1, 8, s), out;
          for (char c : r) out.append(1 + static_cast<unsigned char>(c) * 9u, c);
          out.resize(n);
          return out;
        }},
-      {"saturating counts", [](std::size_t n, std::uint32_t s) {
+      {"saturating counts",
+       [](std::size_t n, std::uint32_t s) {
          std::string out;
          while (out.size() < n) out += (s++ % 7 == 0) ? "xy" : "ab";
          out.resize(n);
@@ -348,7 +352,8 @@ TEST_F(Compression, MalformedStreamsAreRefused) {
     EXPECT_EQ(ExpandString(StringForm(c.blocks)), "");
   }
   // A code that refers to another that refers back: 254 = (255, a), 255 = (254, a).
-  const std::string cycle = Bytes({0xFE, 0x7F, 0xFD, 0xFF, 0x61, 0x00, 0xFE, 0x61, 0x00, 0x01, 0xFE});
+  const std::string cycle =
+      Bytes({0xFE, 0x7F, 0xFD, 0xFF, 0x61, 0x00, 0xFE, 0x61, 0x00, 0x01, 0xFE});
   EXPECT_EQ(ExpandFile(kMagic + cycle).first, -6);
   EXPECT_EQ(ExpandString(StringForm(cycle)), "");
   // A cycle that no data byte reaches is harmless.
@@ -362,8 +367,9 @@ TEST_F(Compression, StringFormFailuresGiveTheEmptyString) {
   bad_magic[0] = 'X';
   std::string long_field = good;
   long_field[4] = static_cast<char>(long_field[4] + 1);
-  const std::string cases[] = {"", "ZQK\0", bad_magic, long_field, good.substr(0, good.size() - 1),
-                               good + "x", StringForm("")};
+  const std::string cases[] = {
+      "",         "ZQK\0",       bad_magic, long_field, good.substr(0, good.size() - 1),
+      good + "x", StringForm("")};
   for (const auto& c : cases) EXPECT_EQ(ExpandString(c), "") << Hex(c);
   EXPECT_EQ(CompressString(""), "");
 }

@@ -57,9 +57,9 @@ TEST_F(Cipher, EachLevelAddsItsTransform) {
     std::int16_t level;
     const char* hex;
   };
-  const Case cases[] = {{-3, "01 00 C0"}, {-1, "01 00 C0"}, {0, "FE FF 3F"}, {1, "7F FF BE"},
-                        {2, "80 00 41"},  {3, "82 00 01"},  {4, "22 00 01"}, {5, "22 00 01"},
-                        {32767, "22 00 01"}};
+  const Case cases[] = {{-3, "01 00 C0"}, {-1, "01 00 C0"}, {0, "FE FF 3F"},
+                        {1, "7F FF BE"},  {2, "80 00 41"},  {3, "82 00 01"},
+                        {4, "22 00 01"},  {5, "22 00 01"},  {32767, "22 00 01"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Hex(Encrypt(data, key, c.level)), c.hex) << "level " << c.level;
     EXPECT_EQ(Decrypt(Encrypt(data, key, c.level), key, c.level), data) << "level " << c.level;
@@ -68,8 +68,8 @@ TEST_F(Cipher, EachLevelAddsItsTransform) {
 
 // Every step in its stated order, one transform call each; the cipher may take shorter roads
 // but must land on the same bytes.
-std::string StepByStep(std::string data, std::string_view key, std::size_t key_position,
-                       int level, bool encipher) {
+std::string StepByStep(std::string data, std::string_view key, std::size_t key_position, int level,
+                       bool encipher) {
   auto* p = reinterpret_cast<std::uint8_t*>(data.data());
   const std::size_t n = data.size();
   auto key_step = [&] {
@@ -108,8 +108,7 @@ TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
         const auto l = static_cast<std::int16_t>(level);
         std::string buffer = data;
         auto* p = reinterpret_cast<std::uint8_t*>(buffer.data());
-        const std::size_t next =
-            integrity::EncipherBuffer({p, n}, AsBytes(key), 5, l);
+        const std::size_t next = integrity::EncipherBuffer({p, n}, AsBytes(key), 5, l);
         ASSERT_EQ(buffer, StepByStep(data, key, 5, level, true));
         EXPECT_EQ(next, (5 + n) % key.size());
         buffer = data;
@@ -255,7 +254,8 @@ TEST_F(Cipher, OneFileUnderTwoNamesIsRefusedAndKept) {
   WriteFile("PLAIN.BIN", content);
   fs::create_directories(drive_root() / "SUB");
   fs::create_hard_link(drive_root() / "PLAIN.BIN", drive_root() / "LINK.BIN");
-  for (const char* other : {"C:\\PLAIN.BIN", "c:\\plain.bin", "C:\\SUB\\..\\PLAIN.BIN", "C:\\LINK.BIN"}) {
+  for (const char* other :
+       {"C:\\PLAIN.BIN", "c:\\plain.bin", "C:\\SUB\\..\\PLAIN.BIN", "C:\\LINK.BIN"}) {
     EXPECT_EQ(EncryptFile("C:\\PLAIN.BIN", other, "k", 3), -32751) << other;
     EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", other, "k", 3), -32751) << other;
   }

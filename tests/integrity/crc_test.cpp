@@ -67,7 +67,8 @@ TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
   // The default choice as well, in pieces that must chain.
   std::uint32_t chained = integrity::kCrcInitial;
   for (std::size_t at = 0; at < data.size(); at += 333) {
-    chained = integrity::Crc32Update(chained, AsBytes(data).subspan(at, std::min<std::size_t>(333, data.size() - at)));
+    chained = integrity::Crc32Update(
+        chained, AsBytes(data).subspan(at, std::min<std::size_t>(333, data.size() - at)));
   }
   EXPECT_EQ(~chained, PlainCrc(data));
 }
@@ -132,8 +133,16 @@ TEST_F(FileCrc32, BinaryAndTextModes) {
   const Case cases[] = {
       {"CR LF in text mode", "A\r\nB", 1, "A\nB"},
       {"CR LF in binary mode", "A\r\nB", 0, "A\r\nB"},
-      {"any mode but 1 is binary", "A\r\nB\x1A" "C", 2, "A\r\nB\x1A" "C"},
-      {"Ctrl-Z ends text", "AB\x1A" "CD\r\n", 1, "AB"},
+      {"any mode but 1 is binary",
+       "A\r\nB\x1A"
+       "C",
+       2,
+       "A\r\nB\x1A"
+       "C"},
+      {"Ctrl-Z ends text",
+       "AB\x1A"
+       "CD\r\n",
+       1, "AB"},
       {"lone CR stays", "A\rB\r", 1, "A\rB\r"},
       {"CR CR LF", "\r\r\n", 1, "\r\n"},
       {"CR before Ctrl-Z stays", "A\r\x1A\n", 1, "A\r"},
@@ -189,8 +198,14 @@ TEST_F(StringChecks, LrcIsTheHexDigitsOfTheXorOfAllBytes) {
     std::string lrc;
   };
   const Case cases[] = {
-      {"AB", "03"}, {"ab", "03"}, {"zz", "00"}, {"A", ""}, {"", ""},
-      {"\xF0\x0F", "FF"}, {"\x12\x34\x56", "70"}, {RandomBytes(1000, 1, 0), "00"},
+      {"AB", "03"},
+      {"ab", "03"},
+      {"zz", "00"},
+      {"A", ""},
+      {"", ""},
+      {"\xF0\x0F", "FF"},
+      {"\x12\x34\x56", "70"},
+      {RandomBytes(1000, 1, 0), "00"},
       {std::string(9, '\x5A'), "5A"},  // past one 8-byte word
   };
   for (const auto& c : cases) {

@@ -44,8 +44,8 @@ inline std::string RandomBytes(std::size_t length, unsigned alphabet, std::uint3
 
 // Text-like bytes: words from a small vocabulary, spaces and line ends.
 inline std::string TextLike(std::size_t length, std::uint32_t seed) {
-  static const char* const kWords[] = {"the ", "pair ", "block ", "of ", "and ", "code ",
-                                       "table ", "a ", "compress ", "file ", "\r\n", "data "};
+  static const char* const kWords[] = {"the ",   "pair ", "block ",    "of ",   "and ", "code ",
+                                       "table ", "a ",    "compress ", "file ", "\r\n", "data "};
   std::mt19937 gen(seed);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
   std::string s;
