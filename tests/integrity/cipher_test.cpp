@@ -242,6 +242,15 @@ TEST_F(Cipher, FileResultCodes) {
     test::ScratchBudget none(0);
     EXPECT_EQ(EncryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 2), -32760);
   }
+  {
+    // The 16,384-byte buffer is all a call needs; blocks stay 16,384 bytes either way.
+    const std::string content = RandomBytes(40000, 256, 12);
+    WriteFile("BIG.BIN", content);
+    ASSERT_EQ(EncryptFile("C:\\BIG.BIN", "C:\\WIDE.BIN", "key", 3), 40000);
+    test::ScratchBudget one_buffer(16384);
+    EXPECT_EQ(EncryptFile("C:\\BIG.BIN", "C:\\NARROW.BIN", "key", 3), 40000);
+    EXPECT_EQ(ReadFile(drive_root() / "NARROW.BIN"), ReadFile(drive_root() / "WIDE.BIN"));
+  }
   // An empty source gives an empty destination.
   WriteFile("EMPTY.BIN", "");
   EXPECT_EQ(EncryptFile("C:\\EMPTY.BIN", "C:\\OUT.BIN", "k", 4), 0);

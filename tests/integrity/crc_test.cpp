@@ -185,6 +185,11 @@ TEST_F(FileCrc32, FailuresAnswerMinusOne) {
     EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), -1);
   }
   {
+    // The 16,384-byte read buffer is all a call needs.
+    test::ScratchBudget one_buffer(16384);
+    EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), static_cast<std::int32_t>(0x352441C2u));
+  }
+  {
     test::FailingReads reads(20000);
     test::InstalledEnvironment installed(reads);
     WriteFile("BIG.BIN", RandomBytes(50000, 256, 1));
