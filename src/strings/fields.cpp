@@ -80,20 +80,30 @@ ORB_AVX2 inline std::size_t NthHighestBit(std::uint64_t mask, std::size_t k) {
   return static_cast<std::size_t>(63 - __builtin_clzll(mask));
 }
 
+// Matches in the 256 bytes at q: each of 8 compares adds at most 1 to a byte lane, and one sum
+// of absolute differences folds the lanes, which is cheaper than a mask and popcount per 64
+// bytes. Blocks that cannot hold the wanted separator are skipped this way.
+ORB_AVX2 inline std::size_t MatchCount256(const std::uint8_t* q, __m256i needle) {
+  const auto* v = reinterpret_cast<const __m256i*>(q);
+  __m256i lanes = _mm256_setzero_si256();
+  for (int j = 0; j < 8; ++j) {
+    lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(v + j), needle));
+  }
+  const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+  const __m128i folded =
+      _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(folded)) +
+         static_cast<std::size_t>(_mm_extract_epi64(folded, 1));
+}
+
 ORB_AVX2 std::size_t NthFromStartAvx2(const std::uint8_t* p, std::size_t n, std::uint8_t byte,
                                       std::size_t count) {
   const __m256i needle = _mm256_set1_epi8(static_cast<char>(byte));
   std::size_t i = 0;
-  for (; i + 128 <= n; i += 128) {
-    const std::uint64_t m0 = MatchMask64(p + i, needle);
-    const std::uint64_t m1 = MatchMask64(p + i + 64, needle);
-    const auto c0 = static_cast<std::size_t>(__builtin_popcountll(m0));
-    const auto c1 = static_cast<std::size_t>(__builtin_popcountll(m1));
-    if (c0 + c1 >= count) {
-      if (c0 >= count) return i + NthLowestBit(m0, count);
-      return i + 64 + NthLowestBit(m1, count - c0);
-    }
-    count -= c0 + c1;
+  for (; i + 256 <= n; i += 256) {
+    const std::size_t c = MatchCount256(p + i, needle);
+    if (c >= count) break;
+    count -= c;
   }
   for (; i + 64 <= n; i += 64) {
     const std::uint64_t m = MatchMask64(p + i, needle);
@@ -111,16 +121,10 @@ ORB_AVX2 std::size_t NthFromEndAvx2(const std::uint8_t* p, std::size_t n, std::u
                                     std::size_t count) {
   const __m256i needle = _mm256_set1_epi8(static_cast<char>(byte));
   std::size_t end = n;
-  for (; end >= 128; end -= 128) {
-    const std::uint64_t m1 = MatchMask64(p + end - 64, needle);
-    const std::uint64_t m0 = MatchMask64(p + end - 128, needle);
-    const auto c1 = static_cast<std::size_t>(__builtin_popcountll(m1));
-    const auto c0 = static_cast<std::size_t>(__builtin_popcountll(m0));
-    if (c0 + c1 >= count) {
-      if (c1 >= count) return end - 64 + NthHighestBit(m1, count);
-      return end - 128 + NthHighestBit(m0, count - c1);
-    }
-    count -= c0 + c1;
+  for (; end >= 256; end -= 256) {
+    const std::size_t c = MatchCount256(p + end - 256, needle);
+    if (c >= count) break;
+    count -= c;
   }
   for (; end >= 64; end -= 64) {
     const std::uint64_t m = MatchMask64(p + end - 64, needle);
