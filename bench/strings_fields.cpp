@@ -42,8 +42,8 @@ const std::string& FieldText() {
 }
 
 int16_t LastField() {
-  static const auto last = static_cast<int16_t>(
-      std::count(FieldText().begin(), FieldText().end(), '|') + 1);
+  static const auto last =
+      static_cast<int16_t>(std::count(FieldText().begin(), FieldText().end(), '|') + 1);
   return last;
 }
 

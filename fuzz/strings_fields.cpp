@@ -38,7 +38,9 @@ std::string WalkField(std::string_view text, std::string_view set, int n) {
   return (k == n || k == n - 1) && length != 0 ? std::string(text.substr(start, length)) : "";
 }
 
-std::string Reversed(std::string_view s) { return {s.rbegin(), s.rend()}; }
+std::string Reversed(std::string_view s) {
+  return {s.rbegin(), s.rend()};
+}
 
 std::string Bytes(HostString s) {
   std::uint16_t n = 0;

@@ -228,18 +228,18 @@ namespace {
 std::size_t FindFrom(Bytes text, std::uint8_t byte, std::size_t from) {
   if (from >= text.size()) return text.size();
   const void* hit = std::memchr(text.data() + from, byte, text.size() - from);
-  return hit == nullptr ? text.size()
-                        : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) -
-                                                   text.data());
+  return hit == nullptr
+             ? text.size()
+             : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - text.data());
 }
 
 // Index of the last byte equal to byte before end, or text.size().
 std::size_t FindLastBefore(Bytes text, std::uint8_t byte, std::size_t end) {
   if (end == 0) return text.size();
   const void* hit = memrchr(text.data(), byte, end);
-  return hit == nullptr ? text.size()
-                        : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) -
-                                                   text.data());
+  return hit == nullptr
+             ? text.size()
+             : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - text.data());
 }
 
 }  // namespace
@@ -248,9 +248,8 @@ Bytes FieldFromLeft(Bytes text, std::uint8_t separator, int field) noexcept {
   if (field < 1 || text.empty()) return {};
   std::size_t start = 0;
   if (field > 1) {
-    const std::size_t before = scan::NthFromStart(text, separator,
-                                                  static_cast<std::size_t>(field - 1),
-                                                  scan::BestLevel());
+    const std::size_t before =
+        scan::NthFromStart(text, separator, static_cast<std::size_t>(field - 1), scan::BestLevel());
     if (before == text.size()) return {};
     start = before + 1;
   }
@@ -262,8 +261,7 @@ Bytes FieldFromRight(Bytes text, std::uint8_t separator, int field) noexcept {
   if (field < 1 || text.empty()) return {};
   std::size_t end = text.size();
   if (field > 1) {
-    end = scan::NthFromEnd(text, separator, static_cast<std::size_t>(field - 1),
-                           scan::BestLevel());
+    end = scan::NthFromEnd(text, separator, static_cast<std::size_t>(field - 1), scan::BestLevel());
     if (end == text.size()) return {};
   }
   const std::size_t before = FindLastBefore(text, separator, end);
@@ -331,7 +329,9 @@ namespace {
 namespace frame = orbeline::frame;
 namespace strings = orbeline::strings;
 
-strings::Bytes Read(HostString* variable) noexcept { return frame::StringBytes(variable); }
+strings::Bytes Read(HostString* variable) noexcept {
+  return frame::StringBytes(variable);
+}
 
 // A part of an argument as a result string (the empty string for an empty part).
 HostString Result(strings::Bytes part) noexcept {
@@ -391,8 +391,7 @@ int16_t CCOUNT(HostString* text, HostString* separator) noexcept {
   if (bytes.empty() || sep.empty()) return 0;
   // The count is an unsigned 16-bit figure (a text holds at most 65,535 bytes); callers read
   // counts above 32,767 as unsigned.
-  return static_cast<int16_t>(
-      static_cast<std::uint16_t>(strings::CountByte(bytes, sep[0])));
+  return static_cast<int16_t>(static_cast<std::uint16_t>(strings::CountByte(bytes, sep[0])));
 }
 
 void CSETDEFAULTSEPARATOR(HostString* separator) noexcept {

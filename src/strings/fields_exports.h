@@ -29,7 +29,8 @@ ORB_API void CSETDEFAULTSEPARATOR(HostString* separator) ORB_NOEXCEPT;
 /* -1 if text contains at least one of the "|"-separated tokens, else 0. */
 ORB_API int16_t CORTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
 /* As CORTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
-ORB_API int16_t CORTOKENIN(const char* text, const char* tokens, const char* separator) ORB_NOEXCEPT;
+ORB_API int16_t CORTOKENIN(const char* text, const char* tokens,
+                           const char* separator) ORB_NOEXCEPT;
 /* -1 if text contains every one of the "|"-separated tokens, else 0. */
 ORB_API int16_t CANDTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
 /* As CANDTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */

@@ -18,9 +18,9 @@ bool AnyToken(Bytes list, std::uint8_t separator, Decisive decisive) {
   while (start < list.size()) {
     const void* hit = std::memchr(list.data() + start, separator, list.size() - start);
     const std::size_t end =
-        hit == nullptr ? list.size()
-                       : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) -
-                                                  list.data());
+        hit == nullptr
+            ? list.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - list.data());
     if (end > start && decisive(list.subspan(start, end - start))) return true;
     start = end + 1;
   }

@@ -23,7 +23,9 @@ strings::Bytes View(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string Str(strings::Bytes b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
+std::string Str(strings::Bytes b) {
+  return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
 
 // Every test may change the library-wide default separator; each starts and ends with "|".
 class FieldsTest : public LibraryTest {
@@ -91,12 +93,15 @@ TEST_F(FieldsTest, FieldFromTheLeft) {
 
 TEST_F(FieldsTest, FieldFromTheRight) {
   const std::vector<FieldCase> cases = {
-      {"a|b|c", "|", 1, "c"},  {"a|b|c", "|", 2, "b"},  {"a|b|c", "|", 3, "a"},
-      {"a|b|c", "|", 4, ""},   {"ab|cd", "|", 1, "cd"},  // own byte order
-      {"a||c", "|", 2, ""},    {"a|", "|", 1, ""},       {"|a", "|", 2, ""},
-      {"abc", "|", 1, "abc"},  {"abc", "|", 2, ""},      {"a,b;c", ",;", 1, "b;c"},
-      {"p\0q|r"s, "|", 2, "p\0q"s},                      {"a|b", "|", 0, ""},
-      {"a|b", "|", -3, ""},    {"", "|", 1, ""},         {"a|b", "", 1, ""},
+      {"a|b|c", "|", 1, "c"},       {"a|b|c", "|", 2, "b"},
+      {"a|b|c", "|", 3, "a"},       {"a|b|c", "|", 4, ""},
+      {"ab|cd", "|", 1, "cd"},  // own byte order
+      {"a||c", "|", 2, ""},         {"a|", "|", 1, ""},
+      {"|a", "|", 2, ""},           {"abc", "|", 1, "abc"},
+      {"abc", "|", 2, ""},          {"a,b;c", ",;", 1, "b;c"},
+      {"p\0q|r"s, "|", 2, "p\0q"s}, {"a|b", "|", 0, ""},
+      {"a|b", "|", -3, ""},         {"", "|", 1, ""},
+      {"a|b", "", 1, ""},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(Call(CGETINR, c.text, c.sep, c.field), c.expected)
@@ -106,13 +111,13 @@ TEST_F(FieldsTest, FieldFromTheRight) {
 
 TEST_F(FieldsTest, FieldWhereAnyByteOfASetSeparates) {
   const std::vector<FieldCase> cases = {
-      {"a,b;c", ",;", 1, "a"},    {"a,b;c", ",;", 2, "b"},
-      {"a,b;c", ",;", 3, "c"},    {"a,b;c", ",;", 4, ""},
-      {"a,;c", ",;", 2, ""},      {"a,;c", ",;", 3, "c"},
-      {"a b\tc", " \t", 3, "c"},  {"a\0b c"s, "\0 "s, 2, "b"},  // zero byte inside the set
-      {"a,b", ",,,", 2, "b"},     {"abc", "xyz", 1, "abc"},
-      {"a,b", ",", 0, ""},        {"a,b", ",", -1, ""},
-      {"", ",", 1, ""},           {"a,b", "", 1, ""},
+      {"a,b;c", ",;", 1, "a"},   {"a,b;c", ",;", 2, "b"},
+      {"a,b;c", ",;", 3, "c"},   {"a,b;c", ",;", 4, ""},
+      {"a,;c", ",;", 2, ""},     {"a,;c", ",;", 3, "c"},
+      {"a b\tc", " \t", 3, "c"}, {"a\0b c"s, "\0 "s, 2, "b"},  // zero byte inside the set
+      {"a,b", ",,,", 2, "b"},    {"abc", "xyz", 1, "abc"},
+      {"a,b", ",", 0, ""},       {"a,b", ",", -1, ""},
+      {"", ",", 1, ""},          {"a,b", "", 1, ""},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(Call(CTOKENIN, c.text, c.sep, c.field), c.expected)
@@ -174,8 +179,8 @@ TEST_F(FieldsTest, CountOfSeparators) {
     int16_t expected;
   };
   const std::vector<Case> cases = {
-      {"a|b||c", "|", 3}, {"abc", "|", 0},          {"abc", "", 0},       {"", "|", 0},
-      {"|||", "|x", 3},   {"\0a\0"s, "\0"s, 2},     {"aAaA", "a", 2},
+      {"a|b||c", "|", 3}, {"abc", "|", 0},      {"abc", "", 0},   {"", "|", 0},
+      {"|||", "|x", 3},   {"\0a\0"s, "\0"s, 2}, {"aAaA", "a", 2},
   };
   for (const Case& c : cases) {
     OwnedString t = MakeString(c.text);
@@ -216,11 +221,10 @@ TEST_F(FieldsTest, DefaultSeparatorIsSharedAndChangedOnlyByANonEmptyArgument) {
     std::string expected;
   };
   const std::vector<Step> steps = {
-      {";", "a;b", 2, "b"},
-      {";", "a|b", 1, "a|b"},
-      {"", "a;b", 2, "b"},    // empty argument: unchanged
+      {";", "a;b", 2, "b"},      {";", "a|b", 1, "a|b"},
+      {"", "a;b", 2, "b"},        // empty argument: unchanged
       {",;", "a,b;c", 2, "b;c"},  // only the first byte is taken
-      {"\0"s, "a\0b"s, 2, "b"},  // the zero byte of a counted string
+      {"\0"s, "a\0b"s, 2, "b"},   // the zero byte of a counted string
       {"|", "a|b", 2, "b"},
   };
   for (const Step& s : steps) {
@@ -309,7 +313,9 @@ std::string WalkField(std::string_view text, std::string_view set, int n) {
   return "";
 }
 
-std::string Reversed(std::string_view s) { return {s.rbegin(), s.rend()}; }
+std::string Reversed(std::string_view s) {
+  return {s.rbegin(), s.rend()};
+}
 
 // Texts of every length around the 64- and 128-byte blocks of the vector scans, dense and sparse
 // in separators, with each field number from 0 to two past the last field.
