@@ -13,7 +13,7 @@
 
 #include "orbeline/host.h"
 #include "strings/fields.h"
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 #include "strings/tokens.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "frame/process_state.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

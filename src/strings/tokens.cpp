@@ -4,7 +4,7 @@
 
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::strings {
 namespace {

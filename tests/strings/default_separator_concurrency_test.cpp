@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/process_state.h"
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {

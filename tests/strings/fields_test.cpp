@@ -11,7 +11,7 @@
 
 #include "frame/call_conventions.h"
 #include "frame/process_state.h"
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {

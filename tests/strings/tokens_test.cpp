@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "strings/fields_exports.h"
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
