@@ -556,6 +556,7 @@ void Interpreter::CheckStmt(const Stmt& s, Pending& pending) const {
       Check(s.else_branch, pending);
       return;
     }
+    case Stmt::Form::Error: CheckExpr(*s.value, pending); return;
     case Stmt::Form::End: return;
   }
 }
@@ -699,6 +700,10 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
       Value c = Evaluate(*s.condition);
       bool truth = ToDouble(c, s.condition->column) != 0.0;
       return Execute(truth ? s.then_branch : s.else_branch, line_number_);
+    }
+    case Stmt::Form::Error: {
+      Value v = Evaluate(*s.value);
+      Fail(v.type == Type::String ? v.text : "error " + FormatNumber(v), s.column);
     }
     case Stmt::Form::End: return false;
   }

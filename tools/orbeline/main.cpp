@@ -40,7 +40,8 @@ statements (several on a line with ":"; comments start with ' or Rem):
   Dim a(1 To 3, 0 To 1) As Integer   (a bound alone counts from 0)
   Call R(args)   R args   (a routine's result may be printed: ? R(args))
   If cond Then statements [Else statements]
-  End
+  End                    (stops the script)
+  Error "text"           (stops the script with that message and exit status 1)
 
 values: 123 (Integer when it fits, else Long), 123% 123& 1.5! 1.5# 1.5@ (Integer, Long,
   Single, Double, Currency), &H1F &O17, 1.5E3 (Double), "text" ("" is a quote).

@@ -265,7 +265,7 @@ class Lexer {
 bool IsReserved(const std::string& upper) {
   static const char* const kWords[] = {"AND", "OR",    "NOT",  "XOR", "MOD",  "EQV",  "IMP",
                                        "TO",  "AS",    "THEN", "ELSE", "DIM", "CALL", "PRINT",
-                                       "LET", "IF",    "END",  "REM"};
+                                       "LET", "IF",    "END",  "REM", "ERROR"};
   for (const char* w : kWords) {
     if (upper == w) return true;
   }
@@ -379,6 +379,10 @@ class Parser {
         Next();
         s->else_branch = Statements(in_then_);
       }
+    } else if (IsWord(first, "ERROR")) {
+      Next();
+      s->form = Stmt::Form::Error;
+      s->value = Expression();
     } else if (IsWord(first, "END")) {
       Next();
       s->form = Stmt::Form::End;

@@ -1,7 +1,8 @@
 // The statement language of the immediate window: tokens, the syntax tree and the parser.
 //
 // One line holds statements separated by ":"; a statement is "? expr" / "Print ...", an
-// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End", or a
+// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End",
+// "Error text" (stops a script with that message), or a
 // comment ("'" or "Rem"). The parser only builds the tree; names are resolved when a statement
 // is checked before it runs.
 #pragma once
@@ -54,13 +55,13 @@ struct Stmt;
 using StmtPtr = std::unique_ptr<Stmt>;
 
 struct Stmt {
-  enum class Form { Print, Assign, Dim, Call, If, End };
+  enum class Form { Print, Assign, Dim, Call, If, End, Error };
   Form form = Form::Print;
   int column = 0;
   std::string text;  // the statement as written
   std::vector<PrintItem> items;  // Print
   bool print_separator_first = false;
-  ExprPtr target, value;         // Assign (target is a Name or an Apply)
+  ExprPtr target, value;         // Assign (target is a Name or an Apply); Error: the message
   std::vector<DimDecl> decls;    // Dim
   ExprPtr call;                  // Call: an Apply (arguments as given)
   ExprPtr condition;             // If
