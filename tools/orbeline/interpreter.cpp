@@ -795,7 +795,7 @@ void Interpreter::ExecuteDim(const Stmt& s) {
         std::int16_t hi = ToInteger(Evaluate(*b.upper), b.upper->column);
         if (hi < lo) Fail("the upper bound is below the lower bound", b.upper->column);
         elements *= static_cast<std::size_t>(hi - lo + 1);
-        if (elements > (1u << 24)) Fail("the array is too large (16,777,216 elements at most)", d.column);
+        if (elements > (1u << 22)) Fail("the array is too large (4,194,304 elements at most)", d.column);
         lower.push_back(lo);
         upper.push_back(hi);
       }
