@@ -79,7 +79,8 @@ TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
 }
 
 TEST(SharedLibrary, ExportsEveryRoutine) {
-  void* library = dlopen(ORBELINE_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+  // Kept mapped after dlclose: the copy's own start-up state stays reachable for leak checkers.
+  void* library = dlopen(ORBELINE_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
   ASSERT_NE(library, nullptr) << dlerror();
   for (const auto& [name, text] : DeclaredRoutines()) {
     EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name << " is not exported";
