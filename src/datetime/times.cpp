@@ -132,10 +132,12 @@ std::int32_t ReadHourText(Bytes text, char separator) noexcept {
   Bytes considered = text.first(text.size() < 9 ? text.size() : 9);
   const bool negative = considered[0] == '-';
   if (negative) considered = considered.subspan(1);
-  // The hour characters are gathered from the last towards the first. Only the characters the
-  // text gives are converted: zeros put in front of them would stop the conversion at a leading
-  // blank, and the blank-filled texts of the fixed widths would lose their hours.
-  char hours[7];
+  // The hour characters are gathered from the last towards the first, at the end of a field of
+  // zeros, and the field is converted whole: a sign or a tab after the zeros stops the digits
+  // («+1:30» is 30). Blanks leading the text's hour characters are the padding of the
+  // blank-filled widths and stand for those zeros, so there the conversion starts at the text's
+  // own characters («    1:30» is 90).
+  char hours[7] = {'0', '0', '0', '0', '0', '0', '0'};
   std::size_t hour_count = 0;
   char minutes[2] = {'0', '0'};
   std::size_t counter = 0;
@@ -157,8 +159,10 @@ std::int32_t ReadHourText(Bytes text, char separator) noexcept {
     }
     ++counter;
   }
+  std::size_t from = 0;
+  if (hour_count > 0 && hours[sizeof hours - hour_count] == ' ') from = sizeof hours - hour_count;
   const std::int32_t result =
-      FieldValue(hours + sizeof hours - hour_count, hour_count) * 60 + FieldValue(minutes, 2);
+      FieldValue(hours + from, sizeof hours - from) * 60 + FieldValue(minutes, 2);
   return negative ? -result : result;
 }
 

@@ -205,7 +205,11 @@ TEST_F(TimesTest, HourTextsReadBack) {
       {"1234567890", 1234567 * 60 + 89},       // the tenth character is not looked at
       {"-12345678", -(123456 * 60 + 78)},
       {"    1:30", 90},    // blank-filled texts of the fixed widths
-      {"-   1:30", -90},   {"\t2:00", 120},     {"+1:30", 90},
+      {"-   1:30", -90},   {"  +1:30", 90},     {" \t2:00", 120},
+      // Otherwise zeros stand before the hour characters, so a sign or tab leading them stops
+      // the hour digits; only a full field of seven is read as the characters alone.
+      {"+1:30", 30},       {"+130", 30},        {"\t2:00", 0},       {"1+2:00", 60},
+      {"     +130", 90},   {"\t     130", 90},
       {"1-30", 30},        // a minus ends the reading
       {"ab:cd", 0},        {"1x:30", 90},       {"x1:30", 30},
       {"1:23:45", 21 * 60 + 45},  // a second separator starts the hours again
