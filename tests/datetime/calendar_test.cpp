@@ -136,7 +136,7 @@ TEST_F(CalendarTest, ScalarToDateWritesYearMonthDayAndAnswersTheDay) {
 // from the week that holds 1 January (every day of the first 800 years, the first and last week
 // of every later year). The calendar is asked once a month and the days stepped
 // within it, so the walk stays quick under the sanitizers too.
-TEST_F(CalendarTest, EveryDayOfYearsOneToNineThousandAgreesWithTheStandardCalendar) {
+TEST_F(CalendarTest, EveryDayOfYearsOneTo9999AgreesWithTheStandardCalendar) {
   const sys_days first = year{1} / January / 1;
   int failures = 0;
   auto check = [&](bool ok, const char* what, int y, unsigned m, unsigned d, long got,
