@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "frame/process_state.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ bool IsClock(const std::string& t, char separator) {
   return true;
 }
 
-int Field(const std::string& t, std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
+int Field(const std::string& t, std::size_t at) {
+  return (t[at] - '0') * 10 + (t[at + 1] - '0');
+}
 
 // Decimal text: blanks and tabs skipped, an optional sign, digits up to the first other character.
 long Decimal(const char* s, std::size_t n) {
@@ -99,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sum.empty()) std::abort();
   } else {
     if (sum.size() != 8 || sum[2] != separator || sum[5] != separator) std::abort();
-    if (separator != 0 && IsClock(a, a[2]) && IsClock(b_text, b_text[2]) &&
-        Field(a, 0) < 24 && Field(a, 3) < 60 && Field(a, 6) < 60 && Field(b_text, 0) < 24 &&
-        Field(b_text, 3) < 60 && Field(b_text, 6) < 60) {
+    if (separator != 0 && IsClock(a, a[2]) && IsClock(b_text, b_text[2]) && Field(a, 0) < 24 &&
+        Field(a, 3) < 60 && Field(a, 6) < 60 && Field(b_text, 0) < 24 && Field(b_text, 3) < 60 &&
+        Field(b_text, 6) < 60) {
       auto seconds = [](const std::string& t) {
         return Field(t, 0) * 3600 + Field(t, 3) * 60 + Field(t, 6);
       };

@@ -3,11 +3,11 @@
 #include <atomic>
 #include <cstring>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 
 namespace orbeline::datetime {
@@ -27,8 +27,8 @@ std::uint32_t HundredthsOfHour(std::uint32_t minutes) noexcept {
 TimeValue SplitMinutes(std::int32_t value, bool hundredths) noexcept {
   TimeValue t;
   t.negative = value < 0;
-  t.magnitude = t.negative ? 0u - static_cast<std::uint32_t>(value)
-                           : static_cast<std::uint32_t>(value);
+  t.magnitude =
+      t.negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   t.hours = t.magnitude / 60;
   t.minutes = t.magnitude % 60;
   if (hundredths) t.minutes = HundredthsOfHour(t.minutes);
@@ -221,7 +221,8 @@ char TimeSeparator() noexcept {
 
 // One number through the host's digit picture; false unless the host wrote exactly the picture's
 // count of characters.
-bool HostDigitText(std::uint32_t value, const char* picture, char* out, std::size_t count) noexcept {
+bool HostDigitText(std::uint32_t value, const char* picture, char* out,
+                   std::size_t count) noexcept {
   char area[16] = {};
   const auto v = static_cast<std::int32_t>(value);
   if (frame::Host().FormatValue(HOST_TYPE_LONG, &v, picture, area, sizeof area) != 0) return false;
@@ -252,11 +253,17 @@ HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill, int16_t
   return frame::NewString(block.data(), block.size());
 }
 
-HostString CINTOHOUR(HostVariant* value) noexcept { return CINTOFIXHOUR(value, 5, -1, 0); }
+HostString CINTOHOUR(HostVariant* value) noexcept {
+  return CINTOFIXHOUR(value, 5, -1, 0);
+}
 
-HostString CINTOBALANCE(HostVariant* value) noexcept { return CINTOFIXHOUR(value, 8, 0, 0); }
+HostString CINTOBALANCE(HostVariant* value) noexcept {
+  return CINTOFIXHOUR(value, 8, 0, 0);
+}
 
-HostString CINTOBALANCEFILL(HostVariant* value) noexcept { return CINTOFIXHOUR(value, 8, -1, 0); }
+HostString CINTOBALANCEFILL(HostVariant* value) noexcept {
+  return CINTOFIXHOUR(value, 8, -1, 0);
+}
 
 HostString CINTOVARHOUR(HostVariant* value) noexcept {
   const dt::TimeValue t = dt::SplitMinutes(frame::VariantToLong(value), false);
@@ -281,9 +288,13 @@ int16_t CISBALANCE(int32_t hours, int16_t minutes, int16_t seconds) noexcept {
   return frame::Truth(dt::IsBalance(hours, minutes, seconds));
 }
 
-int16_t CADDTIME(int16_t time) noexcept { return dt::WrapTime(time); }
+int16_t CADDTIME(int16_t time) noexcept {
+  return dt::WrapTime(time);
+}
 
-int16_t CTIMEBETWEEN(int16_t start, int16_t end) noexcept { return dt::TimeBetween(start, end); }
+int16_t CTIMEBETWEEN(int16_t start, int16_t end) noexcept {
+  return dt::TimeBetween(start, end);
+}
 
 int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) noexcept {
   return frame::Truth(dt::CheckTime(time, start, end));
