@@ -316,8 +316,8 @@ ORB_API int16_t CSCALARTODATE(int32_t n, int16_t* year, int16_t* month, int16_t*
  * Times are whole minutes in Variants (Integer, Long, Single or Double; other kinds read as 0).
  * Texts use the time separator of the international settings at the moment of the call. */
 
-/* Exactly width (1 to 11) characters of hours, separator and minutes; blanks for leading hour
- * zeros when fill is 0; minutes as hundredths of an hour when mode is -1; a row of "?" when the
+/* Exactly width (1 to 11) characters: widths 1 and 2 the minutes' last digits, 3 and 4 hour digits
+ * then minutes, 5 to 11 hours, separator and minutes; blanks for leading hour zeros when fill is 0; minutes as hundredths of an hour when mode is -1; a row of "?" when the
  * value does not fit. A negative value shows "-" first, then the value laid out as for width - 1.
  * The empty string for width 0 or above 11, a negative value in width 1, or no memory. */
 ORB_API HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill,
