@@ -206,7 +206,8 @@ ORB_API int16_t CTOGGLEBIT(HostString* bits, int16_t bit) ORB_NOEXCEPT;
 ORB_API int16_t CSETALLBITS(HostString* bits, int16_t value) ORB_NOEXCEPT;
 /* Complements every byte in place; -1 when done, 0 for an empty string. */
 ORB_API int16_t CTOGGLEALLBITS(HostString* bits) ORB_NOEXCEPT;
-/* Reverses the bit order in place (a span of length mod 8,192); -1 when done, 0 when empty. */
+/* Mirrors the bit order in place; from 8,192 bytes on only the first 4 x (length mod 8,192) bits
+ * trade places with their mirrors; -1 when done, 0 when empty. */
 ORB_API int16_t CREVERSEALLBITS(HostString* bits) ORB_NOEXCEPT;
 /* Swaps bits 0x80/0x01 and 0x10/0x08 of the first length mod 8,192 bytes; -1, or 0 when empty. */
 ORB_API int16_t CREVERSEALLBITSBYCHAR(HostString* bits) ORB_NOEXCEPT;
