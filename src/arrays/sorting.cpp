@@ -1,0 +1,368 @@
+#include "arrays/sorting.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "arrays/arrays_exports.h"
+#include "arrays/elements.h"
+#include "frame/call_conventions.h"
+#include "frame/host_interface.h"
+#include "frame/scratch_heap.h"
+
+namespace orbeline::arrays {
+
+namespace {
+
+// ---- Order-preserving keys ----
+
+template <class T>
+struct KeyTraits;
+
+template <>
+struct KeyTraits<std::int16_t> {
+  using Key = std::uint16_t;
+  static Key ToKey(std::int16_t v) noexcept {
+    return static_cast<Key>(static_cast<Key>(v) ^ 0x8000u);
+  }
+  static std::int16_t FromKey(Key k) noexcept {
+    return static_cast<std::int16_t>(static_cast<Key>(k ^ 0x8000u));
+  }
+};
+
+template <>
+struct KeyTraits<std::int32_t> {
+  using Key = std::uint32_t;
+  static Key ToKey(std::int32_t v) noexcept { return static_cast<Key>(v) ^ 0x80000000u; }
+  static std::int32_t FromKey(Key k) noexcept { return static_cast<std::int32_t>(k ^ 0x80000000u); }
+};
+
+// Floats: a set sign bit flips every bit (so larger magnitudes come first), a clear one only the
+// sign bit; the keys then order as the values do, -0.0 just below 0.0.
+template <class F, class K>
+struct FloatKeyTraits {
+  using Key = K;
+  static constexpr K kSign = K{1} << (sizeof(K) * 8 - 1);
+  static Key ToKey(F v) noexcept {
+    const K bits = std::bit_cast<K>(v);
+    return (bits & kSign) != 0 ? static_cast<K>(~bits) : static_cast<K>(bits | kSign);
+  }
+  static F FromKey(Key k) noexcept {
+    const K bits = (k & kSign) != 0 ? static_cast<K>(k & ~kSign) : static_cast<K>(~k);
+    return std::bit_cast<F>(bits);
+  }
+};
+template <>
+struct KeyTraits<float> : FloatKeyTraits<float, std::uint32_t> {};
+template <>
+struct KeyTraits<double> : FloatKeyTraits<double, std::uint64_t> {};
+
+// Descending order is ascending order of the complemented key.
+template <class T, bool Descending>
+struct Keys {
+  using Key = typename KeyTraits<T>::Key;
+  static Key Of(T v) noexcept {
+    const Key k = KeyTraits<T>::ToKey(v);
+    return Descending ? static_cast<Key>(~k) : k;
+  }
+  static T Value(Key k) noexcept {
+    return KeyTraits<T>::FromKey(Descending ? static_cast<Key>(~k) : k);
+  }
+};
+
+// ---- In-place most-significant-digit radix sort (one byte per digit) ----
+
+constexpr std::size_t kInsertionLimit = 32;
+
+template <class T, class K>
+void InsertionSort(T* a, std::size_t n) noexcept {
+  for (std::size_t i = 1; i < n; ++i) {
+    const T v = a[i];
+    const auto kv = K::Of(v);
+    std::size_t j = i;
+    while (j > 0 && K::Of(a[j - 1]) > kv) {
+      a[j] = a[j - 1];
+      --j;
+    }
+    a[j] = v;
+  }
+}
+
+template <class T, class K>
+void RadixSort(T* a, std::size_t n, unsigned shift) noexcept {
+  using Key = typename K::Key;
+  const auto digit = [shift](T v) noexcept {
+    return static_cast<unsigned>((K::Of(v) >> shift) & 0xFFu);
+  };
+  for (;;) {
+    if (n <= kInsertionLimit) {
+      InsertionSort<T, K>(a, n);
+      return;
+    }
+    std::array<std::uint32_t, 256> next{};
+    for (std::size_t i = 0; i < n; ++i) ++next[digit(a[i])];
+    if (next[digit(a[0])] == n) {  // every element shares this digit
+      if (shift == 0) return;
+      shift -= 8;
+      continue;
+    }
+    if (shift == 0) {
+      // Last digit: the elements of this run share every other bit of the key, so the counts
+      // alone say what the run holds; write it out in order.
+      const Key high = static_cast<Key>(K::Of(a[0]) & ~Key{0xFF});
+      std::size_t at = 0;
+      for (unsigned d = 0; d < 256; ++d) {
+        const T v = K::Value(static_cast<Key>(high | d));
+        for (std::uint32_t c = next[d]; c > 0; --c) a[at++] = v;
+      }
+      return;
+    }
+    std::array<std::uint32_t, 256> end;
+    std::uint32_t sum = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+      const std::uint32_t c = next[d];
+      next[d] = sum;
+      sum += c;
+      end[d] = sum;
+    }
+    for (unsigned b = 0; b < 256; ++b) {
+      while (next[b] < end[b]) {
+        T v = a[next[b]];
+        unsigned d = digit(v);
+        while (d != b) {
+          std::swap(v, a[next[d]++]);
+          d = digit(v);
+        }
+        a[next[b]++] = v;
+      }
+    }
+    std::uint32_t begin = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+      const std::uint32_t size = end[b] - begin;
+      if (size > 1) RadixSort<T, K>(a + begin, size, shift - 8);
+      begin = end[b];
+    }
+    return;
+  }
+}
+
+template <class T, bool Descending>
+void SortElements(std::span<T> elements) noexcept {
+  using K = Keys<T, Descending>;
+  // The radix sort counts in 32 bits (a host array holds at most 65,536 elements); a longer run,
+  // which only a direct caller of the core can give, takes a comparison sort on the same keys.
+  constexpr std::size_t kMaxRun = 0xFFFFFFFFu;
+  if (elements.size() <= kMaxRun) {
+    RadixSort<T, K>(elements.data(), elements.size(), (sizeof(T) - 1) * 8);
+    return;
+  }
+  const auto less = [](T x, T y) noexcept { return K::Of(x) < K::Of(y); };
+  std::sort(elements.begin(), elements.end(), less);
+}
+
+// ---- Record tables ----
+
+inline std::uint8_t Fold(std::uint8_t c) noexcept {
+  return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + 32) : c;
+}
+
+// Swaps two records of width bytes in pieces.
+void SwapRecords(std::uint8_t* x, std::uint8_t* y, std::size_t width) noexcept {
+  std::uint8_t piece[64];
+  while (width > 0) {
+    const std::size_t n = std::min(width, sizeof piece);
+    std::memcpy(piece, x, n);
+    std::memcpy(x, y, n);
+    std::memcpy(y, piece, n);
+    x += n;
+    y += n;
+    width -= n;
+  }
+}
+
+// Heap sort of the records where they lie: no working memory, and it stays within the table
+// whatever the comparisons answer (they read neighbours that move while it runs).
+void HeapSortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t width,
+                     bool descending) noexcept {
+  const auto before = [&](std::size_t i, std::size_t j) noexcept {
+    const int c = CompareRecordTexts(data, i * width, j * width);
+    return descending ? c > 0 : c < 0;
+  };
+  const auto sift = [&](std::size_t root, std::size_t size) noexcept {
+    for (;;) {
+      std::size_t child = 2 * root + 1;
+      if (child >= size) return;
+      if (child + 1 < size && before(child, child + 1)) ++child;
+      if (!before(root, child)) return;
+      SwapRecords(data.data() + root * width, data.data() + child * width, width);
+      root = child;
+    }
+  };
+  for (std::size_t i = count / 2; i-- > 0;) sift(i, count);
+  for (std::size_t size = count; size > 1; --size) {
+    SwapRecords(data.data(), data.data() + (size - 1) * width, width);
+    sift(0, size - 1);
+  }
+}
+
+// Moves every record to its place: position i receives the record that stood at order[i].
+void ApplyOrder(std::span<std::uint8_t> data, std::size_t width, std::span<std::uint16_t> order,
+                std::span<std::uint8_t> hold) noexcept {
+  std::uint8_t* base = data.data();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    std::memcpy(hold.data(), base + i * width, width);
+    std::size_t j = i;
+    for (;;) {
+      const std::size_t from = order[j];
+      order[j] = static_cast<std::uint16_t>(j);
+      if (from == i) {
+        std::memcpy(base + j * width, hold.data(), width);
+        break;
+      }
+      std::memcpy(base + j * width, base + from * width, width);
+      j = from;
+    }
+  }
+}
+
+}  // namespace
+
+void SortAscending(std::span<std::int16_t> e) noexcept { SortElements<std::int16_t, false>(e); }
+void SortAscending(std::span<std::int32_t> e) noexcept { SortElements<std::int32_t, false>(e); }
+void SortAscending(std::span<float> e) noexcept { SortElements<float, false>(e); }
+void SortAscending(std::span<double> e) noexcept { SortElements<double, false>(e); }
+void SortDescending(std::span<std::int16_t> e) noexcept { SortElements<std::int16_t, true>(e); }
+void SortDescending(std::span<std::int32_t> e) noexcept { SortElements<std::int32_t, true>(e); }
+void SortDescending(std::span<float> e) noexcept { SortElements<float, true>(e); }
+void SortDescending(std::span<double> e) noexcept { SortElements<double, true>(e); }
+
+int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
+                       std::size_t b) noexcept {
+  const std::uint8_t* p = data.data();
+  const std::size_t length = data.size();
+  // Within the data no bound check is needed; past its end every byte reads as 0.
+  const std::size_t far = std::max(a, b);
+  std::size_t safe = far < length ? length - far : 0;
+  while (safe-- > 0) {
+    const std::uint8_t x = p[a++];
+    const std::uint8_t y = p[b++];
+    if (x == y) {
+      if (x == 0) return 0;
+      continue;
+    }
+    const std::uint8_t fx = Fold(x);
+    const std::uint8_t fy = Fold(y);
+    if (fx != fy) return fx < fy ? -1 : 1;
+  }
+  for (;;) {
+    const std::uint8_t x = a < length ? p[a] : 0;
+    const std::uint8_t y = b < length ? p[b] : 0;
+    ++a;
+    ++b;
+    if (x == y) {
+      if (x == 0) return 0;
+      continue;
+    }
+    const std::uint8_t fx = Fold(x);
+    const std::uint8_t fy = Fold(y);
+    if (fx != fy) return fx < fy ? -1 : 1;
+  }
+}
+
+bool RecordSortRefused(std::size_t length, std::uint16_t count, std::uint16_t width) noexcept {
+  return length == 0 || count < 2 || width == 0 ||
+         std::size_t{count} * std::size_t{width} > length;
+}
+
+std::size_t RecordOrderBytes(std::size_t count) noexcept { return count * sizeof(std::uint16_t); }
+
+void SortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t width,
+                 bool descending, std::span<std::uint16_t> order,
+                 std::span<std::uint8_t> hold) noexcept {
+  if (count > kMaxIndexedRecords || order.size() < count || hold.size() < width) {
+    HeapSortRecords(data, count, width, descending);
+    return;
+  }
+  order = order.first(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
+  const std::span<const std::uint8_t> table = data;
+  // The records do not move while the index is sorted, so every comparison sees the table as it
+  // stood and the order is a consistent one.
+  if (descending) {
+    std::sort(order.begin(), order.end(), [&](std::uint16_t x, std::uint16_t y) noexcept {
+      return CompareRecordTexts(table, y * width, x * width) < 0;
+    });
+  } else {
+    std::sort(order.begin(), order.end(), [&](std::uint16_t x, std::uint16_t y) noexcept {
+      return CompareRecordTexts(table, x * width, y * width) < 0;
+    });
+  }
+  ApplyOrder(data, width, order, hold);
+}
+
+}  // namespace orbeline::arrays
+
+namespace arrays = orbeline::arrays;
+using orbeline::frame::kFalse;
+using orbeline::frame::kTrue;
+
+namespace {
+
+template <class T>
+int16_t SortArray(HostArray array, bool descending) noexcept {
+  const std::span<T> elements = arrays::CoveredElements<T>(array);
+  if (descending) {
+    arrays::SortDescending(elements);
+  } else {
+    arrays::SortAscending(elements);
+  }
+  return kTrue;
+}
+
+int16_t SortTable(HostString* data, int16_t count, int16_t width, bool descending) noexcept {
+  const orbeline::frame::MutableBytes bytes = orbeline::frame::StringBytes(data);
+  const std::uint16_t n = orbeline::frame::AsUnsigned(count);
+  const std::uint16_t w = orbeline::frame::AsUnsigned(width);
+  if (arrays::RecordSortRefused(bytes.size(), n, w)) return kFalse;
+  // The index needs two blocks; without them the records are sorted where they lie.
+  orbeline::frame::ScratchBlock order_block;
+  orbeline::frame::ScratchBlock hold_block;
+  std::span<std::uint16_t> order;
+  std::span<std::uint8_t> hold;
+  if (n <= arrays::kMaxIndexedRecords) {
+    order_block = orbeline::frame::ScratchBlock(arrays::RecordOrderBytes(n));
+    if (order_block) hold_block = orbeline::frame::ScratchBlock(w);
+    if (order_block && hold_block) {
+      order = {reinterpret_cast<std::uint16_t*>(order_block.data()), n};
+      hold = hold_block.bytes();
+    }
+  }
+  arrays::SortRecords(bytes, n, w, descending, order, hold);
+  return kTrue;
+}
+
+}  // namespace
+
+extern "C" {
+
+int16_t CSORTI(HostArray array) noexcept { return SortArray<int16_t>(array, false); }
+int16_t CSORTL(HostArray array) noexcept { return SortArray<int32_t>(array, false); }
+int16_t CSORTS(HostArray array) noexcept { return SortArray<float>(array, false); }
+int16_t CSORTD(HostArray array) noexcept { return SortArray<double>(array, false); }
+int16_t CREVERSESORTI(HostArray array) noexcept { return SortArray<int16_t>(array, true); }
+int16_t CREVERSESORTL(HostArray array) noexcept { return SortArray<int32_t>(array, true); }
+int16_t CREVERSESORTS(HostArray array) noexcept { return SortArray<float>(array, true); }
+int16_t CREVERSESORTD(HostArray array) noexcept { return SortArray<double>(array, true); }
+
+int16_t CSORTSTR(HostString* data, int16_t count, int16_t width) noexcept {
+  return SortTable(data, count, width, false);
+}
+int16_t CREVERSESORTSTR(HostString* data, int16_t count, int16_t width) noexcept {
+  return SortTable(data, count, width, true);
+}
+
+}  // extern "C"
