@@ -23,10 +23,9 @@ inline constexpr std::uint16_t AsUnsigned(std::int16_t value) noexcept {
 HostString MakeResultString(const void* address, std::uint16_t length) noexcept;
 
 // A variant of type Integer, Long, Single or Double as a Long: Integers sign-extended, floats
-// truncated toward zero to 64 bits and the low 32 bits kept (so large values wrap). NaN and
-// magnitudes of 2^63 and more give 0 (the low 32 bits of every such value are 0 anyway for
-// magnitudes of 2^63 and beyond, which are multiples of 2^32). Other types, and a failed fetch,
-// give 0.
+// truncated toward zero and the low 32 bits of that integer kept (so large values wrap; the
+// same rule holds for magnitudes of 2^63 and more). NaN and infinities give 0. Other types, and
+// a failed fetch, give 0.
 std::int32_t VariantToLong(const HostVariant* variant) noexcept;
 
 // The same truncation on a plain double, for callers that already hold the value.

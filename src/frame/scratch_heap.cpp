@@ -1,0 +1,64 @@
+#include "frame/scratch_heap.h"
+
+#include <cstdlib>
+
+#include "orbeline/environment.h"
+
+namespace orbeline::frame {
+namespace {
+
+thread_local std::int64_t t_budget = -1;  // negative: no limit
+thread_local std::int64_t t_bytes_in_use = 0;
+thread_local std::int32_t t_blocks_in_use = 0;
+
+}  // namespace
+
+ScratchBlock::ScratchBlock(std::size_t size) noexcept {
+  if (size == 0 || size > kMaxScratchBlock) return;
+  const auto wanted = static_cast<std::int64_t>(size);
+  if (t_budget >= 0 && t_bytes_in_use + wanted > t_budget) return;
+  data_ = static_cast<std::uint8_t*>(std::calloc(1, size));
+  if (data_ == nullptr) return;
+  size_ = size;
+  t_bytes_in_use += wanted;
+  ++t_blocks_in_use;
+}
+
+ScratchBlock::~ScratchBlock() { Release(); }
+
+ScratchBlock::ScratchBlock(ScratchBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+ScratchBlock& ScratchBlock::operator=(ScratchBlock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void ScratchBlock::Release() noexcept {
+  if (data_ == nullptr) return;
+  std::free(data_);
+  t_bytes_in_use -= static_cast<std::int64_t>(size_);
+  --t_blocks_in_use;
+  data_ = nullptr;
+  size_ = 0;
+}
+
+void SetScratchBudget(std::int64_t bytes) noexcept { t_budget = bytes; }
+std::int64_t ScratchBudget() noexcept { return t_budget; }
+std::int32_t ScratchBlocksInUse() noexcept { return t_blocks_in_use; }
+std::int64_t ScratchBytesInUse() noexcept { return t_bytes_in_use; }
+
+}  // namespace orbeline::frame
+
+extern "C" {
+void OrbSetScratchBudget(std::int64_t bytes) noexcept { orbeline::frame::SetScratchBudget(bytes); }
+std::int32_t OrbScratchBlocksInUse(void) noexcept { return orbeline::frame::ScratchBlocksInUse(); }
+}

@@ -1,0 +1,142 @@
+// Number formatting of the substitute host: digit pictures and date pictures over the host's day
+// numbering (day 0 is 30 December 1899).
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "orbeline/host.h"
+
+namespace {
+
+bool IsDatePicture(const char* picture) noexcept {
+  for (const char* p = picture; *p != 0; ++p) {
+    const char c = *p;
+    if (c == 'd' || c == 'D' || c == 'm' || c == 'M' || c == 'y' || c == 'Y') return true;
+  }
+  return false;
+}
+
+// "0" places show a digit or a leading zero, "#" places a digit or nothing; the digits fill the
+// places from the right and those the places cannot hold stand before the first place.
+std::string FormatDigits(std::int64_t value, const char* picture) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
+  const std::string pic(picture);
+  std::size_t first_place = pic.size();
+  for (std::size_t i = 0; i < pic.size(); ++i) {
+    if (pic[i] == '0' || pic[i] == '#') {
+      first_place = i;
+      break;
+    }
+  }
+  std::string reversed;
+  std::size_t next = digits.size();  // digits still to place, taken from the right
+  for (std::size_t i = pic.size(); i-- > 0;) {
+    const char c = pic[i];
+    if (c == '0' || c == '#') {
+      if (next > 0) {
+        reversed.push_back(digits[--next]);
+      } else if (c == '0') {
+        reversed.push_back('0');
+      }
+      if (i == first_place) {
+        while (next > 0) reversed.push_back(digits[--next]);
+      }
+    } else {
+      reversed.push_back(c);
+    }
+  }
+  if (first_place == pic.size()) {
+    // No digit places at all: the picture stands alone.
+  }
+  std::string out(reversed.rbegin(), reversed.rend());
+  if (negative) out.insert(out.begin(), '-');
+  return out;
+}
+
+struct CivilDate {
+  std::int64_t year;
+  unsigned month;
+  unsigned day;
+};
+
+// Days since 1 January 1970 to a proleptic Gregorian date.
+CivilDate CivilFromDays(std::int64_t z) noexcept {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {y + (m <= 2), m, d};
+}
+
+void AppendNumber(std::string& out, std::int64_t n, std::size_t width) {
+  std::string s = std::to_string(n);
+  if (s.size() < width) s.insert(0, width - s.size(), '0');
+  out += s;
+}
+
+bool FormatDate(std::int64_t day_count, const char* picture, std::string& out) {
+  constexpr std::int64_t kDay0From1970 = -25569;  // 30 December 1899
+  const CivilDate date = CivilFromDays(day_count + kDay0From1970);
+  if (date.year < 100 || date.year > 9999) return false;
+  const std::string pic(picture);
+  for (std::size_t i = 0; i < pic.size();) {
+    const char c = static_cast<char>(pic[i] | 0x20);
+    std::size_t run = 1;
+    while (i + run < pic.size() && (pic[i + run] | 0x20) == c) ++run;
+    if (c == 'd') {
+      AppendNumber(out, date.day, run >= 2 ? 2 : 1);
+    } else if (c == 'm') {
+      AppendNumber(out, date.month, run >= 2 ? 2 : 1);
+    } else if (c == 'y') {
+      if (run >= 3) {
+        AppendNumber(out, date.year, 4);
+      } else {
+        AppendNumber(out, date.year % 100, 2);
+      }
+    } else {
+      out.append(pic, i, run);
+    }
+    i += run;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, const char* picture,
+                                        char* out, std::uint16_t size) noexcept {
+  if (value == nullptr || picture == nullptr || out == nullptr || size == 0) return 1;
+  std::int64_t n = 0;
+  if (type == HOST_TYPE_INTEGER) {
+    std::int16_t v;
+    std::memcpy(&v, value, sizeof v);
+    n = v;
+  } else if (type == HOST_TYPE_LONG) {
+    std::int32_t v;
+    std::memcpy(&v, value, sizeof v);
+    n = v;
+  } else {
+    return 1;
+  }
+  try {
+    std::string text;
+    if (IsDatePicture(picture)) {
+      if (!FormatDate(n, picture, text)) return 1;
+    } else {
+      text = FormatDigits(n, picture);
+    }
+    if (text.size() + 1 > size) return 1;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}

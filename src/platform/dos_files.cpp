@@ -1,0 +1,263 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/environment.h"
+
+namespace orbeline::platform {
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// The entry of folder that matches name without regard to case (an exact match first).
+std::optional<std::string> MatchEntry(const std::string& folder, const std::string& name) {
+  struct stat st;
+  if (Env().PathStatus(Join(folder, name).c_str(), &st) == 0) return name;
+  std::vector<std::string> names;
+  if (!Env().ListDirectory(folder.c_str(), names)) return std::nullopt;
+  for (const auto& entry : names) {
+    if (entry.size() == name.size() && ::strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+  }
+  return std::nullopt;
+}
+
+void AddComponents(std::string_view path, std::vector<std::string>& parts) {
+  std::string piece;
+  auto flush = [&] {
+    if (piece.empty() || piece == ".") {
+    } else if (piece == "..") {
+      if (!parts.empty()) parts.pop_back();  // never above the root
+    } else {
+      parts.push_back(piece);
+    }
+    piece.clear();
+  };
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else {
+      piece.push_back(c);
+    }
+  }
+  flush();
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  if (dos_path.empty()) return std::nullopt;
+  const DriveTable drives = Drives();
+  int drive = drives.current_drive;
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    drive = DriveIndex(dos_path[0]);
+    if (drive < 0) return std::nullopt;
+    dos_path.remove_prefix(2);
+  }
+  const std::string& root = drives.folder[drive];
+  if (root.empty()) return std::nullopt;
+  std::vector<std::string> parts;
+  if (dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/')) {
+    parts = drives.current_dir[drive];
+  }
+  AddComponents(dos_path, parts);
+  std::string host = root;
+  bool exists = true;
+  for (const auto& part : parts) {
+    if (exists) {
+      if (auto match = MatchEntry(host, part)) {
+        host = Join(host, *match);
+        continue;
+      }
+      exists = false;  // below a missing entry nothing can be matched
+    }
+    host = Join(host, part);
+  }
+  return host;
+}
+
+int FileErrorNumber(int host_errno) noexcept {
+  switch (host_errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV:
+      return 2;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case EROFS:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+    case ETXTBSY:
+      return 13;
+    case EMFILE:
+    case ENFILE:
+      return 24;
+    case EBADF:
+      return 9;
+    case ENOMEM:
+      return 12;
+    case E2BIG:
+      return 7;
+    case ENOEXEC:
+      return 8;
+    case EINVAL:
+      return 22;
+    case EXDEV:
+      return 18;
+    default:
+      return -1;
+  }
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_),
+      error_(other.error_),
+      device_(other.device_),
+      inode_(other.inode_),
+      host_path_(std::move(other.host_path_)) {
+  other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    error_ = other.error_;
+    device_ = other.device_;
+    inode_ = other.inode_;
+    host_path_ = std::move(other.host_path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File File::Open(std::string_view dos_name, OpenMode mode) {
+  File f;
+  auto host = ResolveDosPath(dos_name);
+  if (!host) {
+    f.error_ = ENOENT;
+    return f;
+  }
+  f.host_path_ = *host;
+  int flags = 0;
+  switch (mode) {
+    case OpenMode::kRead: flags = O_RDONLY; break;
+    case OpenMode::kWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::kReadWrite: flags = O_RDWR; break;
+    case OpenMode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  f.fd_ = Env().Open(f.host_path_.c_str(), flags, 0666);
+  if (f.fd_ < 0) {
+    f.error_ = errno;
+    return f;
+  }
+  struct stat st;
+  if (Env().FileStatus(f.fd_, &st) == 0) {
+    f.device_ = st.st_dev;
+    f.inode_ = st.st_ino;
+  }
+  return f;
+}
+
+std::ptrdiff_t File::Read(void* data, std::size_t size) noexcept {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return -1;
+  }
+  auto* p = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = Env().Read(fd_, p + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return done > 0 ? static_cast<std::ptrdiff_t>(done) : -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+std::ptrdiff_t File::Write(const void* data, std::size_t size) noexcept {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return -1;
+  }
+  const auto* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = Env().Write(fd_, p + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return done > 0 ? static_cast<std::ptrdiff_t>(done) : -1;
+    }
+    if (n == 0) {
+      error_ = ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+std::int64_t File::Size() noexcept {
+  struct stat st;
+  if (fd_ < 0 || Env().FileStatus(fd_, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool File::SameFileAs(const File& other) const noexcept {
+  return fd_ >= 0 && other.fd_ >= 0 && device_ == other.device_ && inode_ == other.inode_;
+}
+
+int File::Close() noexcept {
+  if (fd_ < 0) return 0;
+  const int r = Env().Close(fd_);
+  fd_ = -1;
+  if (r != 0) {
+    error_ = errno;
+    return error_;
+  }
+  return 0;
+}
+
+int RemoveFile(std::string_view dos_name) noexcept {
+  try {
+    auto host = ResolveDosPath(dos_name);
+    if (!host) return ENOENT;
+    return Env().Unlink(host->c_str()) == 0 ? 0 : errno;
+  } catch (...) {
+    return ENOMEM;
+  }
+}
+
+}  // namespace orbeline::platform
+
+extern "C" int OrbResolvePath(const char* dos_path, char* out, int size) noexcept {
+  if (dos_path == nullptr || out == nullptr || size <= 0) return -1;
+  try {
+    auto host = orbeline::platform::ResolveDosPath(dos_path);
+    if (!host || host->size() + 1 > static_cast<std::size_t>(size)) return -1;
+    std::memcpy(out, host->c_str(), host->size() + 1);
+    return static_cast<int>(host->size());
+  } catch (...) {
+    return -1;
+  }
+}

@@ -1,0 +1,25 @@
+// The drive table of the substitute platform: which host folder each DOS drive letter stands for,
+// the current drive, each drive's current directory, and the Windows directory. Loaded from the
+// settings file at first use; changed through environment.h.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbeline::platform {
+
+struct DriveTable {
+  std::string folder[26];                     // host folder per drive; empty: not mapped
+  std::vector<std::string> current_dir[26];   // components below the drive's root
+  int current_drive = 2;                      // C:
+  std::string windows_directory = "C:\\WINDOWS";
+};
+
+// A copy of the table in force (cheap enough: paths are resolved far less often than read).
+DriveTable Drives();
+
+// The drive index (0 for A:) of a letter, or -1.
+int DriveIndex(char letter) noexcept;
+
+}  // namespace orbeline::platform
