@@ -37,7 +37,8 @@ void GetArrayShape(HostArray array, ArrayShape* shape) noexcept {
   shape->upperBound = shape->boundsUpper;
   shape->elementSize = static_cast<std::int16_t>(element_size);
   shape->dimensionCount = dimensions;
-  shape->elementCount = Low16(DimensionCount(bounds));
+  // An array without dimensions has no element, whatever bounds the host answers for it.
+  shape->elementCount = dimensions < 1 ? std::int16_t{0} : Low16(DimensionCount(bounds));
 }
 
 std::uint32_t ArrayElementCount(HostArray array) noexcept {
