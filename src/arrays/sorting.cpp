@@ -94,7 +94,7 @@ void InsertionSort(T* a, std::size_t n) noexcept {
 template <class T, class K>
 void RadixSort(T* a, std::size_t n, unsigned shift) noexcept {
   using Key = typename K::Key;
-  const auto digit = [shift](T v) noexcept {
+  const auto digit = [&shift](T v) noexcept {
     return static_cast<unsigned>((K::Of(v) >> shift) & 0xFFu);
   };
   for (;;) {
@@ -167,6 +167,10 @@ void SortElements(std::span<T> elements) noexcept {
 
 inline std::uint8_t Fold(std::uint8_t c) noexcept {
   return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + 32) : c;
+}
+
+inline bool HasZeroByte(std::uint64_t w) noexcept {
+  return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
 }
 
 // Swaps two records of width bytes in pieces.
@@ -247,7 +251,21 @@ int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
   // Within the data no bound check is needed; past its end every byte reads as 0.
   const std::size_t far = std::max(a, b);
   std::size_t safe = far < length ? length - far : 0;
-  while (safe-- > 0) {
+  while (safe > 0) {
+    // Long runs of equal bytes (texts that go on past their width) pass a word at a time.
+    if (safe >= 8) {
+      std::uint64_t wx;
+      std::uint64_t wy;
+      std::memcpy(&wx, p + a, 8);
+      std::memcpy(&wy, p + b, 8);
+      if (wx == wy && !HasZeroByte(wx)) {
+        a += 8;
+        b += 8;
+        safe -= 8;
+        continue;
+      }
+    }
+    --safe;
     const std::uint8_t x = p[a++];
     const std::uint8_t y = p[b++];
     if (x == y) {
