@@ -40,6 +40,13 @@ struct KeyTraits<std::int32_t> {
   static std::int32_t FromKey(Key k) noexcept { return static_cast<std::int32_t>(k ^ 0x80000000u); }
 };
 
+template <>
+struct KeyTraits<std::uint64_t> {
+  using Key = std::uint64_t;
+  static Key ToKey(std::uint64_t v) noexcept { return v; }
+  static std::uint64_t FromKey(Key k) noexcept { return k; }
+};
+
 // Floats: a set sign bit flips every bit (so larger magnitudes come first), a clear one only the
 // sign bit; the keys then order as the values do, -0.0 just below 0.0.
 template <class F, class K>
@@ -212,17 +219,22 @@ void HeapSortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_
   }
 }
 
-// Moves every record to its place: position i receives the record that stood at order[i].
-void ApplyOrder(std::span<std::uint8_t> data, std::size_t width, std::span<std::uint16_t> order,
+// Moves every record to its place: position i receives the record that stood at the index in
+// the low 16 bits of order[i]. Each entry is marked done by setting it to its own position.
+template <class Entry>
+void ApplyOrder(std::span<std::uint8_t> data, std::size_t width, std::span<Entry> order,
                 std::span<std::uint8_t> hold) noexcept {
   std::uint8_t* base = data.data();
+  const auto from_of = [&order](std::size_t j) noexcept {
+    return static_cast<std::size_t>(order[j] & 0xFFFFu);
+  };
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i) continue;
+    if (from_of(i) == i) continue;
     std::memcpy(hold.data(), base + i * width, width);
     std::size_t j = i;
     for (;;) {
-      const std::size_t from = order[j];
-      order[j] = static_cast<std::uint16_t>(j);
+      const std::size_t from = from_of(j);
+      order[j] = static_cast<Entry>(j);
       if (from == i) {
         std::memcpy(base + j * width, hold.data(), width);
         break;
@@ -230,6 +242,53 @@ void ApplyOrder(std::span<std::uint8_t> data, std::size_t width, std::span<std::
       std::memcpy(base + j * width, base + from * width, width);
       j = from;
     }
+  }
+}
+
+// The first six bytes of the text at offset, folded, as a big-endian number; every byte after a
+// zero byte (or the end of data) reads as 0, so equal prefixes with a zero in them are equal texts.
+std::uint64_t FoldedPrefix(std::span<const std::uint8_t> data, std::size_t offset,
+                           bool* ends) noexcept {
+  std::uint64_t prefix = 0;
+  bool ended = false;
+  for (std::size_t k = 0; k < 6; ++k) {
+    std::uint8_t c = 0;
+    if (!ended && offset + k < data.size()) c = Fold(data[offset + k]);
+    if (c == 0) ended = true;
+    prefix = (prefix << 8) | c;
+  }
+  *ends = ended;
+  return prefix;
+}
+
+// Ranks by the folded prefix in the high 48 bits (complemented for descending order) with the
+// record's number in the low 16, sorts those numbers, then settles each run that shares a prefix
+// without a zero in it by full comparisons.
+void RankRecords(std::span<const std::uint8_t> table, std::size_t width, bool descending,
+                 std::span<std::uint64_t> entries) noexcept {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    bool ends = false;
+    std::uint64_t prefix = FoldedPrefix(table, i * width, &ends);
+    if (descending) prefix = ~prefix & 0xFFFFFFFFFFFFull;
+    entries[i] = (prefix << 16) | i;
+  }
+  RadixSort<std::uint64_t, Keys<std::uint64_t, false>>(entries.data(), entries.size(), 56);
+  const auto before = [&](std::uint64_t x, std::uint64_t y) noexcept {
+    const std::size_t a = (x & 0xFFFFu) * width;
+    const std::size_t b = (y & 0xFFFFu) * width;
+    return descending ? CompareRecordTexts(table, b, a) < 0 : CompareRecordTexts(table, a, b) < 0;
+  };
+  std::size_t run = 0;
+  while (run < entries.size()) {
+    const std::uint64_t prefix = entries[run] >> 16;
+    std::size_t end = run + 1;
+    while (end < entries.size() && (entries[end] >> 16) == prefix) ++end;
+    if (end - run > 1) {
+      bool ends = false;
+      FoldedPrefix(table, (entries[run] & 0xFFFFu) * width, &ends);
+      if (!ends) std::sort(entries.begin() + run, entries.begin() + end, before);
+    }
+    run = end;
   }
 }
 
@@ -296,30 +355,33 @@ bool RecordSortRefused(std::size_t length, std::uint16_t count, std::uint16_t wi
          std::size_t{count} * std::size_t{width} > length;
 }
 
-std::size_t RecordOrderBytes(std::size_t count) noexcept { return count * sizeof(std::uint16_t); }
-
 void SortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t width,
-                 bool descending, std::span<std::uint16_t> order,
+                 bool descending, std::span<std::uint8_t> work,
                  std::span<std::uint8_t> hold) noexcept {
-  if (count > kMaxIndexedRecords || order.size() < count || hold.size() < width) {
-    HeapSortRecords(data, count, width, descending);
+  const bool aligned = reinterpret_cast<std::uintptr_t>(work.data()) % alignof(std::uint64_t) == 0;
+  const std::span<const std::uint8_t> table = data;
+  // The records do not move while they are ranked, so every comparison sees the table as it
+  // stood and the order is a consistent one.
+  if (count <= kMaxIndexedRecords && hold.size() >= width && aligned &&
+      work.size() >= count * kRankedEntryBytes) {
+    const std::span<std::uint64_t> entries(reinterpret_cast<std::uint64_t*>(work.data()), count);
+    RankRecords(table, width, descending, entries);
+    ApplyOrder(data, width, entries, hold);
     return;
   }
-  order = order.first(count);
-  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
-  const std::span<const std::uint8_t> table = data;
-  // The records do not move while the index is sorted, so every comparison sees the table as it
-  // stood and the order is a consistent one.
-  if (descending) {
-    std::sort(order.begin(), order.end(), [&](std::uint16_t x, std::uint16_t y) noexcept {
-      return CompareRecordTexts(table, y * width, x * width) < 0;
-    });
-  } else {
-    std::sort(order.begin(), order.end(), [&](std::uint16_t x, std::uint16_t y) noexcept {
-      return CompareRecordTexts(table, x * width, y * width) < 0;
-    });
+  if (count <= kMaxIndexedRecords && hold.size() >= width && aligned &&
+      work.size() >= count * kIndexEntryBytes) {
+    const std::span<std::uint16_t> order(reinterpret_cast<std::uint16_t*>(work.data()), count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
+    const auto before = [&](std::uint16_t x, std::uint16_t y) noexcept {
+      return descending ? CompareRecordTexts(table, y * width, x * width) < 0
+                        : CompareRecordTexts(table, x * width, y * width) < 0;
+    };
+    std::sort(order.begin(), order.end(), before);
+    ApplyOrder(data, width, order, hold);
+    return;
   }
-  ApplyOrder(data, width, order, hold);
+  HeapSortRecords(data, count, width, descending);
 }
 
 }  // namespace orbeline::arrays
@@ -346,20 +408,21 @@ int16_t SortTable(HostString* data, int16_t count, int16_t width, bool descendin
   const std::uint16_t n = orbeline::frame::AsUnsigned(count);
   const std::uint16_t w = orbeline::frame::AsUnsigned(width);
   if (arrays::RecordSortRefused(bytes.size(), n, w)) return kFalse;
-  // The index needs two blocks; without them the records are sorted where they lie.
-  orbeline::frame::ScratchBlock order_block;
+  // Working memory for ranking the records (the most that one block holds); without it the
+  // records are sorted where they lie.
+  const std::size_t ranked = std::size_t{n} * arrays::kRankedEntryBytes;
+  const std::size_t indexed = std::size_t{n} * arrays::kIndexEntryBytes;
+  orbeline::frame::ScratchBlock work_block(ranked <= orbeline::frame::kMaxScratchBlock ? ranked
+                                                                                     : indexed);
   orbeline::frame::ScratchBlock hold_block;
-  std::span<std::uint16_t> order;
+  if (work_block) hold_block = orbeline::frame::ScratchBlock(w);
+  std::span<std::uint8_t> work;
   std::span<std::uint8_t> hold;
-  if (n <= arrays::kMaxIndexedRecords) {
-    order_block = orbeline::frame::ScratchBlock(arrays::RecordOrderBytes(n));
-    if (order_block) hold_block = orbeline::frame::ScratchBlock(w);
-    if (order_block && hold_block) {
-      order = {reinterpret_cast<std::uint16_t*>(order_block.data()), n};
-      hold = hold_block.bytes();
-    }
+  if (work_block && hold_block) {
+    work = work_block.bytes();
+    hold = hold_block.bytes();
   }
-  arrays::SortRecords(bytes, n, w, descending, order, hold);
+  arrays::SortRecords(bytes, n, w, descending, work, hold);
   return kTrue;
 }
 

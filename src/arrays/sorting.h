@@ -31,19 +31,22 @@ int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
 // an empty string, count < 2, width 0, or count * width beyond the string.
 bool RecordSortRefused(std::size_t length, std::uint16_t count, std::uint16_t width) noexcept;
 
-// Working memory that lets SortRecords sort an index of the records instead of the records
-// themselves: order holds count entries, hold one record of width bytes.
-inline constexpr std::size_t kMaxIndexedRecords = 32767;
-std::size_t RecordOrderBytes(std::size_t count) noexcept;
+// Working memory of SortRecords, by the way it ranks the records: 8 bytes per record rank them
+// by a folded 6-byte prefix and compare in full only records that share it; 2 bytes per record
+// sort an index with full comparisons; with less they are sorted where they lie.
+inline constexpr std::size_t kRankedEntryBytes = 8;
+inline constexpr std::size_t kIndexEntryBytes = 2;
+// Records an index can number (16-bit entries).
+inline constexpr std::size_t kMaxIndexedRecords = 65535;
 
 // Sorts the count records of width bytes at the start of data (count * width <= data.size(),
 // count >= 2, width >= 1), ascending or descending under CompareRecordTexts; bytes after the last
-// record are not moved. With order (count entries) and hold (width bytes) the records are
-// compared where they lay before the sort, so texts running past their width compare as the
-// table stood; with empty working spans they are sorted where they lie by a heap sort, each
+// record are not moved. With work (8-byte aligned, 8 or 2 bytes per record) and hold (width
+// bytes), the records are ranked where they lay before the sort, so texts running past their
+// width compare as the table stood; without, they are sorted where they lie by a heap sort, each
 // comparison reading the table as it stands at that moment.
 void SortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t width,
-                 bool descending, std::span<std::uint16_t> order,
+                 bool descending, std::span<std::uint8_t> work,
                  std::span<std::uint8_t> hold) noexcept;
 
 }  // namespace orbeline::arrays

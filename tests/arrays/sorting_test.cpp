@@ -255,7 +255,8 @@ TEST_F(SortingTest, RandomTablesEitherWay) {
     bool zeros;
   };
   for (const Shape shape : {Shape{2, 1, false}, Shape{3, 5, true}, Shape{1000, 16, true},
-                            Shape{1000, 3, false}, Shape{40000, 1, true}, Shape{30000, 2, false}, Shape{5000, 7, true}}) {
+                            Shape{1000, 3, false}, Shape{3000, 10, false},
+                            Shape{10000, 2, false}, Shape{33000, 1, true}, Shape{5000, 7, true}}) {
     for (bool no_scratch : {false, true}) {
       for (bool descending : {false, true}) {
         SCOPED_TRACE(testing::Message() << shape.count << "x" << shape.width << " scratch "
