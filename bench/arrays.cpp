@@ -74,16 +74,20 @@ BENCHMARK(BM_StdSortInteger_65535)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 // ---- A million Longs, Singles and Doubles on the cores ----
 
+// The core with the room the routines give it: one scratch block of at most 65,535 bytes.
 template <class T>
 void BM_CoreSort_Million(benchmark::State& state) {
   const std::vector<T> data = RandomData<T>(kMillion);
   std::vector<T> work(data.size());
+  std::vector<std::uint64_t> room(65535 / 8);
+  const std::span<std::uint8_t> spare(reinterpret_cast<std::uint8_t*>(room.data()),
+                                      65535 / sizeof(T) * sizeof(T));
   for (auto _ : state) {
     std::copy(data.begin(), data.end(), work.begin());
     if (state.range(0) == 0) {
-      orbeline::arrays::SortAscending(std::span<T>(work));
+      orbeline::arrays::SortAscending(std::span<T>(work), spare);
     } else {
-      orbeline::arrays::SortDescending(std::span<T>(work));
+      orbeline::arrays::SortDescending(std::span<T>(work), spare);
     }
     benchmark::ClobberMemory();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -55,7 +56,9 @@ struct FloatKeyTraits {
   static constexpr K kSign = K{1} << (sizeof(K) * 8 - 1);
   static Key ToKey(F v) noexcept {
     const K bits = std::bit_cast<K>(v);
-    return (bits & kSign) != 0 ? static_cast<K>(~bits) : static_cast<K>(bits | kSign);
+    // Without a branch: the mask is all ones for a set sign bit, the sign bit alone otherwise.
+    const K mask = static_cast<K>(static_cast<K>(0 - (bits >> (sizeof(K) * 8 - 1))) | kSign);
+    return static_cast<K>(bits ^ mask);
   }
   static F FromKey(Key k) noexcept {
     const K bits = (k & kSign) != 0 ? static_cast<K>(k & ~kSign) : static_cast<K>(~k);
@@ -98,8 +101,81 @@ void InsertionSort(T* a, std::size_t n) noexcept {
   }
 }
 
+// Moves the n elements of a into buckets in bucket order, where bucket_of(v) gives each its
+// bucket below buckets. On entry next[b] is where bucket b starts and end[b] where it ends.
+template <class T, class BucketOf>
+void Distribute(T* a, std::uint32_t* next, const std::uint32_t* end, unsigned buckets,
+                BucketOf bucket_of) noexcept {
+  for (unsigned b = 0; b < buckets; ++b) {
+    while (next[b] < end[b]) {
+      T v = a[next[b]];
+      unsigned d = bucket_of(v);
+      while (d != b) {
+        std::swap(v, a[next[d]++]);
+        d = bucket_of(v);
+      }
+      a[next[b]++] = v;
+    }
+  }
+}
+
+// Room to deal a run out of place: a run that fits is copied there and dealt back in one pass
+// without the swap chains of the in-place deal.
+template <class T>
+struct Spare {
+  T* data = nullptr;
+  std::size_t capacity = 0;
+};
+
 template <class T, class K>
-void RadixSort(T* a, std::size_t n, unsigned shift) noexcept {
+void RadixSort(T* a, std::size_t n, unsigned shift, Spare<T> spare) noexcept;
+
+// Puts a and b in order without a branch.
+template <class T, class K>
+inline void Order(T& a, T& b) noexcept {
+  const T x = a;
+  const T y = b;
+  const bool swap = K::Of(y) < K::Of(x);
+  a = swap ? y : x;
+  b = swap ? x : y;
+}
+
+// A bucket of a radix pass: the shortest (the most common) by a few compare-exchanges, short
+// ones by insertion, long ones by the next digit.
+template <class T, class K>
+inline void SortBucket(T* a, std::size_t n, unsigned shift, Spare<T> spare) noexcept {
+  switch (n) {
+    case 0:
+    case 1:
+      return;
+    case 2:
+      Order<T, K>(a[0], a[1]);
+      return;
+    case 3:
+      Order<T, K>(a[0], a[1]);
+      Order<T, K>(a[1], a[2]);
+      Order<T, K>(a[0], a[1]);
+      return;
+    case 4:
+      Order<T, K>(a[0], a[1]);
+      Order<T, K>(a[2], a[3]);
+      Order<T, K>(a[0], a[2]);
+      Order<T, K>(a[1], a[3]);
+      Order<T, K>(a[1], a[2]);
+      return;
+    default:
+      if (n <= kInsertionLimit) {
+        InsertionSort<T, K>(a, n);
+      } else {
+        RadixSort<T, K>(a, n, shift, spare);
+      }
+  }
+}
+
+// Sorts a run by its keys one byte-wide digit at a time from the digit at shift down to bit 0;
+// every key bit above shift + 8 must be the same throughout the run.
+template <class T, class K>
+void RadixSort(T* a, std::size_t n, unsigned shift, Spare<T> spare) noexcept {
   using Key = typename K::Key;
   const auto digit = [&shift](T v) noexcept {
     return static_cast<unsigned>((K::Of(v) >> shift) & 0xFFu);
@@ -113,7 +189,7 @@ void RadixSort(T* a, std::size_t n, unsigned shift) noexcept {
     for (std::size_t i = 0; i < n; ++i) ++next[digit(a[i])];
     if (next[digit(a[0])] == n) {  // every element shares this digit
       if (shift == 0) return;
-      shift -= 8;
+      shift = shift >= 8 ? shift - 8 : 0;
       continue;
     }
     if (shift == 0) {
@@ -135,39 +211,133 @@ void RadixSort(T* a, std::size_t n, unsigned shift) noexcept {
       sum += c;
       end[d] = sum;
     }
-    for (unsigned b = 0; b < 256; ++b) {
-      while (next[b] < end[b]) {
-        T v = a[next[b]];
-        unsigned d = digit(v);
-        while (d != b) {
-          std::swap(v, a[next[d]++]);
-          d = digit(v);
-        }
-        a[next[b]++] = v;
+    if (spare.data != nullptr && n <= spare.capacity) {
+      std::memcpy(spare.data, a, n * sizeof(T));
+      for (std::size_t i = 0; i < n; ++i) {
+        const T v = spare.data[i];
+        a[next[digit(v)]++] = v;
       }
+    } else {
+      Distribute(a, next.data(), end.data(), 256, digit);
     }
+    const unsigned lower = shift >= 8 ? shift - 8 : 0;
     std::uint32_t begin = 0;
     for (unsigned b = 0; b < 256; ++b) {
-      const std::uint32_t size = end[b] - begin;
-      if (size > 1) RadixSort<T, K>(a + begin, size, shift - 8);
+      SortBucket<T, K>(a + begin, end[b] - begin, lower, spare);
       begin = end[b];
     }
     return;
   }
 }
 
+// Radix sort of a run starting at the highest key bit in which its elements differ.
+template <class T, class K>
+void RadixSortRun(T* a, std::size_t n, Spare<T> spare) noexcept {
+  using Key = typename K::Key;
+  if (n <= kInsertionLimit) {
+    InsertionSort<T, K>(a, n);
+    return;
+  }
+  const Key first = K::Of(a[0]);
+  Key differ = 0;
+  for (std::size_t i = 1; i < n; ++i) differ |= static_cast<Key>(K::Of(a[i]) ^ first);
+  if (differ == 0) return;
+  const auto high = static_cast<unsigned>(std::bit_width(differ) - 1);
+  RadixSort<T, K>(a, n, high >= 7 ? high - 7 : 0, spare);
+}
+
+// Doubles spread unevenly over their bit patterns (most values of a range share a few exponents),
+// so a long run is first dealt into buckets by value: the bucket (x - min) * scale rounds
+// monotonically, so it never puts a smaller value in a later bucket. Not-a-number values, which
+// have no place by value, go first to the end their keys sort them to.
+constexpr std::size_t kValueBucketsFrom = 4096;
+constexpr unsigned kValueBuckets = 1024;
+
+template <class T, class K>
+void SortFloats(T* a, std::size_t n, Spare<T> spare) noexcept {
+  if (n < kValueBucketsFrom) {
+    RadixSortRun<T, K>(a, n, spare);
+    return;
+  }
+  using Key = typename K::Key;
+  constexpr Key kTopBit = Key{1} << (sizeof(Key) * 8 - 1);
+  // Not-a-number values whose keys lie below every number's to the front, the others to the back.
+  std::size_t lo = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != a[i] && (K::Of(a[i]) & kTopBit) == 0) std::swap(a[i], a[lo++]);
+  }
+  std::size_t hi = n;
+  for (std::size_t i = n; i-- > lo;) {
+    if (a[i] != a[i]) std::swap(a[i], a[--hi]);
+  }
+  RadixSortRun<T, K>(a, lo, spare);
+  RadixSortRun<T, K>(a + hi, n - hi, spare);
+  T* const numbers = a + lo;
+  const std::size_t count = hi - lo;
+  if (count < 2) return;
+  double min = numbers[0];
+  double max = numbers[0];
+  for (std::size_t i = 1; i < count; ++i) {
+    const double x = numbers[i];
+    min = x < min ? x : min;
+    max = x > max ? x : max;
+  }
+  const double scale = kValueBuckets / (max - min);
+  if (!(max > min) || !std::isfinite(scale) || !std::isfinite(max - min)) {
+    RadixSortRun<T, K>(numbers, count, spare);  // one value, infinities, or a range beyond Double
+    return;
+  }
+  const bool descending = K::Of(T(1)) < K::Of(T(0));
+  const auto bucket_of = [min, scale, descending](T v) noexcept {
+    const double t = (static_cast<double>(v) - min) * scale;
+    const unsigned b = t >= kValueBuckets - 1 ? kValueBuckets - 1 : static_cast<unsigned>(t);
+    return descending ? kValueBuckets - 1 - b : b;
+  };
+  std::array<std::uint32_t, kValueBuckets> next{};
+  for (std::size_t i = 0; i < count; ++i) ++next[bucket_of(numbers[i])];
+  std::array<std::uint32_t, kValueBuckets> end;
+  std::uint32_t sum = 0;
+  for (unsigned b = 0; b < kValueBuckets; ++b) {
+    const std::uint32_t c = next[b];
+    next[b] = sum;
+    sum += c;
+    end[b] = sum;
+  }
+  Distribute(numbers, next.data(), end.data(), kValueBuckets, bucket_of);
+  std::uint32_t begin = 0;
+  for (unsigned b = 0; b < kValueBuckets; ++b) {
+    const std::uint32_t size = end[b] - begin;
+    if (size > kInsertionLimit) {
+      RadixSortRun<T, K>(numbers + begin, size, spare);
+    } else {
+      SortBucket<T, K>(numbers + begin, size, 0, spare);
+    }
+    begin = end[b];
+  }
+}
+
 template <class T, bool Descending>
-void SortElements(std::span<T> elements) noexcept {
+void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept {
   using K = Keys<T, Descending>;
+  Spare<T> spare;
+  if (reinterpret_cast<std::uintptr_t>(work.data()) % alignof(T) == 0) {
+    spare = {reinterpret_cast<T*>(work.data()), work.size() / sizeof(T)};
+  }
   // The radix sort counts in 32 bits (a host array holds at most 65,536 elements); a longer run,
   // which only a direct caller of the core can give, takes a comparison sort on the same keys.
   constexpr std::size_t kMaxRun = 0xFFFFFFFFu;
-  if (elements.size() <= kMaxRun) {
-    RadixSort<T, K>(elements.data(), elements.size(), (sizeof(T) - 1) * 8);
+  if (elements.size() > kMaxRun) {
+    const auto less = [](T x, T y) noexcept { return K::Of(x) < K::Of(y); };
+    std::sort(elements.begin(), elements.end(), less);
     return;
   }
-  const auto less = [](T x, T y) noexcept { return K::Of(x) < K::Of(y); };
-  std::sort(elements.begin(), elements.end(), less);
+  // Doubles carry 64-bit keys, so a long run takes several in-place passes by digit before its
+  // pieces are short; one pass by value first is cheaper. Singles' 32-bit keys do better by digit.
+  if constexpr (std::is_same_v<T, double>) {
+    SortFloats<T, K>(elements.data(), elements.size(), spare);
+  } else {
+    RadixSortRun<T, K>(elements.data(), elements.size(), spare);
+  }
 }
 
 // ---- Record tables ----
@@ -272,7 +442,7 @@ void RankRecords(std::span<const std::uint8_t> table, std::size_t width, bool de
     if (descending) prefix = ~prefix & 0xFFFFFFFFFFFFull;
     entries[i] = (prefix << 16) | i;
   }
-  RadixSort<std::uint64_t, Keys<std::uint64_t, false>>(entries.data(), entries.size(), 56);
+  RadixSort<std::uint64_t, Keys<std::uint64_t, false>>(entries.data(), entries.size(), 56, {});
   const auto before = [&](std::uint64_t x, std::uint64_t y) noexcept {
     const std::size_t a = (x & 0xFFFFu) * width;
     const std::size_t b = (y & 0xFFFFu) * width;
@@ -294,14 +464,30 @@ void RankRecords(std::span<const std::uint8_t> table, std::size_t width, bool de
 
 }  // namespace
 
-void SortAscending(std::span<std::int16_t> e) noexcept { SortElements<std::int16_t, false>(e); }
-void SortAscending(std::span<std::int32_t> e) noexcept { SortElements<std::int32_t, false>(e); }
-void SortAscending(std::span<float> e) noexcept { SortElements<float, false>(e); }
-void SortAscending(std::span<double> e) noexcept { SortElements<double, false>(e); }
-void SortDescending(std::span<std::int16_t> e) noexcept { SortElements<std::int16_t, true>(e); }
-void SortDescending(std::span<std::int32_t> e) noexcept { SortElements<std::int32_t, true>(e); }
-void SortDescending(std::span<float> e) noexcept { SortElements<float, true>(e); }
-void SortDescending(std::span<double> e) noexcept { SortElements<double, true>(e); }
+void SortAscending(std::span<std::int16_t> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<std::int16_t, false>(e, work);
+}
+void SortAscending(std::span<std::int32_t> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<std::int32_t, false>(e, work);
+}
+void SortAscending(std::span<float> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<float, false>(e, work);
+}
+void SortAscending(std::span<double> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<double, false>(e, work);
+}
+void SortDescending(std::span<std::int16_t> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<std::int16_t, true>(e, work);
+}
+void SortDescending(std::span<std::int32_t> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<std::int32_t, true>(e, work);
+}
+void SortDescending(std::span<float> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<float, true>(e, work);
+}
+void SortDescending(std::span<double> e, std::span<std::uint8_t> work) noexcept {
+  SortElements<double, true>(e, work);
+}
 
 int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
                        std::size_t b) noexcept {
@@ -395,10 +581,17 @@ namespace {
 template <class T>
 int16_t SortArray(HostArray array, bool descending) noexcept {
   const std::span<T> elements = arrays::CoveredElements<T>(array);
+  // Room to deal runs out of place, as much as one block holds; the sort needs none.
+  orbeline::frame::ScratchBlock spare;
+  if (elements.size() > 1) {
+    spare = orbeline::frame::ScratchBlock(
+        std::min(elements.size_bytes(), orbeline::frame::kMaxScratchBlock / sizeof(T) * sizeof(T)));
+  }
+  const std::span<std::uint8_t> work = spare ? spare.bytes() : std::span<std::uint8_t>();
   if (descending) {
-    arrays::SortDescending(elements);
+    arrays::SortDescending(elements, work);
   } else {
-    arrays::SortAscending(elements);
+    arrays::SortAscending(elements, work);
   }
   return kTrue;
 }

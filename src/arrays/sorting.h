@@ -12,14 +12,16 @@ namespace orbeline::arrays {
 // by their bit patterns made order-preserving: -0.0 comes before 0.0 (after it, descending), and
 // not-a-number values go to the ends by their sign bit (negative ones first, positive ones last,
 // ascending); every other value in numeric order.
-void SortAscending(std::span<std::int16_t> elements) noexcept;
-void SortAscending(std::span<std::int32_t> elements) noexcept;
-void SortAscending(std::span<float> elements) noexcept;
-void SortAscending(std::span<double> elements) noexcept;
-void SortDescending(std::span<std::int16_t> elements) noexcept;
-void SortDescending(std::span<std::int32_t> elements) noexcept;
-void SortDescending(std::span<float> elements) noexcept;
-void SortDescending(std::span<double> elements) noexcept;
+// work, when given (aligned for the element type), is room for runs of up to its size to be
+// dealt out of place, which is faster; the sort needs none.
+void SortAscending(std::span<std::int16_t> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortAscending(std::span<std::int32_t> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortAscending(std::span<float> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortAscending(std::span<double> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortDescending(std::span<std::int16_t> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortDescending(std::span<std::int32_t> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortDescending(std::span<float> elements, std::span<std::uint8_t> work = {}) noexcept;
+void SortDescending(std::span<double> elements, std::span<std::uint8_t> work = {}) noexcept;
 
 // Compares the texts that start at offsets a and b of data: byte by byte, letters A to Z folded
 // to lower case where the bytes differ, ending at a zero byte or a difference (folded bytes read
