@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,26 +83,36 @@ std::vector<T> RandomValues(std::size_t n, int shape, std::mt19937_64& rng) {
   return v;
 }
 
+// Room of one scratch block, as the routines give the cores; the cores also sort without it.
+std::span<std::uint8_t> Room() {
+  static std::uint64_t room[65535 / 8];
+  return {reinterpret_cast<std::uint8_t*>(room), sizeof room};
+}
+
 template <class T>
 void CheckCoreAgainstStdSort(std::size_t n, std::mt19937_64& rng) {
   for (int shape = 0; shape < 5; ++shape) {
-    SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " width " << sizeof(T));
-    std::vector<T> v = RandomValues<T>(n, shape, rng);
-    std::vector<T> expected = v;
-    std::sort(expected.begin(), expected.end());
-    std::vector<T> up = v;
-    arrays::SortAscending(std::span<T>(up));
-    ASSERT_TRUE(up == expected);  // == counts -0.0 and 0.0 as equal, as the order may
-    std::sort(expected.begin(), expected.end(), [](T x, T y) { return y < x; });
-    std::vector<T> down = v;
-    arrays::SortDescending(std::span<T>(down));
-    ASSERT_TRUE(down == expected);
+    for (bool with_room : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " width " << sizeof(T)
+                                      << " room " << with_room);
+      const std::span<std::uint8_t> room = with_room ? Room() : std::span<std::uint8_t>();
+      std::vector<T> v = RandomValues<T>(n, shape, rng);
+      std::vector<T> expected = v;
+      std::sort(expected.begin(), expected.end());
+      std::vector<T> up = v;
+      arrays::SortAscending(std::span<T>(up), room);
+      ASSERT_TRUE(up == expected);  // == counts -0.0 and 0.0 as equal, as the order may
+      std::sort(expected.begin(), expected.end(), [](T x, T y) { return y < x; });
+      std::vector<T> down = v;
+      arrays::SortDescending(std::span<T>(down), room);
+      ASSERT_TRUE(down == expected);
+    }
   }
 }
 
 TEST(SortingCore, MatchesStdSortOverManySizes) {
   std::mt19937_64 rng(20261222);
-  for (std::size_t n : {0, 1, 2, 3, 31, 32, 33, 257, 4096, 65535}) {
+  for (std::size_t n : {0, 1, 2, 3, 4, 5, 31, 32, 33, 257, 4096, 65535}) {
     CheckCoreAgainstStdSort<std::int16_t>(n, rng);
     CheckCoreAgainstStdSort<std::int32_t>(n, rng);
     CheckCoreAgainstStdSort<float>(n, rng);
@@ -114,11 +125,16 @@ TEST(SortingCore, MatchesStdSortForAMillion) {
   constexpr std::size_t kMillion = 1000000;
   auto check = [&rng]<class T>(T) {
     std::vector<T> v = RandomValues<T>(kMillion, 0, rng);
+    // Values of a range, as well as bit patterns of every magnitude.
+    std::uniform_real_distribution<double> range(-1e6, 1e6);
+    if constexpr (std::is_floating_point_v<T>) {
+      for (std::size_t i = 0; i < v.size() / 2; ++i) v[i] = static_cast<T>(range(rng));
+    }
     std::vector<T> expected = v;
     std::sort(expected.begin(), expected.end());
-    arrays::SortAscending(std::span<T>(v));
+    arrays::SortAscending(std::span<T>(v), Room());
     EXPECT_TRUE(v == expected) << sizeof(T);
-    arrays::SortDescending(std::span<T>(v));
+    arrays::SortDescending(std::span<T>(v), Room());
     EXPECT_TRUE(std::equal(v.begin(), v.end(), expected.rbegin())) << sizeof(T);
   };
   check(std::int32_t{});
@@ -128,9 +144,14 @@ TEST(SortingCore, MatchesStdSortForAMillion) {
 
 TEST_F(SortingTest, HostArraysMatchStdSort) {
   std::mt19937_64 rng(99);
-  for (const Bounds b : {Bounds{5, 5}, Bounds{-1, 0}, Bounds{10, 12}, Bounds{-32768, 32766},
-                         Bounds{-32768, 32767}}) {
-    SCOPED_TRACE(b.lower);
+  // Without scratch memory the sorts work in place, with the same results.
+  for (const auto& [b, no_scratch] :
+       {std::pair{Bounds{5, 5}, false}, {Bounds{-1, 0}, false}, {Bounds{10, 12}, false},
+        {Bounds{-32768, 32766}, false}, {Bounds{-32768, 32767}, false},
+        {Bounds{0, 9999}, true}, {Bounds{-32768, 32767}, true}}) {
+    SCOPED_TRACE(testing::Message() << b.lower << " " << b.upper << " scratch " << !no_scratch);
+    std::optional<ScratchBudget> budget;
+    if (no_scratch) budget.emplace(0);
     OwnedArray i(HOST_TYPE_INTEGER, {b});
     std::vector<std::int16_t> iv = RandomValues<std::int16_t>(i.total(), 0, rng);
     std::copy(iv.begin(), iv.end(), i.as<std::int16_t>().begin());
@@ -147,37 +168,64 @@ TEST_F(SortingTest, HostArraysMatchStdSort) {
   }
 }
 
-TEST(SortingCore, SignedZerosInfinitiesAndNaN) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  std::vector<double> v{0.0, nan, -0.0, inf, -inf, 1.0, -nan, -0.0, 0.0, -1.0, nan};
-  std::vector<double> numbers;
-  for (double x : v) {
+template <class T>
+void CheckSpecialValues(std::vector<T> v) {
+  std::vector<T> numbers;
+  for (T x : v) {
     if (!std::isnan(x)) numbers.push_back(x);
   }
   std::sort(numbers.begin(), numbers.end());
-  const auto bits = [](const std::vector<double>& w) {
-    std::vector<std::uint64_t> b;
-    for (double x : w) b.push_back(std::bit_cast<std::uint64_t>(x));
+  const auto bits = [](const std::vector<T>& w) {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    std::vector<Bits> b;
+    for (T x : w) b.push_back(std::bit_cast<Bits>(x));
     std::sort(b.begin(), b.end());
     return b;
   };
   for (bool descending : {false, true}) {
-    SCOPED_TRACE(descending);
-    std::vector<double> s = v;
-    descending ? arrays::SortDescending(std::span<double>(s)) : arrays::SortAscending(std::span<double>(s));
-    // Every bit pattern survives, and the numbers among them are in order.
-    EXPECT_EQ(bits(s), bits(v));
-    std::vector<double> kept;
-    for (double x : s) {
-      if (!std::isnan(x)) kept.push_back(x);
+    for (bool with_room : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "descending " << descending << " room " << with_room
+                                      << " n " << v.size());
+      const std::span<std::uint8_t> room = with_room ? Room() : std::span<std::uint8_t>();
+      std::vector<T> s = v;
+      if (descending) {
+        arrays::SortDescending(std::span<T>(s), room);
+      } else {
+        arrays::SortAscending(std::span<T>(s), room);
+      }
+      // Every bit pattern survives, and the numbers among them are in order.
+      EXPECT_TRUE(bits(s) == bits(v));
+      std::vector<T> kept;
+      for (T x : s) {
+        if (!std::isnan(x)) kept.push_back(x);
+      }
+      if (descending) std::reverse(kept.begin(), kept.end());
+      EXPECT_TRUE(kept == numbers);
     }
-    if (descending) std::reverse(kept.begin(), kept.end());
-    EXPECT_TRUE(kept == numbers);
   }
-  std::vector<float> f{0.0f, -0.0f, 0.0f, -0.0f};
-  arrays::SortAscending(std::span<float>(f));
-  for (float x : f) EXPECT_EQ(x, 0.0f);
+}
+
+TEST(SortingCore, SignedZerosInfinitiesAndNaN) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> specials{0.0, nan, -0.0, inf, -inf, 1.0, -nan, -0.0, 0.0, -1.0, nan};
+  CheckSpecialValues(specials);
+  CheckSpecialValues(std::vector<float>(specials.begin(), specials.end()));
+  // Long runs, with and without infinities, NaN among them.
+  std::mt19937_64 rng(3);
+  for (bool infinities : {false, true}) {
+    std::vector<double> v(20000);
+    for (double& x : v) {
+      x = static_cast<double>(static_cast<std::int64_t>(rng() % 2001) - 1000) / 8;
+      if (rng() % 50 == 0) x = specials[rng() % specials.size()];
+      if (!infinities && std::isinf(x)) x = 0.5;
+    }
+    CheckSpecialValues(v);
+    CheckSpecialValues(std::vector<float>(v.begin(), v.end()));
+  }
+  std::vector<double> zeros(5000, 0.0);
+  for (std::size_t i = 0; i < zeros.size(); i += 3) zeros[i] = -0.0;
+  CheckSpecialValues(zeros);
 }
 
 // ---- Record tables ----
