@@ -154,4 +154,41 @@ ORB_API void HostInstallOperations(const HostOperations* ops) ORB_NOEXCEPT;
 
 ORB_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <string_view>
+#include <utility>
+
+namespace orbeline {
+
+/* Owns a host string (a routine's String result, or a variable) and releases it. */
+class HostStringOwner {
+ public:
+  explicit HostStringOwner(HostString s = nullptr) noexcept : s_(s) {}
+  explicit HostStringOwner(std::string_view bytes) noexcept
+      : s_(HostStringCreate(bytes.data(), static_cast<uint16_t>(bytes.size()))) {}
+  ~HostStringOwner() { HostStringDestroy(s_); }
+  HostStringOwner(HostStringOwner&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+  HostStringOwner& operator=(HostStringOwner&& o) noexcept {
+    std::swap(s_, o.s_);
+    return *this;
+  }
+  HostStringOwner(const HostStringOwner&) = delete;
+  HostStringOwner& operator=(const HostStringOwner&) = delete;
+
+  HostString get() const noexcept { return s_; }
+  /* The address of the variable, for routines that take a string by reference. */
+  HostString* variable() noexcept { return &s_; }
+  std::string_view view() const noexcept {
+    uint16_t n = 0;
+    const char* p = HostStringDeref(s_, &n);
+    return {p, n};
+  }
+
+ private:
+  HostString s_;
+};
+
+}  // namespace orbeline
+#endif
+
 #endif

@@ -30,6 +30,337 @@ ORB_EXTERN_C_BEGIN
 /* The library's version, 3.52 as a Single. */
 ORB_API float CGETVERSION(void) ORB_NOEXCEPT;
 
+/* ==== Character positions and simple transforms ==== */
+
+/* The bytes of text in reverse order. */
+ORB_API HostString CREVERSE(HostString* text) ORB_NOEXCEPT;
+/* -1 when text reads the same backwards, else 0 (also for the empty text). */
+ORB_API int16_t CISPALINDROME(HostString* text) ORB_NOEXCEPT;
+/* The one byte at position (from 1) counted from the left; empty for 0 or beyond the end. */
+ORB_API HostString CONECHARFROMLEFT(HostString* text, int16_t position) ORB_NOEXCEPT;
+/* The one byte at position (from 1) counted from the right; empty for 0 or beyond the end. */
+ORB_API HostString CONECHARFROMRIGHT(HostString* text, int16_t position) ORB_NOEXCEPT;
+/* The text without its last count bytes; empty for a count of 0 or not below the length. */
+ORB_API HostString CBLOCKCHARFROMLEFT(HostString* text, int16_t count) ORB_NOEXCEPT;
+/* The text without its first count bytes; empty for a count of 0 or not below the length. */
+ORB_API HostString CBLOCKCHARFROMRIGHT(HostString* text, int16_t count) ORB_NOEXCEPT;
+/* The text rotated left by one byte. */
+ORB_API HostString CSCROLLL(HostString* text) ORB_NOEXCEPT;
+/* The text rotated right by one byte. */
+ORB_API HostString CSCROLLR(HostString* text) ORB_NOEXCEPT;
+/* Block number (from 1) of the text cut into blocks of size bytes; the last may be short. */
+ORB_API HostString CGETBLOCK(HostString* text, int16_t number, int16_t size) ORB_NOEXCEPT;
+/* length bytes filled with the pattern repeated. */
+ORB_API HostString CCREATEANDFILL(int16_t length, HostString* pattern) ORB_NOEXCEPT;
+/* Overwrites the target's bytes in place with the pattern repeated: -1, or 0 when either is
+ * empty (nothing changed). */
+ORB_API int16_t CFILL(HostString* target, HostString* pattern) ORB_NOEXCEPT;
+/* The text cut or padded with zero bytes to length bytes. */
+ORB_API HostString CRESIZESTRING(HostString* text, int16_t length) ORB_NOEXCEPT;
+/* The text cut or padded with the first byte of fill (zero when fill is empty). */
+ORB_API HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length,
+                                        HostString* fill) ORB_NOEXCEPT;
+/* The text without the byte at position (from 1); a copy for 0 or beyond the end. */
+ORB_API HostString CREMOVEONECHAR(HostString* text, int16_t position) ORB_NOEXCEPT;
+/* The text without count bytes from position (from 1) on. */
+ORB_API HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) ORB_NOEXCEPT;
+/* The text with insert placed after its first position bytes; empty when the result would pass
+ * 65,535 bytes. */
+ORB_API HostString CINSERTCHARS(HostString* text, int16_t position,
+                                HostString* insert) ORB_NOEXCEPT;
+/* The bytes of the text in a random order (the shared generator, seeded from the clock). */
+ORB_API HostString CMIXCHARS(HostString* text) ORB_NOEXCEPT;
+
+/* ==== Fields, separators and tokens ==== */
+
+/* Field number field (from 1) of text, fields separated by the library-wide default separator. */
+ORB_API HostString CGET(HostString* text, int16_t field) ORB_NOEXCEPT;
+/* Field number field of text counted from the left, separated by the first byte of separator. */
+ORB_API HostString CGETIN(HostString* text, HostString* separator, int16_t field) ORB_NOEXCEPT;
+/* Field number field of text counted from the right, separated by the first byte of separator. */
+ORB_API HostString CGETINR(HostString* text, HostString* separator, int16_t field) ORB_NOEXCEPT;
+/* Field number field of text where every byte of separators separates. */
+ORB_API HostString CTOKENIN(HostString* text, HostString* separators, int16_t field) ORB_NOEXCEPT;
+/* The part of text before (which = -1) or after (other values) its first separator. */
+ORB_API HostString CGETINPART(HostString* text, HostString* separator, int16_t which) ORB_NOEXCEPT;
+/* The part of text after (which = -1) or before (other values) its last separator. */
+ORB_API HostString CGETINPARTR(HostString* text, HostString* separator, int16_t which) ORB_NOEXCEPT;
+/* How many bytes of text equal the first byte of separator. */
+ORB_API int16_t CCOUNT(HostString* text, HostString* separator) ORB_NOEXCEPT;
+/* Makes the first byte of separator the default separator of CGET for every caller. */
+ORB_API void CSETDEFAULTSEPARATOR(HostString* separator) ORB_NOEXCEPT;
+/* -1 if text contains at least one of the "|"-separated tokens, else 0. */
+ORB_API int16_t CORTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
+/* As CORTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
+ORB_API int16_t CORTOKENIN(const char* text, const char* tokens,
+                           const char* separator) ORB_NOEXCEPT;
+/* -1 if text contains every one of the "|"-separated tokens, else 0. */
+ORB_API int16_t CANDTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
+/* As CANDTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
+ORB_API int16_t CANDTOKENIN(const char* text, const char* tokens,
+                            const char* separator) ORB_NOEXCEPT;
+/* text padded with blanks to width: right-aligned (mode < 0), centred (0) or left-aligned (> 0). */
+ORB_API HostString CALIGN(HostString* text, int16_t mode, int16_t width) ORB_NOEXCEPT;
+
+/* ==== Character sets: change, check, filter, insert ==== */
+
+/* Translates text in place, each byte through the pairs (from[k], to[k]) in order: -1, or 0 when
+ * an argument is empty (nothing changed). */
+ORB_API int16_t CCHANGECHARS(HostString* text, HostString* from, HostString* to) ORB_NOEXCEPT;
+/* As CCHANGECHARS, stopping at the first byte equal to the first byte of stop. */
+ORB_API int16_t CCHANGECHARSUNTIL(HostString* text, HostString* from, HostString* to,
+                                  HostString* stop) ORB_NOEXCEPT;
+/* -1 when every character of the list (at most 128 bytes) occurs in the text, else 0. */
+ORB_API int16_t CCHECKCHARS(HostString* text, HostString* list) ORB_NOEXCEPT;
+/* The text without the characters of the list. */
+ORB_API HostString CFILTERCHARS(HostString* text, HostString* list) ORB_NOEXCEPT;
+/* Only those characters of the text that are in the list (a copy for an empty list). */
+ORB_API HostString CFILTERNOTCHARS(HostString* text, HostString* list) ORB_NOEXCEPT;
+/* The text without the prefix, when it starts with it. */
+ORB_API HostString CFILTERFIRSTCHARS(HostString* text, HostString* prefix) ORB_NOEXCEPT;
+/* The text without its blocks delimited by one character or by an opener and a closer. */
+ORB_API HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) ORB_NOEXCEPT;
+/* The mask with each mask character ("#" by default) replaced by the next data byte, then by
+ * blanks. */
+ORB_API HostString CINSERTBYMASK(HostString* mask, HostString* mask_char,
+                                 HostString* data) ORB_NOEXCEPT;
+/* The template with each "~" replaced by the next "~"-separated block. */
+ORB_API HostString CINSERTBLOCKS(HostString* template_text, HostString* blocks) ORB_NOEXCEPT;
+/* As CINSERTBLOCKS with the first byte of separator ("~" when empty). */
+ORB_API HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
+                                   HostString* separator) ORB_NOEXCEPT;
+
+/* ==== Character classes, digits and check digits ==== */
+
+/* True when the text is not empty and all its bytes are decimal digits. */
+ORB_API int16_t CISDIGIT(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are ASCII letters. */
+ORB_API int16_t CISALPHA(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are lower-case ASCII letters. */
+ORB_API int16_t CISLOWER(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are upper-case ASCII letters. */
+ORB_API int16_t CISUPPER(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are hexadecimal digits. */
+ORB_API int16_t CISXDIGIT(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are ASCII letters or decimal digits. */
+ORB_API int16_t CISALNUM(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are letters, digits or "_". */
+ORB_API int16_t CISCSYM(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are letters or "_". */
+ORB_API int16_t CISCSYMF(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are printable ASCII punctuation ("_" too). */
+ORB_API int16_t CISPUNCT(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are white space (0x09 to 0x0D, blank). */
+ORB_API int16_t CISSPACE(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are below 0x80. */
+ORB_API int16_t CISASCII(HostString* text) ORB_NOEXCEPT;
+/* True when the text holds exactly ten decimal digits (others skipped) forming a valid ISBN-10. */
+ORB_API int16_t CISISBN(HostString* text) ORB_NOEXCEPT;
+/* True when the text is not empty and all its bytes are decimal digits (as CISDIGIT). */
+ORB_API int16_t CCHECKNUMERICITY(HostString* text) ORB_NOEXCEPT;
+/* The sum of the decimal digits of the text, as a 16-bit Integer. */
+ORB_API int16_t CADDDIGIT(HostString* text) ORB_NOEXCEPT;
+/* The digital root (0 to 9) of the decimal digits of the text. */
+ORB_API int16_t CNUMDIGIT(HostString* text) ORB_NOEXCEPT;
+/* The text with every decimal digit replaced by its nines' complement. */
+ORB_API HostString CCPLDIGIT(HostString* text) ORB_NOEXCEPT;
+/* The text with every byte replaced by its complement to 255. */
+ORB_API HostString CCPLALPHA(HostString* text) ORB_NOEXCEPT;
+
+/* ==== Proper names ==== */
+
+/* The text with the first letter of each blank-separated word in upper case. */
+ORB_API HostString CPROPERNAME(HostString* text) ORB_NOEXCEPT;
+/* The text in initial capitals, honouring the "/"-separated exception list (flags 1 fold case
+ * before matching, 2 punctuation starts a word, 4 listed words keep their case, 8 entries are
+ * also prefixes). */
+ORB_API HostString CPROPERNAME2(HostString* text, const char* list, int16_t flags) ORB_NOEXCEPT;
+
+/* ==== Tabs and blanks ==== */
+
+/* The text without any blank, tab or zero byte. */
+ORB_API HostString CCOMPRESS(HostString* text) ORB_NOEXCEPT;
+/* The text with every tab replaced by width blanks (the empty string when that passes 65,535
+ * bytes). */
+ORB_API HostString CEXPANDTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
+/* The text with every run of n blanks replaced by n / width tabs and n % width blanks. */
+ORB_API HostString CCOMPRESSTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
+
+/* ==== Bit strings (bit 0 is the 0x80 bit of the first byte; bit numbers read unsigned) ==== */
+
+/* A string of ceil(bits / 8) zero bytes; empty for 0 bits. */
+ORB_API HostString CCREATEBITS(int16_t bits) ORB_NOEXCEPT;
+/* -1 if the bit is 1, 0 if it is 0 or not in the string. */
+ORB_API int16_t CGETBIT(HostString* bits, int16_t bit) ORB_NOEXCEPT;
+/* Sets (value non-zero) or clears the bit in place; -1 when done, 0 when not in the string. */
+ORB_API int16_t CSETBIT(HostString* bits, int16_t bit, int16_t value) ORB_NOEXCEPT;
+/* Sets the bit in place; -1 when done, 0 when not in the string. */
+ORB_API int16_t CSETBITTOTRUE(HostString* bits, int16_t bit) ORB_NOEXCEPT;
+/* Clears the bit in place; -1 when done, 0 when not in the string. */
+ORB_API int16_t CSETBITTOFALSE(HostString* bits, int16_t bit) ORB_NOEXCEPT;
+/* Flips the bit in place; 1 if it was 1 before, 0 if it was 0 or is not in the string. */
+ORB_API int16_t CTOGGLEBIT(HostString* bits, int16_t bit) ORB_NOEXCEPT;
+/* Fills every byte with 0xFF (value non-zero) or 0x00; -1 when done, 0 for an empty string. */
+ORB_API int16_t CSETALLBITS(HostString* bits, int16_t value) ORB_NOEXCEPT;
+/* Complements every byte in place; -1 when done, 0 for an empty string. */
+ORB_API int16_t CTOGGLEALLBITS(HostString* bits) ORB_NOEXCEPT;
+/* Reverses the bit order in place (a span of length mod 8,192); -1 when done, 0 when empty. */
+ORB_API int16_t CREVERSEALLBITS(HostString* bits) ORB_NOEXCEPT;
+/* Swaps bits 0x80/0x01 and 0x10/0x08 of the first length mod 8,192 bytes; -1, or 0 when empty. */
+ORB_API int16_t CREVERSEALLBITSBYCHAR(HostString* bits) ORB_NOEXCEPT;
+/* The number of the first 1 bit after start (start -1 searches from bit 0), or -1. */
+ORB_API int16_t CFINDBITSET(HostString* bits, int16_t start) ORB_NOEXCEPT;
+/* The number of the first 0 bit after start (start -1 searches from bit 0), or -1. */
+ORB_API int16_t CFINDBITRESET(HostString* bits, int16_t start) ORB_NOEXCEPT;
+/* -1 if the bits read the same in both directions, 0 otherwise or for an empty string. */
+ORB_API int16_t CISBITPALINDROME(HostString* bits) ORB_NOEXCEPT;
+/* The 16 byte values whose bits read the same in both directions, ascending. */
+ORB_API HostString CGIVEBITPALINDROME(void) ORB_NOEXCEPT;
+
+/* ==== Radix conversions and Roman numerals ==== */
+
+/* Two capital hexadecimal digits per byte; empty for more than 32,767 bytes. */
+ORB_API HostString CTOHEXA(HostString* data) ORB_NOEXCEPT;
+/* The bytes a hexadecimal text denotes, one per pair of characters (never rejected). */
+ORB_API HostString CFROMHEXA(HostString* text) ORB_NOEXCEPT;
+/* Eight "1"/"0" characters per byte, high bit first; empty for more than 8,191 bytes. */
+ORB_API HostString CTOBINARY(HostString* data) ORB_NOEXCEPT;
+/* As CTOBINARY with the set and clear characters taken from digits ("1", "0" if missing). */
+ORB_API HostString CTOBINARY2(HostString* data, HostString* digits) ORB_NOEXCEPT;
+/* The bytes a binary text denotes, one per eight characters; "1" marks a set bit. */
+ORB_API HostString CFROMBINARY(HostString* text) ORB_NOEXCEPT;
+/* As CFROMBINARY with the first character of digits marking a set bit. */
+ORB_API HostString CFROMBINARY2(HostString* text, HostString* digits) ORB_NOEXCEPT;
+/* The number read in base from, written in base to (2 to 36); empty for 0 or another base. */
+ORB_API HostString CBASECONVERSION(const char* number, int16_t from, int16_t to) ORB_NOEXCEPT;
+/* The lower-case Roman numeral of the value; empty for 0 or less, or when it would not fit a
+ * string. */
+ORB_API HostString CARABICTOROMAN(HostVariant* value) ORB_NOEXCEPT;
+/* Stores the value of a lower-case Roman numeral into result as a Long; the host's status. */
+ORB_API int16_t CROMANTOARABIC(HostString* numeral, HostVariant* result) ORB_NOEXCEPT;
+
+/* ==== Binary images of host numbers (little-endian memory forms) ==== */
+
+/* The low byte of the Integer. */
+ORB_API HostString CMKB(int16_t value) ORB_NOEXCEPT;
+/* The 2 bytes of the Integer. */
+ORB_API HostString CMKI(int16_t value) ORB_NOEXCEPT;
+/* The 4 bytes of the Long. */
+ORB_API HostString CMKL(int32_t value) ORB_NOEXCEPT;
+/* The 4 bytes of the Single. */
+ORB_API HostString CMKS(float value) ORB_NOEXCEPT;
+/* The 8 bytes of the Double. */
+ORB_API HostString CMKD(double value) ORB_NOEXCEPT;
+/* The 8 bytes of the Currency. */
+ORB_API HostString CMKC(int64_t value) ORB_NOEXCEPT;
+/* The 10 bytes of the 80-bit extended value of a decimal text ("D" or "E" exponent). */
+ORB_API HostString CMKN(const char* number) ORB_NOEXCEPT;
+/* The first byte as a signed value; missing bytes read as zero. */
+ORB_API int16_t CCVB(HostString* image) ORB_NOEXCEPT;
+/* The Integer of the first 2 bytes; missing bytes read as zero. */
+ORB_API int16_t CCVI(HostString* image) ORB_NOEXCEPT;
+/* The Long of the first 4 bytes; missing bytes read as zero. */
+ORB_API int32_t CCVL(HostString* image) ORB_NOEXCEPT;
+/* The Single of the first 4 bytes; missing bytes read as zero. */
+ORB_API float CCVS(HostString* image) ORB_NOEXCEPT;
+/* The Double of the first 8 bytes; missing bytes read as zero. */
+ORB_API double CCVD(HostString* image) ORB_NOEXCEPT;
+/* The Currency of the first 8 bytes; missing bytes read as zero. */
+ORB_API int64_t CCVC(HostString* image) ORB_NOEXCEPT;
+
+/* ==== Compact digit strings and EBCDIC ==== */
+
+/* Hexadecimal digits packed two to a byte (an odd first digit alone in the first byte). */
+ORB_API HostString CCOMPACT(HostString* text) ORB_NOEXCEPT;
+/* Two capital hexadecimal digits per byte; empty for more than 32,767 bytes. */
+ORB_API HostString CUNCOMPACT(HostString* text) ORB_NOEXCEPT;
+/* Translates the string to EBCDIC in place; -1 when done, 0 for an empty string. */
+ORB_API int16_t CCNVASCIITOEBCDIC(HostString* text) ORB_NOEXCEPT;
+/* Translates the string from EBCDIC in place; -1 when done, 0 for an empty string. */
+ORB_API int16_t CCNVEBCDICTOASCII(HostString* text) ORB_NOEXCEPT;
+
+/* ==== Calendar arithmetic ====
+ * Dates are year, month, day Integers in the proleptic Gregorian calendar. A day number is a Long
+ * counting days with 1 January of year 1 as day 1. The day-number routines (CDAYOFWEEK,
+ * CDAYOFYEAR, CWEEKOFYEAR, CDATETOSCALAR, CSCALARTODATE) read the year as an unsigned 16-bit
+ * number: a negative year y stands for the year y + 65536 and year 0 for 65536, the year after
+ * 65535; they take no two-digit years. */
+
+/* -1 when the year (as given, signed: 0 and -4 are leap years, -100 is not) is a leap year. */
+ORB_API int16_t CISLEAPYEAR(int16_t year) ORB_NOEXCEPT;
+/* -1 when the date exists; years 0 to 99 are first read as 2000 to 2050 and 1951 to 1999. */
+ORB_API int16_t CISDATE(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
+/* The month's length (28 to 31), two-digit years read as by CISDATE; -1 for a month outside 1 to
+ * 12. */
+ORB_API int16_t CDAYSINMONTH(int16_t year, int16_t month) ORB_NOEXCEPT;
+/* The weekday: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any other mode 0
+ * (Monday) to 6; -1 for an invalid date. */
+ORB_API int16_t CDAYOFWEEK(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
+/* The day of the year, 1 to 366; -1 for an invalid date. */
+ORB_API int16_t CDAYOFYEAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
+/* The week of the year: mode 0 Sunday weeks from the week of 1 January (1 to 54); other modes
+ * Monday weeks, week 1 the first with four days of the year, earlier days 0 (mode 1: the week of
+ * 31 December before); late December may be week 53. -1 for an invalid date. */
+ORB_API int16_t CWEEKOFYEAR(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
+/* The day number of the date; -1 for an invalid date. */
+ORB_API int32_t CDATETOSCALAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
+/* Writes the date of day number n into year, month and day (null references are skipped) and
+ * answers the day. Day numbers 1 to 23,936,532 (31 December 65536) have a date, the year written
+ * as the Integer CDATETOSCALAR reads back (above 32767 negative, 65536 as 0); any other day number
+ * writes 0, 0, 0 and answers 0. */
+ORB_API int16_t CSCALARTODATE(int32_t n, int16_t* year, int16_t* month, int16_t* day) ORB_NOEXCEPT;
+
+/* ==== Time and balance values ====
+ * Times are whole minutes in Variants (Integer, Long, Single or Double; other kinds read as 0).
+ * Texts use the time separator of the international settings at the moment of the call. */
+
+/* Exactly width (1 to 11) characters of hours, separator and minutes; blanks for leading hour
+ * zeros when fill is 0; minutes as hundredths of an hour when mode is -1; a row of "?" when the
+ * value does not fit. A negative value shows "-" first, then the value laid out as for width - 1.
+ * The empty string for width 0 or above 11, a negative value in width 1, or no memory. */
+ORB_API HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill,
+                                int16_t mode) ORB_NOEXCEPT;
+/* The value as "hh:nn" (CINTOFIXHOUR width 5 with zeros). */
+ORB_API HostString CINTOHOUR(HostVariant* value) ORB_NOEXCEPT;
+/* The value as five hour positions with leading blanks, separator, minutes (width 8). */
+ORB_API HostString CINTOBALANCE(HostVariant* value) ORB_NOEXCEPT;
+/* The value as five hour digits with leading zeros, separator, minutes (width 8). */
+ORB_API HostString CINTOBALANCEFILL(HostVariant* value) ORB_NOEXCEPT;
+/* The value as an optional "-", the hours without leading zeros, separator, two minute digits. */
+ORB_API HostString CINTOVARHOUR(HostVariant* value) ORB_NOEXCEPT;
+/* Stores the minutes that an hours-and-minutes text denotes («1:30», «130» and the blank-filled
+ * «    1:30» are 90; a leading "-" negates) into result as a Long, and answers the host's status
+ * of that store. */
+ORB_API int16_t CHOURTO(HostString* text, HostVariant* result) ORB_NOEXCEPT;
+/* -1 when 0 <= hours <= 23 and minutes and seconds are 0 to 59. */
+ORB_API int16_t CISHOUR(int16_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;
+/* -1 when -9999 <= hours <= 99999 and minutes and seconds are 0 to 59. */
+ORB_API int16_t CISBALANCE(int32_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;
+/* The time wrapped once into a day: above 1439 less 1440, below 0 plus 1440. */
+ORB_API int16_t CADDTIME(int16_t time) ORB_NOEXCEPT;
+/* end - start, plus 1440 when negative (a span across midnight), in 16-bit arithmetic. */
+ORB_API int16_t CTIMEBETWEEN(int16_t start, int16_t end) ORB_NOEXCEPT;
+/* -1 when time lies from start to end (both wrapped once, both included; the span may cross
+ * midnight). */
+ORB_API int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) ORB_NOEXCEPT;
+/* The sum modulo one day of two "hh:nn:ss" texts of exactly 8 characters, in that form with the
+ * time separator; a field whose sum cannot show in two digits (digits are not checked) shows
+ * "??". The empty string when either text is not 8 characters long. */
+ORB_API HostString CADDTWOTIMES(const char* a, const char* b) ORB_NOEXCEPT;
+/* The local time of day in minutes (seconds dropped); -1 when the clock cannot be read. */
+ORB_API int16_t CCURRENTTIME(void) ORB_NOEXCEPT;
+
+/* ==== Date display ====
+ * The value is a day count of the host's date numbering (day 0 is 30 December 1899), shown under
+ * the date format of the international settings. */
+
+/* The formatted date; the empty string when there is no memory or the host cannot format it. */
+ORB_API HostString CINTODATE(int32_t value) ORB_NOEXCEPT;
+/* The empty string for 0, else as CINTODATE. */
+ORB_API HostString CINTODATENULL(int32_t value) ORB_NOEXCEPT;
+/* Ten blanks for 0, else as CINTODATE. */
+ORB_API HostString CINTODATEFILL(int32_t value) ORB_NOEXCEPT;
+
 /* ==== Profile files and international settings ==== */
 
 /* International settings of WIN.INI [intl], read again at each call (and kept for the routines

@@ -18,11 +18,15 @@ class RandomSession {
 
   // Sets the state to the 16-bit seed (high half 0).
   void Seed(std::uint16_t seed) noexcept;
-  // The next draw, 0 to 32767.
-  std::uint16_t Draw() noexcept;
+  // The next draw, 0 to 32767 (inline: short texts take dozens of draws per call).
+  std::uint16_t Draw() noexcept {
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<std::uint16_t>((state_ >> 16) & 0x7FFF);
+  }
 
  private:
   std::unique_lock<std::mutex> lock_;
+  std::uint32_t& state_;  // the shared state, guarded by lock_
 };
 
 // Seconds since 1 January 1970 from the platform's clock (what seeding routines use).

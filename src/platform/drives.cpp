@@ -37,7 +37,7 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 // The defaults: C: is the host's root, and its current directory is the process's own.
 DriveTable Defaults() {
   DriveTable t;
-  t.folder[2] = "/";
+  t.folder[2].assign(1, '/');
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) != nullptr) t.current_dir[2] = SplitComponents(cwd);
   return t;

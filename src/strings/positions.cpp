@@ -1,0 +1,143 @@
+// Exported position routines: each reads its arguments, lets its core plan or build the result,
+// and makes the host string from one scratch block of the result's length.
+#include "strings/positions.h"
+
+#include <cstring>
+
+#include "frame/call_conventions.h"
+#include "frame/host_interface.h"
+#include "frame/random.h"
+#include "frame/scratch_heap.h"
+#include "strings/positions_core.h"
+#include "orbeline/orbeline.h"
+
+namespace orbeline::strings {
+
+HostString SpliceResult(const Splice& splice) noexcept {
+  const std::size_t size = splice.size();
+  if (size == 0) return frame::EmptyString();
+  frame::ScratchBlock block(size);
+  if (!block) return frame::EmptyString();
+  splice.WriteTo(block.data());
+  return frame::NewString(block.data(), size);
+}
+
+Bytes ArgumentBytes(HostString* variable) noexcept {
+  const frame::MutableBytes bytes = frame::StringBytes(variable);
+  return {bytes.data(), bytes.size()};
+}
+
+}  // namespace orbeline::strings
+
+using orbeline::frame::AsUnsigned;
+using orbeline::strings::ArgumentBytes;
+using orbeline::strings::Bytes;
+using orbeline::strings::SpliceResult;
+namespace frame = orbeline::frame;
+namespace strings = orbeline::strings;
+
+extern "C" {
+
+HostString CREVERSE(HostString* text) noexcept {
+  const Bytes bytes = ArgumentBytes(text);
+  if (bytes.empty()) return frame::EmptyString();
+  frame::ScratchBlock block(bytes.size());
+  if (!block) return frame::EmptyString();
+  strings::ReverseBytes(bytes, block.data());
+  return frame::NewString(block.data(), bytes.size());
+}
+
+int16_t CISPALINDROME(HostString* text) noexcept {
+  return frame::Truth(strings::IsPalindrome(ArgumentBytes(text)));
+}
+
+HostString CONECHARFROMLEFT(HostString* text, int16_t position) noexcept {
+  return SpliceResult(strings::OneCharFromLeft(ArgumentBytes(text), AsUnsigned(position)));
+}
+
+HostString CONECHARFROMRIGHT(HostString* text, int16_t position) noexcept {
+  return SpliceResult(strings::OneCharFromRight(ArgumentBytes(text), AsUnsigned(position)));
+}
+
+HostString CBLOCKCHARFROMLEFT(HostString* text, int16_t count) noexcept {
+  return SpliceResult(strings::BlockCharFromLeft(ArgumentBytes(text), AsUnsigned(count)));
+}
+
+HostString CBLOCKCHARFROMRIGHT(HostString* text, int16_t count) noexcept {
+  return SpliceResult(strings::BlockCharFromRight(ArgumentBytes(text), AsUnsigned(count)));
+}
+
+HostString CSCROLLL(HostString* text) noexcept {
+  return SpliceResult(strings::ScrollLeft(ArgumentBytes(text)));
+}
+
+HostString CSCROLLR(HostString* text) noexcept {
+  return SpliceResult(strings::ScrollRight(ArgumentBytes(text)));
+}
+
+HostString CGETBLOCK(HostString* text, int16_t number, int16_t size) noexcept {
+  return SpliceResult(strings::GetBlock(ArgumentBytes(text), AsUnsigned(number), AsUnsigned(size)));
+}
+
+HostString CCREATEANDFILL(int16_t length, HostString* pattern) noexcept {
+  const Bytes bytes = ArgumentBytes(pattern);
+  const std::uint16_t n = AsUnsigned(length);
+  if (bytes.empty() || n == 0) return frame::EmptyString();
+  frame::ScratchBlock block(n);
+  if (!block) return frame::EmptyString();
+  strings::FillPattern(bytes, block.bytes());
+  return frame::NewString(block.data(), n);
+}
+
+int16_t CFILL(HostString* target, HostString* pattern) noexcept {
+  const frame::MutableBytes bytes = frame::StringBytes(target);
+  const Bytes fill = ArgumentBytes(pattern);
+  if (bytes.empty() || fill.empty()) return frame::kFalse;
+  strings::FillPattern(fill, bytes);
+  return frame::kTrue;
+}
+
+HostString CRESIZESTRING(HostString* text, int16_t length) noexcept {
+  return SpliceResult(strings::ResizeString(ArgumentBytes(text), AsUnsigned(length), 0));
+}
+
+HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length, HostString* fill) noexcept {
+  const Bytes fill_bytes = ArgumentBytes(fill);
+  const std::uint8_t value = fill_bytes.empty() ? 0 : fill_bytes[0];
+  return SpliceResult(strings::ResizeString(ArgumentBytes(text), AsUnsigned(length), value));
+}
+
+HostString CREMOVEONECHAR(HostString* text, int16_t position) noexcept {
+  return SpliceResult(strings::RemoveOneChar(ArgumentBytes(text), AsUnsigned(position)));
+}
+
+HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) noexcept {
+  return SpliceResult(
+      strings::RemoveBlockChar(ArgumentBytes(text), AsUnsigned(position), AsUnsigned(count)));
+}
+
+HostString CINSERTCHARS(HostString* text, int16_t position, HostString* insert) noexcept {
+  return SpliceResult(
+      strings::InsertChars(ArgumentBytes(text), AsUnsigned(position), ArgumentBytes(insert)));
+}
+
+HostString CMIXCHARS(HostString* text) noexcept {
+  const Bytes bytes = ArgumentBytes(text);
+  if (bytes.empty()) return frame::EmptyString();
+  try {
+    // One session for the whole call: the seed and every draw of this call stay together even
+    // when other threads use the generator.
+    frame::RandomSession random;
+    random.Seed(static_cast<std::uint16_t>(frame::ClockSeconds() & 0xFFFF));
+    frame::ScratchBlock block(bytes.size());
+    if (!block) return frame::EmptyString();
+    std::memcpy(block.data(), bytes.data(), bytes.size());
+    strings::MixBytes(block.bytes(), [&random] { return random.Draw(); });
+    return frame::NewString(block.data(), bytes.size());
+  } catch (...) {
+    // Only the generator's lock can throw; no exception leaves the library.
+    return frame::EmptyString();
+  }
+}
+
+}  // extern "C"

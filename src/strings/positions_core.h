@@ -1,0 +1,134 @@
+// Cores of the position routines: picking, cutting, rotating, filling, resizing, removing,
+// inserting and shuffling the bytes of a counted string. Plain functions over byte spans; the
+// exported adapters in positions.cpp only read arguments, take the result block and make the
+// host string.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+namespace orbeline::strings {
+
+using Bytes = std::span<const std::uint8_t>;
+using MutableBytes = std::span<std::uint8_t>;
+
+// The longest text a host string can hold.
+inline constexpr std::size_t kMaxText = 65535;
+
+// A result described as up to three runs, each a slice of an argument or a run of one byte
+// value, so that a routine that only cuts and pads never copies before the result block exists.
+class Splice {
+ public:
+  Splice() = default;
+
+  Splice& Add(Bytes slice) noexcept {
+    if (!slice.empty()) runs_[used_++] = Run{slice.data(), slice.size(), 0};
+    return *this;
+  }
+  Splice& AddFill(std::uint8_t value, std::size_t count) noexcept {
+    if (count != 0) runs_[used_++] = Run{nullptr, count, value};
+    return *this;
+  }
+
+  std::size_t size() const noexcept {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < used_; ++i) total += runs_[i].count;
+    return total;
+  }
+  bool empty() const noexcept { return used_ == 0; }
+
+  // Writes the runs in order to dst, which holds at least size() bytes.
+  void WriteTo(std::uint8_t* dst) const noexcept;
+
+ private:
+  struct Run {
+    const std::uint8_t* data;  // null: count copies of fill
+    std::size_t count;
+    std::uint8_t fill;
+  };
+  std::array<Run, 3> runs_{};
+  std::size_t used_ = 0;
+};
+
+// dst[i] = src[size - 1 - i]; dst holds src.size() bytes and does not overlap src.
+void ReverseBytes(Bytes src, std::uint8_t* dst) noexcept;
+
+// True when the text reads the same backwards; the empty text is not a palindrome.
+bool IsPalindrome(Bytes text) noexcept;
+
+// The one byte at 1-based position from the left or the right; empty for 0 or beyond the end.
+Splice OneCharFromLeft(Bytes text, std::uint16_t position) noexcept;
+Splice OneCharFromRight(Bytes text, std::uint16_t position) noexcept;
+
+// The text without its last (left) or first (right) count bytes; empty when the count is 0 or
+// not below the length.
+Splice BlockCharFromLeft(Bytes text, std::uint16_t count) noexcept;
+Splice BlockCharFromRight(Bytes text, std::uint16_t count) noexcept;
+
+// The text rotated by one byte to the left ("abcd" to "bcda") or to the right ("dabc").
+Splice ScrollLeft(Bytes text) noexcept;
+Splice ScrollRight(Bytes text) noexcept;
+
+// Block number (from 1) of the text cut into blocks of size bytes; the last may be short. The
+// start is computed in full width, so a large block number never wraps back into the text.
+Splice GetBlock(Bytes text, std::uint16_t number, std::uint16_t size) noexcept;
+
+// The text cut or padded with fill to length bytes; empty for an empty text or length 0.
+Splice ResizeString(Bytes text, std::uint16_t length, std::uint8_t fill) noexcept;
+
+// The text without the byte at 1-based position; the whole text when the position is 0 or
+// beyond the end.
+Splice RemoveOneChar(Bytes text, std::uint16_t position) noexcept;
+
+// The text without count bytes from 1-based position on (0 counts as 1). A copy when the
+// position is beyond the end or the count is 0; empty when the count is not below the length. A
+// block that runs past the end keeps only the text before the position.
+Splice RemoveBlockChar(Bytes text, std::uint16_t position, std::uint16_t count) noexcept;
+
+// The text with insert placed after its first position bytes (at the end when position is not
+// below the length). Empty for an empty text, and when the result would not fit a host string.
+Splice InsertChars(Bytes text, std::uint16_t position, Bytes insert) noexcept;
+
+// Fills dst with pattern repeated whole, then its first dst.size() % pattern.size() bytes.
+// pattern is not empty; it may be the very bytes of dst (a pattern as long as its target).
+void FillPattern(Bytes pattern, MutableBytes dst) noexcept;
+
+// x % d for any 32-bit x and a divisor d above 0, by a multiplication with a reciprocal worked
+// out once (exact for every 32-bit x); a shuffle takes two or four of these per exchange.
+class FastModulo {
+ public:
+  explicit FastModulo(std::uint32_t d) noexcept : d_(d), m_(~std::uint64_t{0} / d + 1) {}
+  std::uint32_t operator()(std::uint32_t x) const noexcept {
+    const std::uint64_t low = m_ * x;
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<std::uint32_t>((static_cast<Wide>(low) * d_) >> 64);
+  }
+
+ private:
+  std::uint64_t d_;
+  std::uint64_t m_;
+};
+
+// Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767) from draw(): for each of
+// the size() rounds two draws pick offsets modulo the size; when they meet, two more draws pick
+// them once again; the two bytes are exchanged.
+template <typename Draw>
+void MixBytes(MutableBytes bytes, Draw&& draw) {
+  const std::size_t n = bytes.size();
+  if (n == 0) return;
+  const FastModulo mod(static_cast<std::uint32_t>(n));
+  for (std::size_t round = 0; round < n; ++round) {
+    std::uint32_t i = mod(draw());
+    std::uint32_t j = mod(draw());
+    if (i == j) {
+      i = mod(draw());
+      j = mod(draw());
+    }
+    std::swap(bytes[i], bytes[j]);
+  }
+}
+
+}  // namespace orbeline::strings

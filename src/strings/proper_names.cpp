@@ -1,0 +1,255 @@
+#include "strings/proper_names.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frame/call_conventions.h"
+#include "frame/host_interface.h"
+#include "frame/scratch_heap.h"
+#include "strings/classes.h"
+#include "orbeline/orbeline.h"
+
+namespace orbeline::strings {
+namespace {
+
+constexpr std::uint8_t kBlank = 0x20;
+constexpr std::uint8_t kEntrySeparator = '/';
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+constexpr bool IsUpper(std::uint8_t b) noexcept {
+  return b >= 'A' && b <= 'Z';
+}
+constexpr bool IsLower(std::uint8_t b) noexcept {
+  return b >= 'a' && b <= 'z';
+}
+constexpr std::uint8_t ToUpper(std::uint8_t b) noexcept {
+  return IsLower(b) ? static_cast<std::uint8_t>(b - 0x20) : b;
+}
+constexpr std::uint8_t ToLower(std::uint8_t b) noexcept {
+  return IsUpper(b) ? static_cast<std::uint8_t>(b + 0x20) : b;
+}
+
+// Search for one pattern (a blank and an entry, perhaps a blank after it). Candidates are found
+// by a vectorised scan for the entry's first byte, so each entry costs one fast pass over the
+// text and the whole rewrite stays linear in the text's length times the list's length.
+class PatternFinder {
+ public:
+  explicit PatternFinder(Bytes pattern) noexcept : pattern_(pattern) {}
+
+  // The first position at or after from where the pattern stands in hay, or kNotFound.
+  // Patterns have at least two bytes.
+  std::size_t Find(Bytes hay, std::size_t from) const noexcept {
+    const std::size_t m = pattern_.size();
+    if (hay.size() < m || from > hay.size() - m) return kNotFound;
+    const std::uint8_t* const base = hay.data();
+    // Anchors are the second byte of a candidate; the last candidate starts at size - m.
+    const std::uint8_t* const last = base + (hay.size() - m) + 2;
+    const std::uint8_t* p = base + from + 1;
+    while (p < last) {
+      const void* hit = std::memchr(p, pattern_[1], static_cast<std::size_t>(last - p));
+      if (hit == nullptr) return kNotFound;
+      const auto* anchor = static_cast<const std::uint8_t*>(hit);
+      if (anchor[-1] == pattern_[0] && std::memcmp(anchor + 1, pattern_.data() + 2, m - 2) == 0) {
+        return static_cast<std::size_t>(anchor - 1 - base);
+      }
+      p = anchor + 1;
+    }
+    return kNotFound;
+  }
+
+ private:
+  Bytes pattern_;
+};
+
+bool Unmarked(Bytes marks, std::size_t from, std::size_t count) noexcept {
+  const auto span = marks.subspan(from, count);
+  return std::all_of(span.begin(), span.end(), [](std::uint8_t m) { return m == kUnmarked; });
+}
+
+void Mark(MutableBytes marks, std::size_t from, std::size_t count, std::uint8_t mark) noexcept {
+  std::fill_n(marks.begin() + static_cast<std::ptrdiff_t>(from), count, mark);
+}
+
+// Calls visit(entry) for every non-empty "/"-separated entry of list, in order.
+template <typename Visit>
+void ForEachEntry(Bytes list, Visit visit) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && list[i] == kEntrySeparator) ++i;
+    const std::size_t start = i;
+    while (i < list.size() && list[i] != kEntrySeparator) ++i;
+    if (i > start) visit(list.subspan(start, i - start));
+  }
+}
+
+// Lays blank, the lower-cased entry, blank and a zero into area; the entry itself is at
+// area[1 .. 1 + size).
+void FillEntryArea(Bytes entry, MutableBytes area) noexcept {
+  area[0] = kBlank;
+  for (std::size_t i = 0; i < entry.size(); ++i) area[1 + i] = ToLower(entry[i]);
+  area[1 + entry.size()] = kBlank;
+  area[2 + entry.size()] = 0;
+}
+
+// Every unmarked occurrence of blank, entry, blank in the working text (whose leading blank is
+// implied) gets its entry's positions marked as exception letters. The search resumes after the
+// closing blank, so that blank never opens the next occurrence.
+void MarkExceptions(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_length) noexcept {
+  const std::size_t n = work.size();
+  const Bytes entry = area.subspan(1, entry_length);
+  std::size_t from = 0;
+  // An occurrence opened by the implied blank.
+  if (entry_length < n && std::equal(entry.begin(), entry.end(), work.begin()) &&
+      work[entry_length] == kBlank && Unmarked(marks, 0, entry_length + 1)) {
+    Mark(marks, 0, entry_length, kExceptionMark);
+    from = entry_length + 1;
+  }
+  const Bytes pattern = area.subspan(0, entry_length + 2);
+  const PatternFinder finder(pattern);
+  while (from < n) {
+    const std::size_t at = finder.Find(work, from);
+    if (at == kNotFound) return;
+    if (Unmarked(marks, at, pattern.size())) {
+      Mark(marks, at + 1, entry_length, kExceptionMark);
+      from = at + pattern.size();
+    } else {
+      from = at + 1;
+    }
+  }
+}
+
+// Every unmarked occurrence of blank, entry (nothing required after it) gets its entry's
+// positions marked as prefix letters; the search resumes right after them.
+void MarkPrefixes(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_length) noexcept {
+  const std::size_t n = work.size();
+  const Bytes entry = area.subspan(1, entry_length);
+  std::size_t from = 0;
+  if (entry_length <= n && std::equal(entry.begin(), entry.end(), work.begin()) &&
+      Unmarked(marks, 0, entry_length)) {
+    Mark(marks, 0, entry_length, kPrefixMark);
+    from = entry_length;
+  }
+  const Bytes pattern = area.subspan(0, entry_length + 1);
+  const PatternFinder finder(pattern);
+  while (from < n) {
+    const std::size_t at = finder.Find(work, from);
+    if (at == kNotFound) return;
+    if (Unmarked(marks, at, pattern.size())) {
+      Mark(marks, at + 1, entry_length, kPrefixMark);
+      from = at + pattern.size();
+    } else {
+      from = at + 1;
+    }
+  }
+}
+
+}  // namespace
+
+void ProperName(Bytes text, MutableBytes out) noexcept {
+  std::uint8_t before = kBlank;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t b = text[i];
+    out[i] = before == kBlank ? ToUpper(b) : b;
+    before = b;
+  }
+}
+
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+                 const ProperNameWork& blocks) noexcept {
+  const std::size_t n = text.size();
+  const MutableBytes work = blocks.work;
+  const MutableBytes marks = blocks.marks;
+
+  if (flags & kFoldBeforeMatching) {
+    for (std::size_t i = 0; i < n; ++i) work[i] = ToLower(text[i]);
+  } else {
+    std::copy(text.begin(), text.end(), work.begin());
+  }
+
+  if (!list.empty()) {
+    const MutableBytes area = blocks.entry_area;
+    ForEachEntry(list, [&](Bytes entry) {
+      if (entry.size() > kMaxEntryLength) return;
+      FillEntryArea(entry, area);
+      MarkExceptions(work, marks, area, entry.size());
+    });
+    if (flags & kEntriesArePrefixes) {
+      ForEachEntry(list, [&](Bytes entry) {
+        if (entry.size() > kMaxEntryLength) return;
+        FillEntryArea(entry, area);
+        MarkPrefixes(work, marks, area, entry.size());
+      });
+    }
+  }
+
+  // Case pass: capitals where a word starts, lower case elsewhere. Case changes never turn a
+  // byte into or out of a blank or punctuation, so judging the already rewritten byte before is
+  // the same as judging the original one.
+  const bool punctuation_starts = (flags & kPunctuationStartsWord) != 0;
+  std::uint8_t before = kBlank;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = work[i];
+    const bool starts = before == kBlank || (punctuation_starts && IsPunctuationByte(before));
+    work[i] = starts ? ToUpper(b) : ToLower(b);
+    before = b;
+  }
+
+  // Restore pass: listed words and prefixes take the caller's bytes back.
+  const bool keep_case = (flags & kKeepExceptionCase) != 0;
+  std::size_t i = 0;
+  while (i < n) {
+    if (marks[i] == kExceptionMark) {
+      for (; i < n && marks[i] == kExceptionMark; ++i)
+        work[i] = keep_case ? text[i] : ToLower(text[i]);
+    } else if (marks[i] == kPrefixMark) {
+      work[i] = ToUpper(text[i]);
+      for (++i; i < n && marks[i] == kPrefixMark; ++i) work[i] = ToLower(text[i]);
+      // The letter after a prefix is a capital too; a run that starts there is still restored.
+      if (i < n) work[i] = ToUpper(text[i]);
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace orbeline::strings
+
+// ---- Exported routines ----
+
+namespace {
+namespace frame = orbeline::frame;
+namespace strings = orbeline::strings;
+}  // namespace
+
+extern "C" {
+
+HostString CPROPERNAME(HostString* text) noexcept {
+  const frame::Bytes in = frame::StringBytes(text);
+  if (in.empty()) return frame::EmptyString();
+  frame::ScratchBlock out(in.size());
+  if (!out) return frame::EmptyString();
+  strings::ProperName(in, out.bytes());
+  return frame::MakeResultString(out.data(), static_cast<std::uint16_t>(in.size()));
+}
+
+HostString CPROPERNAME2(HostString* text, const char* list, int16_t flags) noexcept {
+  const frame::Bytes in = frame::StringBytes(text);
+  if (in.empty()) return frame::EmptyString();
+  const frame::Bytes entries = frame::TextBytes(list);
+  // The working text and its marks are each exactly as long as the text (the blank before the
+  // first word is implied), so every text a host string can hold is handled alike.
+  frame::ScratchBlock work(in.size());
+  if (!work) return frame::EmptyString();
+  frame::ScratchBlock marks(in.size());
+  if (!marks) return frame::EmptyString();
+  frame::ScratchBlock area;
+  if (!entries.empty()) {
+    area = frame::ScratchBlock(strings::kEntryAreaSize);
+    if (!area) return frame::EmptyString();
+  }
+  strings::ProperName2(in, entries, frame::AsUnsigned(flags),
+                       {work.bytes(), marks.bytes(), area.bytes()});
+  return frame::MakeResultString(work.data(), static_cast<std::uint16_t>(in.size()));
+}
+
+}  // extern "C"

@@ -1,0 +1,50 @@
+// Proper capitalisation of names and titles: initial capitals by blank-separated word, and a
+// rewrite that honours a caller's list of words kept as written (or in lower case) and of
+// prefixes after which the next letter is also a capital.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace orbeline::strings {
+
+using Bytes = std::span<const std::uint8_t>;
+using MutableBytes = std::span<std::uint8_t>;
+
+// Upper-cases the first letter of the text and every letter that follows a blank (0x20).
+// out.size() must equal text.size().
+void ProperName(Bytes text, MutableBytes out) noexcept;
+
+// Flags of the list-driven rewrite (they may be added).
+inline constexpr std::uint16_t kFoldBeforeMatching = 1;     // entries match whatever the case
+inline constexpr std::uint16_t kPunctuationStartsWord = 2;  // "jean-paul" gives "Jean-Paul"
+inline constexpr std::uint16_t kKeepExceptionCase = 4;      // listed words keep the text's case
+inline constexpr std::uint16_t kEntriesArePrefixes = 8;     // "mc" gives "McDonald"
+
+// The matching area holds a blank, one entry, a blank and a terminating zero; longer entries are
+// skipped.
+inline constexpr std::size_t kEntryAreaSize = 256;
+inline constexpr std::size_t kMaxEntryLength = kEntryAreaSize - 3;
+
+// Position marks of the working text.
+inline constexpr std::uint8_t kUnmarked = 0;
+inline constexpr std::uint8_t kExceptionMark = 1;
+inline constexpr std::uint8_t kPrefixMark = 2;
+
+// The working blocks of ProperName2, all taken by the caller: work and marks of the text's size
+// (marks zero-filled), entry_area of kEntryAreaSize bytes (needed only for a non-empty list).
+struct ProperNameWork {
+  MutableBytes work;
+  MutableBytes marks;
+  MutableBytes entry_area;
+};
+
+// Rewrites text into blocks.work: initial capitals, other letters lower-case, with the entries
+// of list ("/"-separated, runs of "/" count as one) kept as words or used as prefixes according
+// to flags. The blank that stands before the first word is implied rather than stored, so the
+// working text is exactly as long as the result.
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+                 const ProperNameWork& blocks) noexcept;
+
+}  // namespace orbeline::strings

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/dos_files.h"
+#include "platform/environment.h"
+#include "support/fixture.h"
+
+namespace orbeline {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosPaths : public test::LibraryTest {
+ protected:
+  std::string Host(const char* dos) {
+    auto p = platform::ResolveDosPath(dos);
+    return p ? *p : "<none>";
+  }
+  std::string Under(const std::string& rel) { return (drive_root() / rel).string(); }
+};
+
+TEST_F(DosPaths, ResolveWithoutRegardToCaseAndNeverAboveTheRoot) {
+  fs::create_directories(drive_root() / "Data" / "Sub");
+  WriteFile("Data/Sub/Report.TXT", "x");
+  const std::string root = drive_root().string();
+  EXPECT_EQ(Host("C:\\DATA\\SUB\\REPORT.TXT"), Under("Data/Sub/Report.TXT"));
+  EXPECT_EQ(Host("c:/data/sub/report.txt"), Under("Data/Sub/Report.TXT"));
+  EXPECT_EQ(Host("C:\\..\\..\\etc\\passwd"), Under("etc/passwd"));
+  EXPECT_EQ(Host("C:\\DATA\\..\\..\\DATA\\.\\SUB"), Under("Data/Sub"));
+  // A missing name is kept as written, in the folder that was found.
+  EXPECT_EQ(Host("C:\\data\\NEW.TXT"), Under("Data/NEW.TXT"));
+  EXPECT_EQ(Host("C:\\nothere\\sub\\x"), Under("nothere/sub/x"));
+  EXPECT_EQ(Host("C:\\"), root);
+  EXPECT_EQ(Host(""), "<none>");
+  EXPECT_EQ(Host("Q:\\x"), "<none>");  // not mapped
+  EXPECT_EQ(Host("1:\\x"), "<none>");
+}
+
+TEST_F(DosPaths, RelativeNamesStartAtTheDrivesCurrentDirectory) {
+  fs::create_directories(drive_root() / "Work");
+  ASSERT_EQ(OrbSetCurrentDirectory('C', "\\Work"), 0);
+  EXPECT_EQ(Host("a.txt"), Under("Work/a.txt"));
+  EXPECT_EQ(Host("C:b.txt"), Under("Work/b.txt"));
+  EXPECT_EQ(Host("..\\c.txt"), Under("c.txt"));
+  EXPECT_EQ(Host("\\d.txt"), Under("d.txt"));
+  EXPECT_EQ(OrbSetCurrentDirectory('C', "\\Missing"), -1);
+}
+
+TEST_F(DosPaths, SettingsFileMapsDrives) {
+  fs::create_directories(drive_root() / "d-drive");
+  const auto settings = WriteFile("settings.ini", "[drives]\nC=" + drive_root().string() +
+                                                      "\nD=" + Under("d-drive") +
+                                                      "\n[current]\ndrive=D\n");
+  ASSERT_EQ(OrbEnvironmentLoad(settings.c_str()), 0);
+  EXPECT_EQ(Host("x.dat"), Under("d-drive/x.dat"));
+  EXPECT_EQ(Host("C:\\x.dat"), Under("x.dat"));
+  const auto bad = WriteFile("bad.ini", "[drives]\nE=/no/such/folder/anywhere\n");
+  EXPECT_EQ(OrbEnvironmentLoad(bad.c_str()), -1);
+  EXPECT_EQ(OrbEnvironmentLoad("/no/such/settings.ini"), -1);
+}
+
+TEST(FileErrors, HostErrorsMapToTheFileErrorNumbers) {
+  struct Case {
+    int host;
+    int expected;
+  } cases[] = {{ENOENT, 2}, {ENOTDIR, 2}, {EACCES, 13}, {EPERM, 13}, {EEXIST, 13},
+               {EMFILE, 24}, {EBADF, 9},  {ENOMEM, 12}, {E2BIG, 7},   {ENOEXEC, 8},
+               {EINVAL, 22}, {EXDEV, 18}, {ENOSPC, -1}, {EIO, -1}};
+  for (const auto& c : cases) EXPECT_EQ(platform::FileErrorNumber(c.host), c.expected) << c.host;
+}
+
+class DosFileAccess : public test::LibraryTest {};
+
+TEST_F(DosFileAccess, OpenReadWriteAndIdentity) {
+  {
+    auto out = platform::File::Open("C:\\new.bin", platform::OpenMode::kWrite);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.Write("abc", 3), 3);
+    EXPECT_EQ(out.Close(), 0);
+  }
+  auto a = platform::File::Open("C:\\NEW.BIN", platform::OpenMode::kRead);
+  auto b = platform::File::Open("c:\\x\\..\\new.bin", platform::OpenMode::kRead);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(a.SameFileAs(b));
+  char buf[8];
+  EXPECT_EQ(a.Read(buf, sizeof buf), 3);
+  EXPECT_EQ(a.Size(), 3);
+  auto missing = platform::File::Open("C:\\nothing", platform::OpenMode::kRead);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(platform::FileErrorNumber(missing.error()), 2);
+  EXPECT_EQ(platform::RemoveFile("C:\\new.bin"), 0);
+  EXPECT_EQ(platform::RemoveFile("C:\\new.bin"), ENOENT);
+}
+
+TEST_F(DosFileAccess, AFailingWriteIsReportedShort) {
+  struct ShortWrites : platform::ForwardingEnvironment {
+    using ForwardingEnvironment::ForwardingEnvironment;
+    ssize_t Write(int fd, const void* d, std::size_t n) override {
+      if (written >= 4) {
+        errno = ENOSPC;
+        return -1;
+      }
+      const std::size_t take = std::min<std::size_t>(n, 4 - written);
+      written += take;
+      return inner_.Write(fd, d, take);
+    }
+    std::size_t written = 0;
+  } env(platform::RealEnvironment());
+  platform::InstallEnvironment(&env);
+  auto out = platform::File::Open("C:\\short.bin", platform::OpenMode::kWrite);
+  EXPECT_EQ(out.Write("abcdefgh", 8), 4);
+  EXPECT_EQ(out.error(), ENOSPC);
+  EXPECT_EQ(out.Write("x", 1), -1);
+  out.Close();
+  platform::InstallEnvironment(nullptr);
+}
+
+}  // namespace
+}  // namespace orbeline
