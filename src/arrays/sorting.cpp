@@ -192,7 +192,8 @@ void RadixSort(T* a, std::size_t n, unsigned shift, Spare<T> spare) noexcept {
       shift = shift >= 8 ? shift - 8 : 0;
       continue;
     }
-    if (shift == 0) {
+    const bool dealt_out = spare.data != nullptr && n <= spare.capacity;
+    if (shift == 0 && !dealt_out) {
       // Last digit: the elements of this run share every other bit of the key, so the counts
       // alone say what the run holds; write it out in order.
       const Key high = static_cast<Key>(K::Of(a[0]) & ~Key{0xFF});
@@ -211,12 +212,13 @@ void RadixSort(T* a, std::size_t n, unsigned shift, Spare<T> spare) noexcept {
       sum += c;
       end[d] = sum;
     }
-    if (spare.data != nullptr && n <= spare.capacity) {
+    if (dealt_out) {
       std::memcpy(spare.data, a, n * sizeof(T));
       for (std::size_t i = 0; i < n; ++i) {
         const T v = spare.data[i];
         a[next[digit(v)]++] = v;
       }
+      if (shift == 0) return;  // the last digit dealt: the run is in order
     } else {
       Distribute(a, next.data(), end.data(), 256, digit);
     }
@@ -247,11 +249,68 @@ void RadixSortRun(T* a, std::size_t n, Spare<T> spare) noexcept {
 }
 
 // Doubles spread unevenly over their bit patterns (most values of a range share a few exponents),
-// so a long run is first dealt into buckets by value: the bucket (x - min) * scale rounds
-// monotonically, so it never puts a smaller value in a later bucket. Not-a-number values, which
-// have no place by value, go first to the end their keys sort them to.
+// so a long run is dealt into buckets by value, (x - min) * scale: that rounds monotonically, so
+// a smaller value never goes to a later bucket. A bucket is dealt again by its own range, then
+// sorted by digit. Not-a-number values, which have no place by value, are first put at the end
+// their keys sort them to.
 constexpr std::size_t kValueBucketsFrom = 4096;
 constexpr unsigned kValueBuckets = 1024;
+constexpr int kValueLevels = 2;
+
+template <class T, class K>
+void SortByValue(T* a, std::size_t n, Spare<T> spare, int level) noexcept {
+  if (n <= kInsertionLimit) {
+    SortBucket<T, K>(a, n, 0, spare);
+    return;
+  }
+  if (level >= kValueLevels) {
+    RadixSortRun<T, K>(a, n, spare);
+    return;
+  }
+  double min = a[0];
+  double max = a[0];
+  for (std::size_t i = 1; i < n; ++i) {
+    const double x = a[i];
+    min = x < min ? x : min;
+    max = x > max ? x : max;
+  }
+  const unsigned buckets = n < kValueBuckets ? static_cast<unsigned>(n) : kValueBuckets;
+  const double scale = buckets / (max - min);
+  if (!(max > min) || !std::isfinite(scale) || !std::isfinite(max - min)) {
+    RadixSortRun<T, K>(a, n, spare);  // one value, infinities, or a range beyond Double
+    return;
+  }
+  const bool descending = K::Of(T(1)) < K::Of(T(0));
+  const auto bucket_of = [min, scale, buckets, descending](T v) noexcept {
+    const double t = (static_cast<double>(v) - min) * scale;
+    const unsigned b = t >= buckets - 1 ? buckets - 1 : static_cast<unsigned>(t);
+    return descending ? buckets - 1 - b : b;
+  };
+  std::array<std::uint32_t, kValueBuckets> next{};
+  for (std::size_t i = 0; i < n; ++i) ++next[bucket_of(a[i])];
+  std::array<std::uint32_t, kValueBuckets> end;
+  std::uint32_t sum = 0;
+  for (unsigned b = 0; b < buckets; ++b) {
+    const std::uint32_t c = next[b];
+    next[b] = sum;
+    sum += c;
+    end[b] = sum;
+  }
+  if (spare.data != nullptr && n <= spare.capacity) {
+    std::memcpy(spare.data, a, n * sizeof(T));
+    for (std::size_t i = 0; i < n; ++i) {
+      const T v = spare.data[i];
+      a[next[bucket_of(v)]++] = v;
+    }
+  } else {
+    Distribute(a, next.data(), end.data(), buckets, bucket_of);
+  }
+  std::uint32_t begin = 0;
+  for (unsigned b = 0; b < buckets; ++b) {
+    SortByValue<T, K>(a + begin, end[b] - begin, spare, level + 1);
+    begin = end[b];
+  }
+}
 
 template <class T, class K>
 void SortFloats(T* a, std::size_t n, Spare<T> spare) noexcept {
@@ -272,48 +331,7 @@ void SortFloats(T* a, std::size_t n, Spare<T> spare) noexcept {
   }
   RadixSortRun<T, K>(a, lo, spare);
   RadixSortRun<T, K>(a + hi, n - hi, spare);
-  T* const numbers = a + lo;
-  const std::size_t count = hi - lo;
-  if (count < 2) return;
-  double min = numbers[0];
-  double max = numbers[0];
-  for (std::size_t i = 1; i < count; ++i) {
-    const double x = numbers[i];
-    min = x < min ? x : min;
-    max = x > max ? x : max;
-  }
-  const double scale = kValueBuckets / (max - min);
-  if (!(max > min) || !std::isfinite(scale) || !std::isfinite(max - min)) {
-    RadixSortRun<T, K>(numbers, count, spare);  // one value, infinities, or a range beyond Double
-    return;
-  }
-  const bool descending = K::Of(T(1)) < K::Of(T(0));
-  const auto bucket_of = [min, scale, descending](T v) noexcept {
-    const double t = (static_cast<double>(v) - min) * scale;
-    const unsigned b = t >= kValueBuckets - 1 ? kValueBuckets - 1 : static_cast<unsigned>(t);
-    return descending ? kValueBuckets - 1 - b : b;
-  };
-  std::array<std::uint32_t, kValueBuckets> next{};
-  for (std::size_t i = 0; i < count; ++i) ++next[bucket_of(numbers[i])];
-  std::array<std::uint32_t, kValueBuckets> end;
-  std::uint32_t sum = 0;
-  for (unsigned b = 0; b < kValueBuckets; ++b) {
-    const std::uint32_t c = next[b];
-    next[b] = sum;
-    sum += c;
-    end[b] = sum;
-  }
-  Distribute(numbers, next.data(), end.data(), kValueBuckets, bucket_of);
-  std::uint32_t begin = 0;
-  for (unsigned b = 0; b < kValueBuckets; ++b) {
-    const std::uint32_t size = end[b] - begin;
-    if (size > kInsertionLimit) {
-      RadixSortRun<T, K>(numbers + begin, size, spare);
-    } else {
-      SortBucket<T, K>(numbers + begin, size, 0, spare);
-    }
-    begin = end[b];
-  }
+  SortByValue<T, K>(a + lo, hi - lo, spare, 0);
 }
 
 template <class T, bool Descending>
