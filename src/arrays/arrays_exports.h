@@ -71,8 +71,9 @@ ORB_API int16_t CARRAYPRM(HostArray array, void* shape) ORB_NOEXCEPT;
 
 /* ==== Sorting ==== */
 
-/* Sorts the covered elements in place, ascending; True. Single and Double sort -0.0 before 0.0
- * and put not-a-number values at the ends (by their sign bit). */
+/* Sorts the covered elements in place, ascending; True. Equal values (-0.0 and 0.0 among them)
+ * may end in any order; Single and Double not-a-number values go to the ends (by their sign
+ * bit), every other value in numeric order. */
 ORB_API int16_t CSORTI(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CSORTL(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CSORTS(HostArray array) ORB_NOEXCEPT;

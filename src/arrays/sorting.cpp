@@ -83,7 +83,7 @@ struct Keys {
   }
 };
 
-// ---- In-place most-significant-digit radix sort (one byte per digit) ----
+// ---- Most-significant-digit radix sort, one byte per digit, in place or through spare room ----
 
 constexpr std::size_t kInsertionLimit = 32;
 
@@ -254,7 +254,7 @@ void RadixSortRun(T* a, std::size_t n, Spare<T> spare) noexcept {
 // sorted by digit. Not-a-number values, which have no place by value, are first put at the end
 // their keys sort them to.
 constexpr std::size_t kValueBucketsFrom = 4096;
-constexpr unsigned kValueBuckets = 1024;
+constexpr unsigned kValueBuckets = 512;  // two count arrays of 2 KB each on the stack
 constexpr int kValueLevels = 2;
 
 template <class T, class K>
