@@ -100,6 +100,17 @@ TEST_F(FillTest, TwoDimensionsCoverOnlyDimensionOne) {
   EXPECT_EQ(Contents<std::int16_t>(a), (std::vector<std::int16_t>{5, 5, 5, 0, 0, 0}));
   EXPECT_EQ(CFILLINCRI(a.get(), 1, 2), -1);
   EXPECT_EQ(Contents<std::int16_t>(a), (std::vector<std::int16_t>{1, 3, 5, 0, 0, 0}));
+
+  // Every type, with lower bounds other than 1: the first dimension's count of storage.
+  OwnedArray l(HOST_TYPE_LONG, {{-2, -1}, {7, 9}});
+  EXPECT_EQ(CFILLL(l.get(), -1), -1);
+  EXPECT_EQ(Contents<std::int32_t>(l), (std::vector<std::int32_t>{-1, 0, 0, 0, 0, 0}));
+  OwnedArray s(HOST_TYPE_SINGLE, {{0, 0}, {0, 3}});
+  EXPECT_EQ(CADDS(s.get(), 2.5f), -1);
+  EXPECT_EQ(Contents<float>(s), (std::vector<float>{2.5f, 0, 0, 0}));
+  OwnedArray d(HOST_TYPE_DOUBLE, {{10, 12}, {1, 1}, {-1, 0}});
+  EXPECT_EQ(CFILLINCRD(d.get(), 1.0, 0.5), -1);
+  EXPECT_EQ(Contents<double>(d), (std::vector<double>{1.0, 1.5, 2.0, 0, 0, 0}));
 }
 
 TEST_F(FillTest, BeyondA16BitSignedCount) {

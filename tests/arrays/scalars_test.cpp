@@ -146,6 +146,17 @@ HostVariant Currency(std::int64_t v) {
   return x;
 }
 HostVariant Empty() { return HostVariant{}; }
+HostVariant Null() {
+  HostVariant x{};
+  x.type = HOST_TYPE_NULL;
+  return x;
+}
+HostVariant Date(double days) {
+  HostVariant x{};
+  x.type = HOST_TYPE_DATE;
+  x.value.date = days;
+  return x;
+}
 
 TEST_F(ScalarsTest, LargerAndSmallerAsLongs) {
   struct Case {
@@ -161,6 +172,8 @@ TEST_F(ScalarsTest, LargerAndSmallerAsLongs) {
       {"Double wraps", Double(3000000000.0), Integer(0), 0, -1294967296},
       {"Empty counts 0", Empty(), Integer(-1), 0, -1},
       {"Currency counts 0", Currency(50000), Long(-5), 0, -5},
+      {"Date counts 0", Date(45000.5), Integer(3), 3, 0},
+      {"Null counts 0", Null(), Double(-0.9), 0, 0},
       {"Long limits", Long(INT32_MIN), Long(INT32_MAX), INT32_MAX, INT32_MIN},
   };
   for (const Case& c : cases) {
