@@ -154,7 +154,8 @@ ORB_API int16_t CISPUNCT(HostString* text) ORB_NOEXCEPT;
 ORB_API int16_t CISSPACE(HostString* text) ORB_NOEXCEPT;
 /* True when the text is not empty and all its bytes are below 0x80. */
 ORB_API int16_t CISASCII(HostString* text) ORB_NOEXCEPT;
-/* True when the text holds exactly ten decimal digits (others skipped) forming a valid ISBN-10. */
+/* True when the text holds exactly ten decimal digits (other bytes skipped) whose sum of k x the
+ * k-th digit is a multiple of 11; an "X" check character is not accepted. */
 ORB_API int16_t CISISBN(HostString* text) ORB_NOEXCEPT;
 /* True when the text is not empty and all its bytes are decimal digits (as CISDIGIT). */
 ORB_API int16_t CCHECKNUMERICITY(HostString* text) ORB_NOEXCEPT;
@@ -180,10 +181,11 @@ ORB_API HostString CPROPERNAME2(HostString* text, const char* list, int16_t flag
 
 /* The text without any blank, tab or zero byte. */
 ORB_API HostString CCOMPRESS(HostString* text) ORB_NOEXCEPT;
-/* The text with every tab replaced by width blanks (the empty string when that passes 65,535
- * bytes). */
+/* The text with every tab replaced by width blanks (a copy for width 0; the empty string when the
+ * result would pass 65,535 bytes). */
 ORB_API HostString CEXPANDTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
-/* The text with every run of n blanks replaced by n / width tabs and n % width blanks. */
+/* The text with every run of n blanks replaced by n / width tabs and n % width blanks (a copy for
+ * width 0 or 1). */
 ORB_API HostString CCOMPRESSTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
 
 /* ==== Bit strings (bit 0 is the 0x80 bit of the first byte; bit numbers read unsigned) ==== */
