@@ -387,6 +387,9 @@ void SwapRecords(std::uint8_t* x, std::uint8_t* y, std::size_t width) noexcept {
 void HeapSortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t width,
                      bool descending) noexcept {
   const auto before = [&](std::size_t i, std::size_t j) noexcept {
+    // Records with the same bytes may stand in either order, so there is no need to read on
+    // past them (which, for a long run of them, reads to the end of the table).
+    if (std::memcmp(data.data() + i * width, data.data() + j * width, width) == 0) return false;
     const int c = CompareRecordTexts(data, i * width, j * width);
     return descending ? c > 0 : c < 0;
   };
@@ -433,6 +436,50 @@ void ApplyOrder(std::span<std::uint8_t> data, std::size_t width, std::span<Entry
   }
 }
 
+// True when the records numbered in the low 16 bits of the entries all hold the same bytes: their
+// order then makes no difference.
+template <class Entry>
+bool SameRecords(std::span<const std::uint8_t> table, std::size_t width,
+                 std::span<const Entry> entries) noexcept {
+  const std::uint8_t* first = table.data() + (entries[0] & 0xFFFFu) * width;
+  for (const Entry e : entries.subspan(1)) {
+    if (std::memcmp(first, table.data() + (e & 0xFFFFu) * width, width) != 0) return false;
+  }
+  return true;
+}
+
+// Sorts a run of entries whose records agree up to where comparisons need the full texts.
+template <class Entry>
+void SettleRun(std::span<const std::uint8_t> table, std::size_t width, bool descending,
+               std::span<Entry> run) noexcept {
+  if (run.size() < 2 || SameRecords<Entry>(table, width, run)) return;
+  std::sort(run.begin(), run.end(), [&](Entry x, Entry y) noexcept {
+    const std::size_t a = (x & 0xFFFFu) * width;
+    const std::size_t b = (y & 0xFFFFu) * width;
+    return descending ? CompareRecordTexts(table, b, a) < 0 : CompareRecordTexts(table, a, b) < 0;
+  });
+}
+
+// Compares two records over their width only, as texts ending at a zero byte; *ends tells
+// whether a zero byte (or the end of data) ended them, so that nothing after them can count.
+int CompareWithinWidth(std::span<const std::uint8_t> table, std::size_t a, std::size_t b,
+                       std::size_t width, bool* ends) noexcept {
+  for (std::size_t k = 0; k < width; ++k) {
+    const std::uint8_t x = a + k < table.size() ? Fold(table[a + k]) : 0;
+    const std::uint8_t y = b + k < table.size() ? Fold(table[b + k]) : 0;
+    if (x != y) {
+      *ends = true;
+      return x < y ? -1 : 1;
+    }
+    if (x == 0) {
+      *ends = true;
+      return 0;
+    }
+  }
+  *ends = false;
+  return 0;
+}
+
 // The first six bytes of the text at offset, folded, as a big-endian number; every byte after a
 // zero byte (or the end of data) reads as 0, so equal prefixes with a zero in them are equal texts.
 std::uint64_t FoldedPrefix(std::span<const std::uint8_t> data, std::size_t offset,
@@ -461,11 +508,6 @@ void RankRecords(std::span<const std::uint8_t> table, std::size_t width, bool de
     entries[i] = (prefix << 16) | i;
   }
   RadixSort<std::uint64_t, Keys<std::uint64_t, false>>(entries.data(), entries.size(), 56, {});
-  const auto before = [&](std::uint64_t x, std::uint64_t y) noexcept {
-    const std::size_t a = (x & 0xFFFFu) * width;
-    const std::size_t b = (y & 0xFFFFu) * width;
-    return descending ? CompareRecordTexts(table, b, a) < 0 : CompareRecordTexts(table, a, b) < 0;
-  };
   std::size_t run = 0;
   while (run < entries.size()) {
     const std::uint64_t prefix = entries[run] >> 16;
@@ -474,7 +516,7 @@ void RankRecords(std::span<const std::uint8_t> table, std::size_t width, bool de
     if (end - run > 1) {
       bool ends = false;
       FoldedPrefix(table, (entries[run] & 0xFFFFu) * width, &ends);
-      if (!ends) std::sort(entries.begin() + run, entries.begin() + end, before);
+      if (!ends) SettleRun<std::uint64_t>(table, width, descending, entries.subspan(run, end - run));
     }
     run = end;
   }
@@ -577,11 +619,24 @@ void SortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t wi
       work.size() >= count * kIndexEntryBytes) {
     const std::span<std::uint16_t> order(reinterpret_cast<std::uint16_t*>(work.data()), count);
     for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
-    const auto before = [&](std::uint16_t x, std::uint16_t y) noexcept {
-      return descending ? CompareRecordTexts(table, y * width, x * width) < 0
-                        : CompareRecordTexts(table, x * width, y * width) < 0;
-    };
-    std::sort(order.begin(), order.end(), before);
+    // First by what lies within the width; only records that agree over it all read on.
+    std::sort(order.begin(), order.end(), [&](std::uint16_t x, std::uint16_t y) noexcept {
+      bool ends = false;
+      const int c = CompareWithinWidth(table, x * width, y * width, width, &ends);
+      return descending ? c > 0 : c < 0;
+    });
+    std::size_t run = 0;
+    while (run < count) {
+      std::size_t end = run + 1;
+      bool ends = false;
+      while (end < count &&
+             CompareWithinWidth(table, order[run] * width, order[end] * width, width, &ends) == 0 &&
+             !ends) {
+        ++end;
+      }
+      SettleRun<std::uint16_t>(table, width, descending, order.subspan(run, end - run));
+      run = end;
+    }
     ApplyOrder(data, width, order, hold);
     return;
   }
