@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
 
 namespace {

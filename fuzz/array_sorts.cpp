@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
 #include "orbeline/environment.h"
 

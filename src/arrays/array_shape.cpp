@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 

@@ -1,6 +1,6 @@
 #include "arrays/fill.h"
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "arrays/elements.h"
 #include "frame/call_conventions.h"
 

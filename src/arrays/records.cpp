@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 
 namespace orbeline::arrays {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "arrays/elements.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"

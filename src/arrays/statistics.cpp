@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "arrays/array_shape.h"
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "arrays/elements.h"
 
 namespace orbeline::arrays {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "host_arrays.h"
 #include "support/fixture.h"
 

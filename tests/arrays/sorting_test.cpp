@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "host_arrays.h"
 #include "support/fixture.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "arrays/arrays_exports.h"
+#include "orbeline/orbeline.h"
 #include "host_arrays.h"
 #include "support/fixture.h"
 
