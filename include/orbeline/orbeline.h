@@ -514,7 +514,9 @@ ORB_API HostString CGETWININI(int16_t selector) ORB_NOEXCEPT;
 /* An entry of a private profile file (default when missing). */
 ORB_API HostString CGETINI(const char* section, const char* entry, const char* default_value,
                            const char* file) ORB_NOEXCEPT;
-/* Writes an entry; non-zero when written, 0 otherwise (also for a CR or LF in any text). */
+/* Writes an entry; non-zero when written, 0 otherwise (also for a CR or LF in any text, and for
+ * a name that would not read back as written: "]" in the section, "=" or a leading "[" or ";" in
+ * the entry). */
 ORB_API int16_t CPUTINI(const char* section, const char* entry, const char* value,
                         const char* file) ORB_NOEXCEPT;
 /* A section's entries as name=value, each followed by a carriage return; the count of entries is
