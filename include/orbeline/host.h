@@ -167,8 +167,11 @@ namespace orbeline {
 class HostStringOwner {
  public:
   explicit HostStringOwner(HostString s = nullptr) noexcept : s_(s) {}
+  /* Bytes beyond 65,535 cannot be held: such a text gives the empty string, never a cut one. */
   explicit HostStringOwner(std::string_view bytes) noexcept
-      : s_(HostStringCreate(bytes.data(), static_cast<uint16_t>(bytes.size()))) {}
+      : s_(bytes.size() > 0xFFFF
+               ? nullptr
+               : HostStringCreate(bytes.data(), static_cast<uint16_t>(bytes.size()))) {}
   ~HostStringOwner() { HostStringDestroy(s_); }
   HostStringOwner(HostStringOwner&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
   HostStringOwner& operator=(HostStringOwner&& o) noexcept {

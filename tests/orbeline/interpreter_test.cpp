@@ -109,6 +109,9 @@ TEST_F(InterpreterTest, PrintsValuesAsTheHostDoes) {
       {"? 123", "123\n"},
       {"? 32767 + 0; \" \"; 32768", "32767 32768\n"},  // 32768 does not fit an Integer: a Long
       {"? CGETVERSION", "3.52\n"},
+      // The longest string a variable holds is assigned whole (its length is also the host's
+      // marker for "the data is a handle").
+      {"Dim s As String: s = String$(65535, \"a\"): ? Len(s); Right$(s, 2)", "65535aa\n"},
       {"? 1 / 3", ".333333333333333\n"},
       {"? 1! / 3!", ".3333333\n"},
       {"? 1.5E3; \" \"; 1E+20; \" \"; 1E-05; \" \"; 1E15; \" \"; 12345678!", "1500 1E+20 1E-05 1E+15 1.234568E+07\n"},

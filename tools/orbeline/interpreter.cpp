@@ -124,6 +124,15 @@ HostString NewHostString(const std::string& bytes, int column) {
 
 void AssignHostString(HostString* variable, const std::string& bytes, int column) {
   if (bytes.size() > kMaxStringLength) Fail("string too long for a host string (65,535 bytes at most)", column);
+  if (bytes.size() == 0xFFFF) {
+    // A length of 0xFFFF tells the host that the data is a string handle, so a text of exactly
+    // that many bytes is made into a string first and assigned as one.
+    HostString whole = NewHostString(bytes, column);
+    const std::int16_t status = HostStringAssign(variable, whole, 0xFFFF);
+    HostStringDestroy(whole);
+    if (status != 0) Fail("out of memory", column);
+    return;
+  }
   if (HostStringAssign(variable, bytes.empty() ? nullptr : bytes.data(),
                        static_cast<std::uint16_t>(bytes.size())) != 0) {
     Fail("out of memory", column);
