@@ -62,7 +62,8 @@ ORB_API HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length,
                                         HostString* fill) ORB_NOEXCEPT;
 /* The text without the byte at position (from 1); a copy for 0 or beyond the end. */
 ORB_API HostString CREMOVEONECHAR(HostString* text, int16_t position) ORB_NOEXCEPT;
-/* The text without count bytes from position (from 1) on. */
+/* The text without count bytes from position (from 1) on; a copy for a position beyond the end
+ * or a count of 0, empty for a count not below the length. */
 ORB_API HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) ORB_NOEXCEPT;
 /* The text with insert placed after its first position bytes; empty when the result would pass
  * 65,535 bytes. */
@@ -99,7 +100,8 @@ ORB_API int16_t CANDTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
 /* As CANDTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
 ORB_API int16_t CANDTOKENIN(const char* text, const char* tokens,
                             const char* separator) ORB_NOEXCEPT;
-/* text padded with blanks to width: right-aligned (mode < 0), centred (0) or left-aligned (> 0). */
+/* text padded with blanks to width: right-aligned (mode < 0), centred (0) or left-aligned (> 0);
+ * its first width bytes when width is below its length, empty for a width of 0 or less. */
 ORB_API HostString CALIGN(HostString* text, int16_t mode, int16_t width) ORB_NOEXCEPT;
 
 /* ==== Character sets: change, check, filter, insert ==== */
@@ -124,7 +126,8 @@ ORB_API HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) ORB_N
  * blanks. */
 ORB_API HostString CINSERTBYMASK(HostString* mask, HostString* mask_char,
                                  HostString* data) ORB_NOEXCEPT;
-/* The template with each "~" replaced by the next "~"-separated block. */
+/* The template with each "~" replaced by the next "~"-separated block; empty when the result
+ * would pass 65,535 bytes. */
 ORB_API HostString CINSERTBLOCKS(HostString* template_text, HostString* blocks) ORB_NOEXCEPT;
 /* As CINSERTBLOCKS with the first byte of separator ("~" when empty). */
 ORB_API HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
