@@ -1,6 +1,7 @@
-// Reads outside text the way the radix and number-image routines do: any bytes, any bases.
-// Besides memory faults it checks that results have the lengths their rules give, that base 10
-// writing reads back, and that the two extended conversions agree.
+// Reads outside text the way the radix, number-image, Roman, compact and in-place routines do:
+// any bytes, any bases. Besides memory faults it checks that results have the lengths their rules
+// give, that base 10 writing and Roman writing read back, that the two extended conversions agree,
+// and that the in-place transforms undo themselves without changing a length.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HostString hex_string = HostStringCreate(hex.data(), static_cast<std::uint16_t>(hex.size()));
   Check(Bytes(CFROMHEXA(&hex_string)) == text);
   HostStringDestroy(hex_string);
+
+  Check(Bytes(CCOMPACT(&s)).size() == (text.size() + 1) / 2);
+  Check(Bytes(CUNCOMPACT(&s)) == hex);
+
+  HostVariant total{};
+  Check(CROMANTOARABIC(&s, &total) == 0);
+  Check(total.type == HOST_TYPE_LONG && total.value.long_ >= 0 &&
+        total.value.long_ <= 1000 * static_cast<std::int32_t>(text.size()));
+  const std::string numeral = Bytes(CARABICTOROMAN(&total));
+  Check(numeral.empty() == (total.value.long_ == 0));
+  HostString numeral_string =
+      HostStringCreate(numeral.data(), static_cast<std::uint16_t>(numeral.size()));
+  HostVariant back{};
+  Check(CROMANTOARABIC(&numeral_string, &back) == 0 && back.value.long_ == total.value.long_);
+  HostStringDestroy(numeral_string);
+
+  // Each transform twice, the two code tables one after the other: the bytes come back.
+  using InPlace = std::int16_t (*)(HostString*) noexcept;
+  const InPlace pairs[][2] = {{CTOGGLEALLBITS, CTOGGLEALLBITS},
+                              {CREVERSEALLBITS, CREVERSEALLBITS},
+                              {CREVERSEALLBITSBYCHAR, CREVERSEALLBITSBYCHAR},
+                              {CCNVASCIITOEBCDIC, CCNVEBCDICTOASCII}};
+  const std::int16_t done = text.empty() ? 0 : -1;
+  for (const auto& pair : pairs) {
+    Check(pair[0](&s) == done);
+    std::uint16_t length = 0;
+    HostStringDeref(s, &length);
+    Check(length == text.size());
+    Check(pair[1](&s) == done);
+    Check(Bytes(HostStringCreate(HostStringDeref(s, &length), length)) == text);
+  }
+  Check(CISBITPALINDROME(&s) == 0 || CISBITPALINDROME(&s) == -1);
+
   HostStringDestroy(digits);
   HostStringDestroy(s);
   return 0;

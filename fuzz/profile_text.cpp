@@ -1,9 +1,53 @@
-// Profile text from anywhere: finding, listing and editing never fail, and an edit is read back.
+// Profile text from anywhere: finding, listing and editing never fail, an edit is read back, and
+// the lists a file gives fit any area exactly.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "orbeline/environment.h"
+#include "platform/profile.h"
 #include "platform/profile_text.h"
+
+namespace {
+
+char g_folder[] = "/tmp/orbeline-fuzz-XXXXXX";
+
+void RemoveFolder() {
+  std::remove((std::string(g_folder) + "/F.INI").c_str());
+  std::remove(g_folder);
+}
+
+// A drive C: of its own, made once and removed at exit, holding the file each input is written to.
+const std::string& ProfileFile() {
+  static const std::string path = [] {
+    if (mkdtemp(g_folder) == nullptr) std::abort();
+    std::atexit(RemoveFolder);
+    if (OrbSetDriveFolder('C', g_folder) != 0 || OrbSetCurrentDrive('C') != 0) std::abort();
+    return std::string(g_folder) + "/F.INI";
+  }();
+  return path;
+}
+
+// Reads through the profile call into an area of exactly size bytes, so that a write past it is
+// caught; the answer must end inside the area.
+void ReadIntoArea(const char* section, const char* entry, int size) {
+  std::unique_ptr<char[]> area(new char[static_cast<std::size_t>(size)]);
+  std::memset(area.get(), 0x7f, static_cast<std::size_t>(size));
+  const int n = orbeline::platform::GetPrivateProfileString(section, entry, "default", area.get(),
+                                                            size, "C:\\F.INI");
+  if (n < 0 || n > size - 1 || area[n] != 0) __builtin_trap();
+  // A list ends with an empty name: a zero byte after the last name's own, or, when it was cut,
+  // two zero bytes at the end of the area.
+  if (entry == nullptr && n > 0 && area[n - 1] != 0 && !(n == size - 2 && area[n + 1] == 0)) {
+    __builtin_trap();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Layout: section \0 key \0 value \0 file text.
@@ -39,5 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto back = orbeline::platform::ProfileFind(edited, section, key);
     if (!back || *back != value) __builtin_trap();
   }
+
+  // The same text as a file: the lists of sections and entries, and one value, in small areas.
+  FILE* f = std::fopen(ProfileFile().c_str(), "wb");
+  if (f == nullptr) return 0;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  const int area = 1 + static_cast<int>(value.size() % 40);
+  ReadIntoArea(nullptr, nullptr, area);
+  ReadIntoArea(section.c_str(), nullptr, area);
+  ReadIntoArea(section.c_str(), key.c_str(), area);
   return 0;
 }

@@ -1,14 +1,15 @@
 // Reads outside bytes as time texts: CHOURTO over any text, CADDTWOTIMES over any pair, with the
-// time separator taken from the input. Checks the shape of every answer and that the library's
-// own variable-width texts read back as the minutes they show.
+// time separator taken from the input. Checks the shape of every answer, the minutes of every text
+// against a plain walk over fixed fields, and that the library's own variable-width texts read
+// back as the minutes they show.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "frame/process_state.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 
@@ -28,7 +29,50 @@ bool IsClock(const std::string& t, char separator) {
   return true;
 }
 
-int Field(const std::string& t, std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
+int Field(const std::string& t, std::size_t at) {
+  return (t[at] - '0') * 10 + (t[at + 1] - '0');
+}
+
+// Decimal text: blanks and tabs skipped, an optional sign, digits up to the first other character.
+long Decimal(const char* s, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  long v = 0;
+  while (i < n && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+  return negative ? -v : v;
+}
+
+// The minutes of a time text, walked into a field of seven hour characters and one of two minute
+// characters, both prefilled with zeros; hour characters that begin with a blank are read alone.
+long PlainMinutes(const std::string& text, char separator) {
+  if (text.empty()) return 0;
+  std::string considered = text.substr(0, 9);
+  const bool negative = considered[0] == '-';
+  if (negative) considered.erase(0, 1);
+  char hours[7] = {'0', '0', '0', '0', '0', '0', '0'};
+  char minutes[2] = {'0', '0'};
+  std::size_t given = 0, counter = 0;
+  for (std::size_t i = considered.size(); i-- > 0;) {
+    const char c = considered[i];
+    if (c == '-') break;
+    if (c == separator) {
+      counter = 2;
+      continue;
+    }
+    if (counter < 2) {
+      minutes[1 - counter] = c;
+    } else if (counter - 2 < 7) {
+      hours[6 - (counter - 2)] = c;
+      if (counter - 1 > given) given = counter - 1;
+    }
+    ++counter;
+  }
+  const std::size_t from = given > 0 && hours[7 - given] == ' ' ? 7 - given : 0;
+  const long result = Decimal(hours + from, 7 - from) * 60 + Decimal(minutes, 2);
+  return negative ? -result : result;
+}
 
 }  // namespace
 
@@ -43,10 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HostString text = HostStringCreate(rest, static_cast<std::uint16_t>(length));
   HostVariant result{};
   if (CHOURTO(&text, &result) != 0 || result.type != HOST_TYPE_LONG) std::abort();
+  const std::string all(reinterpret_cast<const char*>(rest), length);
+  if (result.value.long_ != PlainMinutes(all, separator)) std::abort();
   HostStringDestroy(text);
 
   // Two texts split at the first zero byte.
-  const std::string all(reinterpret_cast<const char*>(rest), length);
   const std::size_t cut = all.find('\0');
   const std::string a = all.substr(0, cut);
   const std::string b = cut == std::string::npos ? std::string() : all.substr(cut + 1);
@@ -56,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sum.empty()) std::abort();
   } else {
     if (sum.size() != 8 || sum[2] != separator || sum[5] != separator) std::abort();
-    if (separator != 0 && IsClock(a, a[2]) && IsClock(b_text, b_text[2]) &&
-        Field(a, 0) < 24 && Field(a, 3) < 60 && Field(a, 6) < 60 && Field(b_text, 0) < 24 &&
-        Field(b_text, 3) < 60 && Field(b_text, 6) < 60) {
+    if (separator != 0 && IsClock(a, a[2]) && IsClock(b_text, b_text[2]) && Field(a, 0) < 24 &&
+        Field(a, 3) < 60 && Field(a, 6) < 60 && Field(b_text, 0) < 24 && Field(b_text, 3) < 60 &&
+        Field(b_text, 6) < 60) {
       auto seconds = [](const std::string& t) {
         return Field(t, 0) * 3600 + Field(t, 3) * 60 + Field(t, 6);
       };

@@ -26,7 +26,8 @@ ORB_API int OrbSetDriveFolder(char drive, const char* host_folder) ORB_NOEXCEPT;
 /* Makes drive the current drive. Answers 0, or -1 when it is not mapped. */
 ORB_API int OrbSetCurrentDrive(char drive) ORB_NOEXCEPT;
 /* Sets the current directory of a mapped drive to the DOS path dir (absolute on that drive, such
- * as "\WORK"); the folder must exist. Answers 0, or -1. */
+ * as "\WORK"); the folder must exist. It is found as any DOS name is, without regard to case, and
+ * ".." never climbs above the drive's root. Answers 0, or -1. */
 ORB_API int OrbSetCurrentDirectory(char drive, const char* dir) ORB_NOEXCEPT;
 /* Names the Windows directory as a DOS path ("C:\WINDOWS" by default); WIN.INI is read there and
  * profile file names without a folder are found there. Answers 0, or -1. */

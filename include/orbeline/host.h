@@ -67,8 +67,10 @@ ORB_API HostString HostStringCopyCreate(const void* data, uint16_t length) ORB_N
 /* Releases s; the null handle is ignored. */
 ORB_API void HostStringDestroy(HostString s) ORB_NOEXCEPT;
 /* Gives the variable at *variable a copy of length bytes at data, releasing its old value. With
- * length 0xFFFF, data is itself a HostString (its bytes are copied). (null, 0) empties it.
- * Answers 0, or 1 when memory is exhausted (the variable keeps its old value). */
+ * length 0xFFFF, data is itself a HostString (its bytes are copied), so a text of exactly 65,535
+ * bytes is given as a handle made by HostStringCreate, never by address. (null, 0) empties it.
+ * Answers 0, or 1 for a null variable or when memory is exhausted (the variable keeps its old
+ * value). */
 ORB_API int16_t HostStringAssign(HostString* variable, const void* data, uint16_t length) ORB_NOEXCEPT;
 /* The number of strings made and not yet released, across the process. */
 ORB_API int64_t HostStringLiveCount(void) ORB_NOEXCEPT;
@@ -102,7 +104,8 @@ ORB_API void* HostArrayElement(HostArray a, int16_t count, const int16_t* indexe
 /* The type code; -1 for a null address. */
 ORB_API int16_t HostVariantType(const HostVariant* v) ORB_NOEXCEPT;
 /* Copies the value, in its type's form, into the 8-byte area (a String variant gives its handle,
- * still owned by the variant). Answers 0, or -1 for a null address or an Empty or Null variant. */
+ * still owned by the variant). Answers 0, or -1 for a null address or area, or a variant without
+ * a value (Empty, Null or an unknown type). */
 ORB_API int16_t HostVariantValue(const HostVariant* v, void* area) ORB_NOEXCEPT;
 /* Stores the value at value (of the given type; for STRING the address of a HostString whose
  * bytes are copied) into v, releasing its old string. Answers 0, or 1 for a null variant, an
@@ -164,8 +167,11 @@ namespace orbeline {
 class HostStringOwner {
  public:
   explicit HostStringOwner(HostString s = nullptr) noexcept : s_(s) {}
+  /* Bytes beyond 65,535 cannot be held: such a text gives the empty string, never a cut one. */
   explicit HostStringOwner(std::string_view bytes) noexcept
-      : s_(HostStringCreate(bytes.data(), static_cast<uint16_t>(bytes.size()))) {}
+      : s_(bytes.size() > 0xFFFF
+               ? nullptr
+               : HostStringCreate(bytes.data(), static_cast<uint16_t>(bytes.size()))) {}
   ~HostStringOwner() { HostStringDestroy(s_); }
   HostStringOwner(HostStringOwner&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
   HostStringOwner& operator=(HostStringOwner&& o) noexcept {

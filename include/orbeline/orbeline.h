@@ -62,7 +62,8 @@ ORB_API HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length,
                                         HostString* fill) ORB_NOEXCEPT;
 /* The text without the byte at position (from 1); a copy for 0 or beyond the end. */
 ORB_API HostString CREMOVEONECHAR(HostString* text, int16_t position) ORB_NOEXCEPT;
-/* The text without count bytes from position (from 1) on. */
+/* The text without count bytes from position (from 1) on; a copy for a position beyond the end
+ * or a count of 0, empty for a count not below the length. */
 ORB_API HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) ORB_NOEXCEPT;
 /* The text with insert placed after its first position bytes; empty when the result would pass
  * 65,535 bytes. */
@@ -70,6 +71,38 @@ ORB_API HostString CINSERTCHARS(HostString* text, int16_t position,
                                 HostString* insert) ORB_NOEXCEPT;
 /* The bytes of the text in a random order (the shared generator, seeded from the clock). */
 ORB_API HostString CMIXCHARS(HostString* text) ORB_NOEXCEPT;
+
+/* ==== Fields, separators and tokens ==== */
+
+/* Field number field (from 1) of text, fields separated by the library-wide default separator. */
+ORB_API HostString CGET(HostString* text, int16_t field) ORB_NOEXCEPT;
+/* Field number field of text counted from the left, separated by the first byte of separator. */
+ORB_API HostString CGETIN(HostString* text, HostString* separator, int16_t field) ORB_NOEXCEPT;
+/* Field number field of text counted from the right, separated by the first byte of separator. */
+ORB_API HostString CGETINR(HostString* text, HostString* separator, int16_t field) ORB_NOEXCEPT;
+/* Field number field of text where every byte of separators separates. */
+ORB_API HostString CTOKENIN(HostString* text, HostString* separators, int16_t field) ORB_NOEXCEPT;
+/* The part of text before (which = -1) or after (other values) its first separator. */
+ORB_API HostString CGETINPART(HostString* text, HostString* separator, int16_t which) ORB_NOEXCEPT;
+/* The part of text after (which = -1) or before (other values) its last separator. */
+ORB_API HostString CGETINPARTR(HostString* text, HostString* separator, int16_t which) ORB_NOEXCEPT;
+/* How many bytes of text equal the first byte of separator. */
+ORB_API int16_t CCOUNT(HostString* text, HostString* separator) ORB_NOEXCEPT;
+/* Makes the first byte of separator the default separator of CGET for every caller. */
+ORB_API void CSETDEFAULTSEPARATOR(HostString* separator) ORB_NOEXCEPT;
+/* -1 if text contains at least one of the "|"-separated tokens, else 0. */
+ORB_API int16_t CORTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
+/* As CORTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
+ORB_API int16_t CORTOKENIN(const char* text, const char* tokens,
+                           const char* separator) ORB_NOEXCEPT;
+/* -1 if text contains every one of the "|"-separated tokens, else 0. */
+ORB_API int16_t CANDTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
+/* As CANDTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
+ORB_API int16_t CANDTOKENIN(const char* text, const char* tokens,
+                            const char* separator) ORB_NOEXCEPT;
+/* text padded with blanks to width: right-aligned (mode < 0), centred (0) or left-aligned (> 0);
+ * its first width bytes when width is below its length, empty for a width of 0 or less. */
+ORB_API HostString CALIGN(HostString* text, int16_t mode, int16_t width) ORB_NOEXCEPT;
 
 /* ==== Character sets: change, check, filter, insert ==== */
 
@@ -93,7 +126,8 @@ ORB_API HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) ORB_N
  * blanks. */
 ORB_API HostString CINSERTBYMASK(HostString* mask, HostString* mask_char,
                                  HostString* data) ORB_NOEXCEPT;
-/* The template with each "~" replaced by the next "~"-separated block. */
+/* The template with each "~" replaced by the next "~"-separated block; empty when the result
+ * would pass 65,535 bytes. */
 ORB_API HostString CINSERTBLOCKS(HostString* template_text, HostString* blocks) ORB_NOEXCEPT;
 /* As CINSERTBLOCKS with the first byte of separator ("~" when empty). */
 ORB_API HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
@@ -123,7 +157,8 @@ ORB_API int16_t CISPUNCT(HostString* text) ORB_NOEXCEPT;
 ORB_API int16_t CISSPACE(HostString* text) ORB_NOEXCEPT;
 /* True when the text is not empty and all its bytes are below 0x80. */
 ORB_API int16_t CISASCII(HostString* text) ORB_NOEXCEPT;
-/* True when the text holds exactly ten decimal digits (others skipped) forming a valid ISBN-10. */
+/* True when the text holds exactly ten decimal digits (other bytes skipped) whose sum of k x the
+ * k-th digit is a multiple of 11; an "X" check character is not accepted. */
 ORB_API int16_t CISISBN(HostString* text) ORB_NOEXCEPT;
 /* True when the text is not empty and all its bytes are decimal digits (as CISDIGIT). */
 ORB_API int16_t CCHECKNUMERICITY(HostString* text) ORB_NOEXCEPT;
@@ -149,93 +184,12 @@ ORB_API HostString CPROPERNAME2(HostString* text, const char* list, int16_t flag
 
 /* The text without any blank, tab or zero byte. */
 ORB_API HostString CCOMPRESS(HostString* text) ORB_NOEXCEPT;
-/* The text with every tab replaced by width blanks (the empty string when that passes 65,535
- * bytes). */
+/* The text with every tab replaced by width blanks (a copy for width 0; the empty string when the
+ * result would pass 65,535 bytes). */
 ORB_API HostString CEXPANDTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
-/* The text with every run of n blanks replaced by n / width tabs and n % width blanks. */
+/* The text with every run of n blanks replaced by n / width tabs and n % width blanks (a copy for
+ * width 0 or 1). */
 ORB_API HostString CCOMPRESSTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
-
-/* ==== Calendar arithmetic ====
- * Dates are year, month, day Integers in the proleptic Gregorian calendar. A day number is a Long
- * counting days with 1 January of year 1 as day 1. The day-number routines (CDAYOFWEEK,
- * CDAYOFYEAR, CWEEKOFYEAR, CDATETOSCALAR, CSCALARTODATE) read the year as an unsigned 16-bit
- * number: a negative year y stands for the year y + 65536 and year 0 for 65536, the year after
- * 65535; they take no two-digit years. */
-
-/* -1 when the year (as given, signed: 0 and -4 are leap years, -100 is not) is a leap year. */
-ORB_API int16_t CISLEAPYEAR(int16_t year) ORB_NOEXCEPT;
-/* -1 when the date exists; years 0 to 99 are first read as 2000 to 2050 and 1951 to 1999. */
-ORB_API int16_t CISDATE(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* The month's length (28 to 31), two-digit years read as by CISDATE; -1 for a month outside 1 to
- * 12. */
-ORB_API int16_t CDAYSINMONTH(int16_t year, int16_t month) ORB_NOEXCEPT;
-/* The weekday: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any other mode 0
- * (Monday) to 6; -1 for an invalid date. */
-ORB_API int16_t CDAYOFWEEK(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
-/* The day of the year, 1 to 366; -1 for an invalid date. */
-ORB_API int16_t CDAYOFYEAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* The week of the year: mode 0 Sunday weeks from the week of 1 January (1 to 54); other modes
- * Monday weeks, week 1 the first with four days of the year, earlier days 0 (mode 1: the week of
- * 31 December before); late December may be week 53. -1 for an invalid date. */
-ORB_API int16_t CWEEKOFYEAR(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
-/* The day number of the date; -1 for an invalid date. */
-ORB_API int32_t CDATETOSCALAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* Writes the date of day number n into year, month and day (null references are skipped) and
- * answers the day. Day numbers 1 to 23,936,532 (31 December 65536) have a date, the year written
- * as the Integer CDATETOSCALAR reads back (above 32767 negative, 65536 as 0); any other day number
- * writes 0, 0, 0 and answers 0. */
-ORB_API int16_t CSCALARTODATE(int32_t n, int16_t* year, int16_t* month, int16_t* day) ORB_NOEXCEPT;
-
-/* ==== Time and balance values ====
- * Times are whole minutes in Variants (Integer, Long, Single or Double; other kinds read as 0).
- * Texts use the time separator of the international settings at the moment of the call. */
-
-/* Exactly width (1 to 11) characters of hours, separator and minutes; blanks for leading hour
- * zeros when fill is 0; minutes as hundredths of an hour when mode is -1; a row of "?" when the
- * value does not fit. A negative value shows "-" first, then the value laid out as for width - 1.
- * The empty string for width 0 or above 11, a negative value in width 1, or no memory. */
-ORB_API HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill,
-                                int16_t mode) ORB_NOEXCEPT;
-/* The value as "hh:nn" (CINTOFIXHOUR width 5 with zeros). */
-ORB_API HostString CINTOHOUR(HostVariant* value) ORB_NOEXCEPT;
-/* The value as five hour positions with leading blanks, separator, minutes (width 8). */
-ORB_API HostString CINTOBALANCE(HostVariant* value) ORB_NOEXCEPT;
-/* The value as five hour digits with leading zeros, separator, minutes (width 8). */
-ORB_API HostString CINTOBALANCEFILL(HostVariant* value) ORB_NOEXCEPT;
-/* The value as an optional "-", the hours without leading zeros, separator, two minute digits. */
-ORB_API HostString CINTOVARHOUR(HostVariant* value) ORB_NOEXCEPT;
-/* Stores the minutes that an hours-and-minutes text denotes («1:30», «130» and the blank-filled
- * «    1:30» are 90; a leading "-" negates) into result as a Long, and answers the host's status
- * of that store. */
-ORB_API int16_t CHOURTO(HostString* text, HostVariant* result) ORB_NOEXCEPT;
-/* -1 when 0 <= hours <= 23 and minutes and seconds are 0 to 59. */
-ORB_API int16_t CISHOUR(int16_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;
-/* -1 when -9999 <= hours <= 99999 and minutes and seconds are 0 to 59. */
-ORB_API int16_t CISBALANCE(int32_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;
-/* The time wrapped once into a day: above 1439 less 1440, below 0 plus 1440. */
-ORB_API int16_t CADDTIME(int16_t time) ORB_NOEXCEPT;
-/* end - start, plus 1440 when negative (a span across midnight), in 16-bit arithmetic. */
-ORB_API int16_t CTIMEBETWEEN(int16_t start, int16_t end) ORB_NOEXCEPT;
-/* -1 when time lies from start to end (both wrapped once, both included; the span may cross
- * midnight). */
-ORB_API int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) ORB_NOEXCEPT;
-/* The sum modulo one day of two "hh:nn:ss" texts of exactly 8 characters, in that form with the
- * time separator; a field whose sum cannot show in two digits (digits are not checked) shows
- * "??". The empty string when either text is not 8 characters long. */
-ORB_API HostString CADDTWOTIMES(const char* a, const char* b) ORB_NOEXCEPT;
-/* The local time of day in minutes (seconds dropped); -1 when the clock cannot be read. */
-ORB_API int16_t CCURRENTTIME(void) ORB_NOEXCEPT;
-
-/* ==== Date display ====
- * The value is a day count of the host's date numbering (day 0 is 30 December 1899), shown under
- * the date format of the international settings. */
-
-/* The formatted date; the empty string when there is no memory or the host cannot format it. */
-ORB_API HostString CINTODATE(int32_t value) ORB_NOEXCEPT;
-/* The empty string for 0, else as CINTODATE. */
-ORB_API HostString CINTODATENULL(int32_t value) ORB_NOEXCEPT;
-/* Ten blanks for 0, else as CINTODATE. */
-ORB_API HostString CINTODATEFILL(int32_t value) ORB_NOEXCEPT;
 
 /* ==== Bit strings (bit 0 is the 0x80 bit of the first byte; bit numbers read unsigned) ==== */
 
@@ -255,7 +209,8 @@ ORB_API int16_t CTOGGLEBIT(HostString* bits, int16_t bit) ORB_NOEXCEPT;
 ORB_API int16_t CSETALLBITS(HostString* bits, int16_t value) ORB_NOEXCEPT;
 /* Complements every byte in place; -1 when done, 0 for an empty string. */
 ORB_API int16_t CTOGGLEALLBITS(HostString* bits) ORB_NOEXCEPT;
-/* Reverses the bit order in place (a span of length mod 8,192); -1 when done, 0 when empty. */
+/* Mirrors the bit order in place; from 8,192 bytes on only the first 4 x (length mod 8,192) bits
+ * trade places with their mirrors; -1 when done, 0 when empty. */
 ORB_API int16_t CREVERSEALLBITS(HostString* bits) ORB_NOEXCEPT;
 /* Swaps bits 0x80/0x01 and 0x10/0x08 of the first length mod 8,192 bytes; -1, or 0 when empty. */
 ORB_API int16_t CREVERSEALLBITSBYCHAR(HostString* bits) ORB_NOEXCEPT;
@@ -330,6 +285,218 @@ ORB_API int16_t CCNVASCIITOEBCDIC(HostString* text) ORB_NOEXCEPT;
 /* Translates the string from EBCDIC in place; -1 when done, 0 for an empty string. */
 ORB_API int16_t CCNVEBCDICTOASCII(HostString* text) ORB_NOEXCEPT;
 
+/* ==== Numeric arrays ==== */
+
+/* Sum of the covered elements, accumulated in extended precision and rounded once. */
+ORB_API double CSUMI(HostArray array) ORB_NOEXCEPT;
+ORB_API double CSUML(HostArray array) ORB_NOEXCEPT;
+ORB_API double CSUMS(HostArray array) ORB_NOEXCEPT;
+ORB_API double CSUMD(HostArray array) ORB_NOEXCEPT;
+/* Sum divided by the count; 0 for an array without elements. */
+ORB_API double CMEANI(HostArray array) ORB_NOEXCEPT;
+ORB_API double CMEANL(HostArray array) ORB_NOEXCEPT;
+ORB_API double CMEANS(HostArray array) ORB_NOEXCEPT;
+ORB_API double CMEAND(HostArray array) ORB_NOEXCEPT;
+/* Square root of the sum of squared differences from the mean, divided by the count (not the
+ * population deviation: 1, 2, 3 give sqrt(2) / 3); 0 for an array without elements. */
+ORB_API double CDEVIATIONI(HostArray array) ORB_NOEXCEPT;
+ORB_API double CDEVIATIONL(HostArray array) ORB_NOEXCEPT;
+ORB_API double CDEVIATIONS(HostArray array) ORB_NOEXCEPT;
+ORB_API double CDEVIATIOND(HostArray array) ORB_NOEXCEPT;
+/* Sets every covered element to value; True. */
+ORB_API int16_t CSETI(HostArray array, int16_t value) ORB_NOEXCEPT;
+ORB_API int16_t CSETL(HostArray array, int32_t value) ORB_NOEXCEPT;
+ORB_API int16_t CSETS(HostArray array, float value) ORB_NOEXCEPT;
+ORB_API int16_t CSETD(HostArray array, double value) ORB_NOEXCEPT;
+/* Adds value to every covered element (Integers and Longs wrap around); True. */
+ORB_API int16_t CADDI(HostArray array, int16_t value) ORB_NOEXCEPT;
+ORB_API int16_t CADDL(HostArray array, int32_t value) ORB_NOEXCEPT;
+ORB_API int16_t CADDS(HostArray array, float value) ORB_NOEXCEPT;
+ORB_API int16_t CADDD(HostArray array, double value) ORB_NOEXCEPT;
+/* Element i (from 0) becomes start + i (Integers and Longs wrap around); True. */
+ORB_API int16_t CFILLI(HostArray array, int16_t start) ORB_NOEXCEPT;
+ORB_API int16_t CFILLL(HostArray array, int32_t start) ORB_NOEXCEPT;
+ORB_API int16_t CFILLS(HostArray array, float start) ORB_NOEXCEPT;
+ORB_API int16_t CFILLD(HostArray array, double start) ORB_NOEXCEPT;
+/* Element i becomes start plus i repeated additions of step; True. */
+ORB_API int16_t CFILLINCRI(HostArray array, int16_t start, int16_t step) ORB_NOEXCEPT;
+ORB_API int16_t CFILLINCRL(HostArray array, int32_t start, int32_t step) ORB_NOEXCEPT;
+ORB_API int16_t CFILLINCRS(HostArray array, float start, float step) ORB_NOEXCEPT;
+ORB_API int16_t CFILLINCRD(HostArray array, double start, double step) ORB_NOEXCEPT;
+/* The largest covered element (the first of equals); 0 for an array without elements. */
+ORB_API int16_t CMAXI(HostArray array) ORB_NOEXCEPT;
+ORB_API int32_t CMAXL(HostArray array) ORB_NOEXCEPT;
+ORB_API float CMAXS(HostArray array) ORB_NOEXCEPT;
+ORB_API double CMAXD(HostArray array) ORB_NOEXCEPT;
+/* The smallest covered element; 0 for an array without elements. */
+ORB_API int16_t CMINI(HostArray array) ORB_NOEXCEPT;
+ORB_API int32_t CMINL(HostArray array) ORB_NOEXCEPT;
+ORB_API float CMINS(HostArray array) ORB_NOEXCEPT;
+ORB_API double CMIND(HostArray array) ORB_NOEXCEPT;
+/* Fills the 14-byte shape record (seven Integers: bounds of dimension 1 as the host gives them,
+ * the same bounds again, element size, dimension count, element count in its low 16 bits);
+ * True, or False for a null record address. */
+ORB_API int16_t CARRAYPRM(HostArray array, void* shape) ORB_NOEXCEPT;
+
+/* ==== Sorting ==== */
+
+/* Sorts the covered elements in place, ascending; True. Equal values (-0.0 and 0.0 among them)
+ * may end in any order; Single and Double not-a-number values go to the ends (by their sign
+ * bit), every other value in numeric order. */
+ORB_API int16_t CSORTI(HostArray array) ORB_NOEXCEPT;
+ORB_API int16_t CSORTL(HostArray array) ORB_NOEXCEPT;
+ORB_API int16_t CSORTS(HostArray array) ORB_NOEXCEPT;
+ORB_API int16_t CSORTD(HostArray array) ORB_NOEXCEPT;
+/* The same, descending. */
+ORB_API int16_t CREVERSESORTI(HostArray array) ORB_NOEXCEPT;
+ORB_API int16_t CREVERSESORTL(HostArray array) ORB_NOEXCEPT;
+ORB_API int16_t CREVERSESORTS(HostArray array) ORB_NOEXCEPT;
+ORB_API int16_t CREVERSESORTD(HostArray array) ORB_NOEXCEPT;
+/* Sorts count records of width bytes at the start of the string, letter case ignored, compared as
+ * zero-terminated texts (on past the width when no zero byte ends them); True, or False with the
+ * string untouched when it is empty, count < 2, width 0 or count x width exceeds its length. */
+ORB_API int16_t CSORTSTR(HostString* data, int16_t count, int16_t width) ORB_NOEXCEPT;
+/* The same, descending. */
+ORB_API int16_t CREVERSESORTSTR(HostString* data, int16_t count, int16_t width) ORB_NOEXCEPT;
+
+/* ==== Records ==== */
+/* A record routine cannot know the size of the record it is given: it touches exactly the bytes
+ * that the caller's count, start and length name, and the caller keeps them within the record.
+ * String fields of a record are 4-byte handles copied or cleared as bytes (a copy shares them, a
+ * clear drops them without releasing). A null record address does nothing (False, empty). */
+
+/* True when the first count bytes of both records are equal; False when any differs or count
+ * is 0. */
+ORB_API int16_t CTYPESCOMPARE(void* record1, void* record2, int16_t count) ORB_NOEXCEPT;
+/* Copies count bytes from source to destination, one byte at a time from the first. */
+ORB_API void CTYPESCOPY(void* source, void* destination, int16_t count) ORB_NOEXCEPT;
+/* Sets the first count bytes of the record to 0. */
+ORB_API void CTYPECLEAR(void* record, int16_t count) ORB_NOEXCEPT;
+/* A new string holding the first count bytes of the record. */
+ORB_API HostString CTYPETRANSFERT(void* record, int16_t count) ORB_NOEXCEPT;
+/* A new string holding length bytes of the record from byte start (1 = first) on; empty when
+ * start or length is 0. */
+ORB_API HostString CTYPEMID(void* record, int16_t start, int16_t length) ORB_NOEXCEPT;
+
+/* ==== Swaps ==== */
+
+/* The two variables exchange their values (bit patterns unchanged). */
+ORB_API void CSWAPI(int16_t* a, int16_t* b) ORB_NOEXCEPT;
+ORB_API void CSWAPL(int32_t* a, int32_t* b) ORB_NOEXCEPT;
+ORB_API void CSWAPS(float* a, float* b) ORB_NOEXCEPT;
+ORB_API void CSWAPD(double* a, double* b) ORB_NOEXCEPT;
+/* The two string variables exchange their contents; when the host cannot make a copy, both keep
+ * what they held. */
+ORB_API void CSWAPSTR(HostString* a, HostString* b) ORB_NOEXCEPT;
+
+/* ==== Values and ranges ==== */
+
+/* Stores the larger of the two values (as Longs) into result as a Long; the host's status. */
+ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2,
+                     HostVariant* result) ORB_NOEXCEPT;
+/* Stores the smaller of the two values into result as a Long; the host's status. */
+ORB_API int16_t CMIN(HostVariant* value1, HostVariant* value2,
+                     HostVariant* result) ORB_NOEXCEPT;
+/* True when low <= value <= high (as Longs). */
+ORB_API int16_t CBETWEEN(HostVariant* value, HostVariant* low,
+                         HostVariant* high) ORB_NOEXCEPT;
+/* True when low < value < high (as Longs). */
+ORB_API int16_t CTRUEBETWEEN(HostVariant* value, HostVariant* low,
+                             HostVariant* high) ORB_NOEXCEPT;
+
+/* ==== Integers ==== */
+
+/* -1, 0 or 1 by the sign of value. */
+ORB_API int16_t CSGN(int16_t value) ORB_NOEXCEPT;
+/* Adds 1 to the variable, wrapping around. */
+ORB_API void CINCRI(int16_t* variable) ORB_NOEXCEPT;
+ORB_API void CINCRL(int32_t* variable) ORB_NOEXCEPT;
+/* Subtracts 1 from the variable, wrapping around. */
+ORB_API void CDECRI(int16_t* variable) ORB_NOEXCEPT;
+ORB_API void CDECRL(int32_t* variable) ORB_NOEXCEPT;
+
+/* ==== Calendar arithmetic ====
+ * Dates are year, month, day Integers in the proleptic Gregorian calendar. A day number is a Long
+ * counting days with 1 January of year 1 as day 1. The day-number routines (CDAYOFWEEK,
+ * CDAYOFYEAR, CWEEKOFYEAR, CDATETOSCALAR, CSCALARTODATE) read the year as an unsigned 16-bit
+ * number: a negative year y stands for the year y + 65536 and year 0 for 65536, the year after
+ * 65535; they take no two-digit years. */
+
+/* -1 when the year (as given, signed: 0 and -4 are leap years, -100 is not) is a leap year. */
+ORB_API int16_t CISLEAPYEAR(int16_t year) ORB_NOEXCEPT;
+/* -1 when the date exists; years 0 to 99 are first read as 2000 to 2050 and 1951 to 1999. */
+ORB_API int16_t CISDATE(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
+/* The month's length (28 to 31), two-digit years read as by CISDATE; -1 for a month outside 1 to
+ * 12. */
+ORB_API int16_t CDAYSINMONTH(int16_t year, int16_t month) ORB_NOEXCEPT;
+/* The weekday: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any other mode 0
+ * (Monday) to 6; -1 for an invalid date. */
+ORB_API int16_t CDAYOFWEEK(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
+/* The day of the year, 1 to 366; -1 for an invalid date. */
+ORB_API int16_t CDAYOFYEAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
+/* The week of the year: mode 0 Sunday weeks from the week of 1 January (1 to 54); other modes
+ * Monday weeks, week 1 the first with four days of the year, earlier days 0 (mode 1: the week of
+ * 31 December before); late December may be week 53. -1 for an invalid date. */
+ORB_API int16_t CWEEKOFYEAR(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
+/* The day number of the date; -1 for an invalid date. */
+ORB_API int32_t CDATETOSCALAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
+/* Writes the date of day number n into year, month and day (null references are skipped) and
+ * answers the day. Day numbers 1 to 23,936,532 (31 December 65536) have a date, the year written
+ * as the Integer CDATETOSCALAR reads back (above 32767 negative, 65536 as 0); any other day number
+ * writes 0, 0, 0 and answers 0. */
+ORB_API int16_t CSCALARTODATE(int32_t n, int16_t* year, int16_t* month, int16_t* day) ORB_NOEXCEPT;
+
+/* ==== Time and balance values ====
+ * Times are whole minutes in Variants (Integer, Long, Single or Double; other kinds read as 0).
+ * Texts use the time separator of the international settings at the moment of the call. */
+
+/* Exactly width (1 to 11) characters: widths 1 and 2 the minutes' last digits, 3 and 4 hour digits
+ * then minutes, 5 to 11 hours, separator and minutes; blanks for leading hour zeros when fill is 0; minutes as hundredths of an hour when mode is -1; a row of "?" when the
+ * value does not fit. A negative value shows "-" first, then the value laid out as for width - 1.
+ * The empty string for width 0 or above 11, a negative value in width 1, or no memory. */
+ORB_API HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill,
+                                int16_t mode) ORB_NOEXCEPT;
+/* The value as "hh:nn" (CINTOFIXHOUR width 5 with zeros). */
+ORB_API HostString CINTOHOUR(HostVariant* value) ORB_NOEXCEPT;
+/* The value as five hour positions with leading blanks, separator, minutes (width 8). */
+ORB_API HostString CINTOBALANCE(HostVariant* value) ORB_NOEXCEPT;
+/* The value as five hour digits with leading zeros, separator, minutes (width 8). */
+ORB_API HostString CINTOBALANCEFILL(HostVariant* value) ORB_NOEXCEPT;
+/* The value as an optional "-", the hours without leading zeros, separator, two minute digits. */
+ORB_API HostString CINTOVARHOUR(HostVariant* value) ORB_NOEXCEPT;
+/* Stores the minutes that an hours-and-minutes text denotes («1:30», «130» and the blank-filled
+ * «    1:30» are 90; a leading "-" negates) into result as a Long, and answers the host's status
+ * of that store. */
+ORB_API int16_t CHOURTO(HostString* text, HostVariant* result) ORB_NOEXCEPT;
+/* -1 when 0 <= hours <= 23 and minutes and seconds are 0 to 59. */
+ORB_API int16_t CISHOUR(int16_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;
+/* -1 when -9999 <= hours <= 99999 and minutes and seconds are 0 to 59. */
+ORB_API int16_t CISBALANCE(int32_t hours, int16_t minutes, int16_t seconds) ORB_NOEXCEPT;
+/* The time wrapped once into a day: above 1439 less 1440, below 0 plus 1440. */
+ORB_API int16_t CADDTIME(int16_t time) ORB_NOEXCEPT;
+/* end - start, plus 1440 when negative (a span across midnight), in 16-bit arithmetic. */
+ORB_API int16_t CTIMEBETWEEN(int16_t start, int16_t end) ORB_NOEXCEPT;
+/* -1 when time lies from start to end (both wrapped once, both included; the span may cross
+ * midnight). */
+ORB_API int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) ORB_NOEXCEPT;
+/* The sum modulo one day of two "hh:nn:ss" texts of exactly 8 characters, in that form with the
+ * time separator; a field whose sum cannot show in two digits (digits are not checked) shows
+ * "??". The empty string when either text is not 8 characters long. */
+ORB_API HostString CADDTWOTIMES(const char* a, const char* b) ORB_NOEXCEPT;
+/* The local time of day in minutes (seconds dropped); -1 when the clock cannot be read. */
+ORB_API int16_t CCURRENTTIME(void) ORB_NOEXCEPT;
+
+/* ==== Date display ====
+ * The value is a day count of the host's date numbering (day 0 is 30 December 1899), shown under
+ * the date format of the international settings. */
+
+/* The formatted date; the empty string when there is no memory or the host cannot format it. */
+ORB_API HostString CINTODATE(int32_t value) ORB_NOEXCEPT;
+/* The empty string for 0, else as CINTODATE. */
+ORB_API HostString CINTODATENULL(int32_t value) ORB_NOEXCEPT;
+/* Ten blanks for 0, else as CINTODATE. */
+ORB_API HostString CINTODATEFILL(int32_t value) ORB_NOEXCEPT;
+
 /* ==== Profile files and international settings ==== */
 
 /* International settings of WIN.INI [intl], read again at each call (and kept for the routines
@@ -350,7 +517,9 @@ ORB_API HostString CGETWININI(int16_t selector) ORB_NOEXCEPT;
 /* An entry of a private profile file (default when missing). */
 ORB_API HostString CGETINI(const char* section, const char* entry, const char* default_value,
                            const char* file) ORB_NOEXCEPT;
-/* Writes an entry; non-zero when written, 0 otherwise (also for a CR or LF in any text). */
+/* Writes an entry; non-zero when written, 0 otherwise (also for a CR or LF in any text, and for
+ * a name that would not read back as written: "]" in the section, "=" or a leading "[" or ";" in
+ * the entry). */
 ORB_API int16_t CPUTINI(const char* section, const char* entry, const char* value,
                         const char* file) ORB_NOEXCEPT;
 /* A section's entries as name=value, each followed by a carriage return; the count of entries is

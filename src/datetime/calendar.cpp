@@ -1,7 +1,7 @@
 #include "datetime/calendar.h"
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::datetime {
 
@@ -57,9 +57,12 @@ std::int16_t DayOfWeek(std::int16_t year, std::int16_t month, std::int16_t day,
   if (n < 0) return -1;
   // Day 1 is a Monday; valid dates have n >= 1, so the remainders are never negative.
   switch (mode) {
-    case 0: return static_cast<std::int16_t>(n % 7);
-    case 1: return static_cast<std::int16_t>((n - 1) % 7 + 1);
-    default: return static_cast<std::int16_t>((n - 1) % 7);
+    case 0:
+      return static_cast<std::int16_t>(n % 7);
+    case 1:
+      return static_cast<std::int16_t>((n - 1) % 7 + 1);
+    default:
+      return static_cast<std::int16_t>((n - 1) % 7);
   }
 }
 
@@ -102,13 +105,17 @@ using orbeline::frame::Truth;
 
 extern "C" {
 
-int16_t CISLEAPYEAR(int16_t year) noexcept { return Truth(dt::IsLeapYear(year)); }
+int16_t CISLEAPYEAR(int16_t year) noexcept {
+  return Truth(dt::IsLeapYear(year));
+}
 
 int16_t CISDATE(int16_t year, int16_t month, int16_t day) noexcept {
   return Truth(dt::IsDate(year, month, day));
 }
 
-int16_t CDAYSINMONTH(int16_t year, int16_t month) noexcept { return dt::DaysInMonth(year, month); }
+int16_t CDAYSINMONTH(int16_t year, int16_t month) noexcept {
+  return dt::DaysInMonth(year, month);
+}
 
 int16_t CDAYOFWEEK(int16_t year, int16_t month, int16_t day, int16_t mode) noexcept {
   return dt::DayOfWeek(year, month, day, mode);

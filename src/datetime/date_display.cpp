@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "orbeline/orbeline.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::datetime {
 

@@ -3,11 +3,11 @@
 #include <atomic>
 #include <cstring>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 
 namespace orbeline::datetime {
@@ -27,8 +27,8 @@ std::uint32_t HundredthsOfHour(std::uint32_t minutes) noexcept {
 TimeValue SplitMinutes(std::int32_t value, bool hundredths) noexcept {
   TimeValue t;
   t.negative = value < 0;
-  t.magnitude = t.negative ? 0u - static_cast<std::uint32_t>(value)
-                           : static_cast<std::uint32_t>(value);
+  t.magnitude =
+      t.negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   t.hours = t.magnitude / 60;
   t.minutes = t.magnitude % 60;
   if (hundredths) t.minutes = HundredthsOfHour(t.minutes);
@@ -132,10 +132,12 @@ std::int32_t ReadHourText(Bytes text, char separator) noexcept {
   Bytes considered = text.first(text.size() < 9 ? text.size() : 9);
   const bool negative = considered[0] == '-';
   if (negative) considered = considered.subspan(1);
-  // The hour characters are gathered from the last towards the first. Only the characters the
-  // text gives are converted: zeros put in front of them would stop the conversion at a leading
-  // blank, and the blank-filled texts of the fixed widths would lose their hours.
-  char hours[7];
+  // The hour characters are gathered from the last towards the first, at the end of a field of
+  // zeros, and the field is converted whole: a sign or a tab after the zeros stops the digits
+  // («+1:30» is 30). Blanks leading the text's hour characters are the padding of the
+  // blank-filled widths and stand for those zeros, so there the conversion starts at the text's
+  // own characters («    1:30» is 90).
+  char hours[7] = {'0', '0', '0', '0', '0', '0', '0'};
   std::size_t hour_count = 0;
   char minutes[2] = {'0', '0'};
   std::size_t counter = 0;
@@ -157,8 +159,10 @@ std::int32_t ReadHourText(Bytes text, char separator) noexcept {
     }
     ++counter;
   }
+  std::size_t from = 0;
+  if (hour_count > 0 && hours[sizeof hours - hour_count] == ' ') from = sizeof hours - hour_count;
   const std::int32_t result =
-      FieldValue(hours + sizeof hours - hour_count, hour_count) * 60 + FieldValue(minutes, 2);
+      FieldValue(hours + from, sizeof hours - from) * 60 + FieldValue(minutes, 2);
   return negative ? -result : result;
 }
 
@@ -217,7 +221,8 @@ char TimeSeparator() noexcept {
 
 // One number through the host's digit picture; false unless the host wrote exactly the picture's
 // count of characters.
-bool HostDigitText(std::uint32_t value, const char* picture, char* out, std::size_t count) noexcept {
+bool HostDigitText(std::uint32_t value, const char* picture, char* out,
+                   std::size_t count) noexcept {
   char area[16] = {};
   const auto v = static_cast<std::int32_t>(value);
   if (frame::Host().FormatValue(HOST_TYPE_LONG, &v, picture, area, sizeof area) != 0) return false;
@@ -248,11 +253,17 @@ HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill, int16_t
   return frame::NewString(block.data(), block.size());
 }
 
-HostString CINTOHOUR(HostVariant* value) noexcept { return CINTOFIXHOUR(value, 5, -1, 0); }
+HostString CINTOHOUR(HostVariant* value) noexcept {
+  return CINTOFIXHOUR(value, 5, -1, 0);
+}
 
-HostString CINTOBALANCE(HostVariant* value) noexcept { return CINTOFIXHOUR(value, 8, 0, 0); }
+HostString CINTOBALANCE(HostVariant* value) noexcept {
+  return CINTOFIXHOUR(value, 8, 0, 0);
+}
 
-HostString CINTOBALANCEFILL(HostVariant* value) noexcept { return CINTOFIXHOUR(value, 8, -1, 0); }
+HostString CINTOBALANCEFILL(HostVariant* value) noexcept {
+  return CINTOFIXHOUR(value, 8, -1, 0);
+}
 
 HostString CINTOVARHOUR(HostVariant* value) noexcept {
   const dt::TimeValue t = dt::SplitMinutes(frame::VariantToLong(value), false);
@@ -277,9 +288,13 @@ int16_t CISBALANCE(int32_t hours, int16_t minutes, int16_t seconds) noexcept {
   return frame::Truth(dt::IsBalance(hours, minutes, seconds));
 }
 
-int16_t CADDTIME(int16_t time) noexcept { return dt::WrapTime(time); }
+int16_t CADDTIME(int16_t time) noexcept {
+  return dt::WrapTime(time);
+}
 
-int16_t CTIMEBETWEEN(int16_t start, int16_t end) noexcept { return dt::TimeBetween(start, end); }
+int16_t CTIMEBETWEEN(int16_t start, int16_t end) noexcept {
+  return dt::TimeBetween(start, end);
+}
 
 int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) noexcept {
   return frame::Truth(dt::CheckTime(time, start, end));

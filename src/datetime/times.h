@@ -55,8 +55,11 @@ void LayVarHour(const TimeValue& value, const HourDigits& digits, char separator
 
 // The minutes an hours-and-minutes text denotes, read from its end: the last two digits are the
 // minutes and the separator, where present, closes them early («1:5» is 65, «130» is 90); a
-// leading "-" negates. At most nine characters are looked at and seven hour digits kept. Each
-// part is read as a decimal number, blanks and tabs before it skipped («    1:30» is 90).
+// leading "-" negates. At most nine characters are looked at and seven hour digits kept. The
+// hours are read as a field of seven with zeros before the text's hour characters, so a sign or
+// tab there stops them («+1:30» is 30), save that blanks leading those characters are skipped
+// like the zeros they stand for («    1:30» is 90). The minutes are read as a decimal number of
+// their two characters, blanks and tabs before it skipped.
 std::int32_t ReadHourText(Bytes text, char separator) noexcept;
 
 // The sum modulo one day of two "hh:nn:ss" texts; false unless both are exactly 8 bytes long.

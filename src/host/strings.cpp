@@ -16,7 +16,9 @@ struct OrbHostString {
 namespace {
 
 std::atomic<std::int64_t> g_live{0};
-char g_empty[1] = {0};
+// The bytes of the empty string: one zero byte per thread, set again at every look, so that a
+// caller who writes the terminator harms no one and threads never share it.
+thread_local char t_empty[1] = {0};
 
 HostString Allocate(const void* data, std::uint16_t length) noexcept {
   auto* s = static_cast<OrbHostString*>(
@@ -40,8 +42,8 @@ extern "C" {
 char* HostStringDeref(HostString s, std::uint16_t* length) noexcept {
   if (s == nullptr) {
     if (length != nullptr) *length = 0;
-    g_empty[0] = 0;
-    return g_empty;
+    t_empty[0] = 0;
+    return t_empty;
   }
   if (length != nullptr) *length = s->length;
   return s->bytes;

@@ -30,27 +30,6 @@ std::optional<std::string> MatchEntry(const std::string& folder, const std::stri
   return std::nullopt;
 }
 
-void AddComponents(std::string_view path, std::vector<std::string>& parts) {
-  std::string piece;
-  auto flush = [&] {
-    if (piece.empty() || piece == ".") {
-    } else if (piece == "..") {
-      if (!parts.empty()) parts.pop_back();  // never above the root
-    } else {
-      parts.push_back(piece);
-    }
-    piece.clear();
-  };
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      flush();
-    } else {
-      piece.push_back(c);
-    }
-  }
-  flush();
-}
-
 }  // namespace
 
 std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
@@ -68,7 +47,7 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   if (dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/')) {
     parts = drives.current_dir[drive];
   }
-  AddComponents(dos_path, parts);
+  AppendDosComponents(dos_path, parts);
   std::string host = root;
   bool exists = true;
   for (const auto& part : parts) {

@@ -9,6 +9,7 @@
 #include <shared_mutex>
 
 #include "orbeline/environment.h"
+#include "platform/dos_files.h"
 #include "platform/profile_text.h"
 
 namespace orbeline::platform {
@@ -19,18 +20,9 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> SplitComponents(const std::string& path) {
+std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
-  std::string piece;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      if (!piece.empty()) parts.push_back(piece);
-      piece.clear();
-    } else {
-      piece.push_back(c);
-    }
-  }
-  if (!piece.empty()) parts.push_back(piece);
+  AppendDosComponents(path, parts);
   return parts;
 }
 
@@ -94,6 +86,27 @@ DriveTable& Table() {
 }
 
 }  // namespace
+
+void AppendDosComponents(std::string_view path, std::vector<std::string>& parts) {
+  std::string piece;
+  auto flush = [&] {
+    if (piece.empty() || piece == ".") {
+    } else if (piece == "..") {
+      if (!parts.empty()) parts.pop_back();  // never above the root
+    } else {
+      parts.push_back(piece);
+    }
+    piece.clear();
+  };
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else {
+      piece.push_back(c);
+    }
+  }
+  flush();
+}
 
 int DriveIndex(char letter) noexcept {
   if (letter >= 'a' && letter <= 'z') return letter - 'a';
@@ -181,12 +194,13 @@ int OrbSetCurrentDirectory(char drive, const char* dir) noexcept {
   const int d = DriveIndex(drive);
   if (d < 0 || dir == nullptr) return -1;
   try {
-    const std::string folder = orbeline::platform::Drives().folder[d];
-    if (folder.empty()) return -1;
+    // The folder is found as any DOS name is: without regard to case, never above the root.
     auto parts = orbeline::platform::SplitComponents(dir);
-    std::string host = folder;
-    for (const auto& p : parts) host += "/" + p;
-    if (!orbeline::platform::IsFolder(host)) return -1;
+    std::string dos_path{static_cast<char>('A' + d), ':'};
+    for (const auto& p : parts) dos_path += "\\" + p;
+    if (parts.empty()) dos_path += "\\";
+    const auto host = orbeline::platform::ResolveDosPath(dos_path);
+    if (!host || !orbeline::platform::IsFolder(*host)) return -1;
     return ChangeTable([&](DriveTable& t) {
       t.current_dir[d] = parts;
       return true;

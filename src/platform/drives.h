@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbeline::platform {
@@ -21,5 +22,9 @@ DriveTable Drives();
 
 // The drive index (0 for A:) of a letter, or -1.
 int DriveIndex(char letter) noexcept;
+
+// Adds the components of a DOS path (separated by backslashes or slashes) to parts: empty
+// components and "." are skipped, ".." drops the last part but never climbs above the root.
+void AppendDosComponents(std::string_view path, std::vector<std::string>& parts);
 
 }  // namespace orbeline::platform

@@ -69,8 +69,8 @@ int CopyNames(const std::vector<std::string>& names, char* out, int size) {
   std::size_t pos = 0;
   for (const auto& name : names) {
     if (pos + name.size() + 2 > room) {
-      const std::size_t fit = room - 2 - pos;
-      std::memcpy(out + pos, name.data(), fit);
+      // The previous name may already end at room - 2; then nothing of this one fits.
+      if (pos < room - 2) std::memcpy(out + pos, name.data(), room - 2 - pos);
       out[room - 2] = 0;
       out[room - 1] = 0;
       return size - 2;
@@ -91,6 +91,16 @@ std::string_view TrimmedDefault(const char* default_value) {
 
 bool HoldsLineBreak(const char* text) {
   return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
+}
+
+// Whether a new line for section and entry would read back as that same section and entry: a "]"
+// in a section name ends its header early, and an entry name holding "=" or starting (after
+// blanks) with "[" or ";" would read as another entry, a section header or a comment.
+bool ReadsBackAsWritten(const char* section, const char* entry) {
+  if (std::strchr(section, ']') != nullptr) return false;
+  if (std::strchr(entry, '=') != nullptr) return false;
+  const char* first = entry + std::strspn(entry, " \t");
+  return *first != '[' && *first != ';';
 }
 
 int GetFromHostFile(const std::optional<std::string>& host_path, const char* section,
@@ -135,6 +145,8 @@ int WritePrivateProfileString(const char* section, const char* entry, const char
   if (section == nullptr || file == nullptr || *file == 0) return 0;
   // A line break would end the line early and let the rest stand as entries of their own.
   if (HoldsLineBreak(section) || HoldsLineBreak(entry) || HoldsLineBreak(value)) return 0;
+  // A written entry would land in another section or entry, or be lost as a comment.
+  if (entry != nullptr && value != nullptr && !ReadsBackAsWritten(section, entry)) return 0;
   try {
     const auto host = ResolveDosPath(ProfileDosPath(file));
     if (!host) return 0;
@@ -150,7 +162,8 @@ int WritePrivateProfileString(const char* section, const char* entry, const char
       mode = st.st_mode & 07777;
     }
     const std::string changed = ProfileEdit(text, section, entry, value);
-    if (exists && changed == text) return 1;
+    // Nothing to change (a removal of what is not there): no file is made or rewritten.
+    if (changed == text) return 1;
 
     // Write the new text beside the old file and move it over, so that a failure part-way
     // never leaves a half-written profile.

@@ -20,8 +20,10 @@ int GetPrivateProfileString(const char* section, const char* entry, const char* 
 // The same over WIN.INI of the Windows directory.
 int GetProfileString(const char* section, const char* entry, const char* default_value,
                      char* out, int size) noexcept;
-// Writes section/entry=value; a null value deletes the entry, a null entry the whole section.
-// Answers non-zero on success, 0 when the file cannot be written or a text holds CR or LF.
+// Writes section/entry=value; a null value deletes the entry, a null entry the whole section
+// (removing what is not there changes nothing and makes no file). Answers non-zero on success, 0
+// when the file cannot be written, a text holds CR or LF, or the entry would not read back as
+// written (a "]" in the section name; an entry name holding "=" or starting with "[" or ";").
 int WritePrivateProfileString(const char* section, const char* entry, const char* value,
                               const char* file) noexcept;
 

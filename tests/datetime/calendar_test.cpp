@@ -21,9 +21,9 @@ struct YearCase {
 };
 
 TEST_F(CalendarTest, LeapYearsTakeTheYearAsGivenWithSignedRemainders) {
-  const YearCase cases[] = {{1900, 0}, {2000, -1}, {2024, -1}, {2023, 0}, {100, 0},  {0, -1},
-                            {96, -1},  {-4, -1},   {-100, 0},  {-400, -1}, {-1, 0}, {32767, 0},
-                            {-32768, -1}};
+  const YearCase cases[] = {{1900, 0}, {2000, -1}, {2024, -1},  {2023, 0}, {100, 0},
+                            {0, -1},   {96, -1},   {-4, -1},    {-100, 0}, {-400, -1},
+                            {-1, 0},   {32767, 0}, {-32768, -1}};
   for (const auto& c : cases) EXPECT_EQ(CISLEAPYEAR(c.year), c.leap) << c.year;
 }
 
@@ -34,15 +34,15 @@ struct DateCase {
 
 TEST_F(CalendarTest, IsDateReadsTwoDigitYears) {
   const DateCase cases[] = {
-      {0, 2, 29, -1},     // 2000
-      {50, 2, 29, 0},     // 2050
-      {51, 2, 29, 0},     // 1951
-      {96, 2, 29, -1},    // 1996
-      {100, 2, 29, 0},    // as given
-      {1900, 2, 29, 0},   {2000, 2, 29, -1}, {2024, 4, 31, 0}, {2024, 4, 30, -1},
-      {2024, 0, 1, 0},    {2024, 13, 1, 0},  {2024, 1, 0, 0},  {2024, 1, -1, 0},
-      {2024, -1, 1, 0},   {2024, 12, 31, -1}, {2024, 1, 32, 0}, {-4, 2, 29, -1},
-      {-100, 2, 29, 0},   {32767, 12, 31, -1},
+      {0, 2, 29, -1},   // 2000
+      {50, 2, 29, 0},   // 2050
+      {51, 2, 29, 0},   // 1951
+      {96, 2, 29, -1},  // 1996
+      {100, 2, 29, 0},  // as given
+      {1900, 2, 29, 0}, {2000, 2, 29, -1},   {2024, 4, 31, 0}, {2024, 4, 30, -1},
+      {2024, 0, 1, 0},  {2024, 13, 1, 0},    {2024, 1, 0, 0},  {2024, 1, -1, 0},
+      {2024, -1, 1, 0}, {2024, 12, 31, -1},  {2024, 1, 32, 0}, {-4, 2, 29, -1},
+      {-100, 2, 29, 0}, {32767, 12, 31, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CISDATE(c.year, c.month, c.day), c.expected)
@@ -51,9 +51,10 @@ TEST_F(CalendarTest, IsDateReadsTwoDigitYears) {
 }
 
 TEST_F(CalendarTest, DaysInMonthReadsTwoDigitYears) {
-  const DateCase cases[] = {{0, 2, 0, 29},    {51, 2, 0, 28},   {1900, 2, 0, 28}, {2000, 2, 0, 29},
-                            {2023, 13, 0, -1}, {2023, 0, 0, -1}, {2023, -1, 0, -1}, {2023, 1, 0, 31},
-                            {2023, 4, 0, 30},  {2023, 12, 0, 31}, {99, 2, 0, 28},  {96, 2, 0, 29}};
+  const DateCase cases[] = {{0, 2, 0, 29},     {51, 2, 0, 28},    {1900, 2, 0, 28},
+                            {2000, 2, 0, 29},  {2023, 13, 0, -1}, {2023, 0, 0, -1},
+                            {2023, -1, 0, -1}, {2023, 1, 0, 31},  {2023, 4, 0, 30},
+                            {2023, 12, 0, 31}, {99, 2, 0, 28},    {96, 2, 0, 29}};
   for (const auto& c : cases) {
     EXPECT_EQ(CDAYSINMONTH(c.year, c.month), c.expected) << c.year << "-" << c.month;
   }
@@ -65,10 +66,10 @@ TEST_F(CalendarTest, DayNumbersOfKnownDates) {
     std::int32_t number;
   };
   const Case cases[] = {
-      {1, 1, 1, 1},          {1900, 1, 1, 693596}, {1970, 1, 1, 719163}, {2000, 1, 1, 730120},
-      {2000, 2, 30, -1},     {2001, 2, 29, -1},    {1999, 13, 1, -1},    {1999, 0, 1, -1},
-      {1999, 1, -5, -1},     {1999, -3, 1, -1},    {400, 12, 31, 146097},
-      {99, 1, 1, 35795},  // year 99 itself, never 1999
+      {1, 1, 1, 1},         {1900, 1, 1, 693596},  {1970, 1, 1, 719163},
+      {2000, 1, 1, 730120}, {2000, 2, 30, -1},     {2001, 2, 29, -1},
+      {1999, 13, 1, -1},    {1999, 0, 1, -1},      {1999, 1, -5, -1},
+      {1999, -3, 1, -1},    {400, 12, 31, 146097}, {99, 1, 1, 35795},  // year 99 itself, never 1999
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CDATETOSCALAR(c.year, c.month, c.day), c.number)
@@ -99,12 +100,12 @@ TEST_F(CalendarTest, WeeksOfYearInEveryMode) {
   };
   const Case cases[] = {
       {2021, 1, 1, 0, 1},    {2021, 1, 1, 1, 53},  // the last week of 2020
-      {2021, 1, 1, 2, 0},    {2021, 1, 1, -1, 0},  {2021, 1, 4, 1, 1},   {2021, 1, 4, 2, 1},
-      {2000, 12, 31, 0, 54}, {2000, 1, 1, 0, 1},   {2000, 1, 2, 0, 2},  // Sunday starts week 2
-      {2000, 1, 1, 1, 52},                                              // 1999 had 52 weeks
+      {2021, 1, 1, 2, 0},    {2021, 1, 1, -1, 0},   {2021, 1, 4, 1, 1},   {2021, 1, 4, 2, 1},
+      {2000, 12, 31, 0, 54}, {2000, 1, 1, 0, 1},    {2000, 1, 2, 0, 2},  // Sunday starts week 2
+      {2000, 1, 1, 1, 52},                                               // 1999 had 52 weeks
       {2024, 12, 30, 1, 53}, {2024, 12, 31, 2, 53},  // 2025's week 1 has begun: still 53
-      {2020, 12, 31, 1, 53}, {2026, 1, 1, 1, 1},   {2027, 1, 1, 1, 53}, {2027, 1, 1, 2, 0},
-      {2027, 1, 3, 1, 53},   {2027, 1, 4, 1, 1},   {2024, 2, 30, 1, -1},
+      {2020, 12, 31, 1, 53}, {2026, 1, 1, 1, 1},    {2027, 1, 1, 1, 53},  {2027, 1, 1, 2, 0},
+      {2027, 1, 3, 1, 53},   {2027, 1, 4, 1, 1},    {2024, 2, 30, 1, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CWEEKOFYEAR(c.year, c.month, c.day, c.mode), c.week)
@@ -117,9 +118,9 @@ TEST_F(CalendarTest, ScalarToDateWritesYearMonthDayAndAnswersTheDay) {
     std::int32_t number;
     std::int16_t year, month, day;
   };
-  const Case cases[] = {{730120, 2000, 1, 1},  {1, 1, 1, 1},         {146097, 400, 12, 31},
-                        {730179, 2000, 2, 29}, {730180, 2000, 3, 1}, {730544, 2001, 2, 28},
-                        {730545, 2001, 3, 1},  {693655, 1900, 3, 1}, {3652059, 9999, 12, 31},
+  const Case cases[] = {{730120, 2000, 1, 1},   {1, 1, 1, 1},         {146097, 400, 12, 31},
+                        {730179, 2000, 2, 29},  {730180, 2000, 3, 1}, {730544, 2001, 2, 28},
+                        {730545, 2001, 3, 1},   {693655, 1900, 3, 1}, {3652059, 9999, 12, 31},
                         {5368709, 14700, 1, 10}};
   for (const auto& c : cases) {
     std::int16_t y = -7, m = -7, d = -7;
@@ -136,7 +137,7 @@ TEST_F(CalendarTest, ScalarToDateWritesYearMonthDayAndAnswersTheDay) {
 // from the week that holds 1 January (every day of the first 800 years, the first and last week
 // of every later year). The calendar is asked once a month and the days stepped
 // within it, so the walk stays quick under the sanitizers too.
-TEST_F(CalendarTest, EveryDayOfYearsOneToNineThousandAgreesWithTheStandardCalendar) {
+TEST_F(CalendarTest, EveryDayOfYearsOneTo9999AgreesWithTheStandardCalendar) {
   const sys_days first = year{1} / January / 1;
   int failures = 0;
   auto check = [&](bool ok, const char* what, int y, unsigned m, unsigned d, long got,
@@ -248,8 +249,8 @@ TEST_F(CalendarTest, YearZeroAndNegativeYearsAreReadAsUnsignedSixteenBitYears) {
 }
 
 TEST_F(CalendarTest, DayNumbersWithoutADateWriteZeros) {
-  const std::int32_t numbers[] = {0, -1, -730120, INT32_MIN, kLastDayNumber + 1, 5368710 * 100,
-                                  INT32_MAX};
+  const std::int32_t numbers[] = {
+      0, -1, -730120, INT32_MIN, kLastDayNumber + 1, 5368710 * 100, INT32_MAX};
   for (const std::int32_t n : numbers) {
     std::int16_t y = 9, m = 9, d = 9;
     EXPECT_EQ(CSCALARTODATE(n, &y, &m, &d), 0) << n;

@@ -49,8 +49,8 @@ TEST_F(DateDisplayTest, DatesUnderTheDefaultPicture) {
     std::int32_t value;
     const char* text;
   };
-  const Case cases[] = {{0, "30/12/1899"},      {1, "31/12/1899"},       {2, "01/01/1900"},
-                        {-1, "29/12/1899"},     {36526, "01/01/2000"},   {45351, "29/02/2024"},
+  const Case cases[] = {{0, "30/12/1899"},       {1, "31/12/1899"},      {2, "01/01/1900"},
+                        {-1, "29/12/1899"},      {36526, "01/01/2000"},  {45351, "29/02/2024"},
                         {2958465, "31/12/9999"}, {-657434, "01/01/0100"}};
   for (const auto& c : cases) EXPECT_EQ(Take(CINTODATE(c.value)), c.text) << c.value;
 }

@@ -72,18 +72,35 @@ TEST_F(TimesTest, FixedWidthTextsOfKnownValues) {
     const char* text;
   };
   const Case cases[] = {
-      {90, 5, -1, -1, "01:50"},  {90, 3, -1, 0, "130"},   {90, 4, -1, 0, "0130"},
-      {90, 4, 0, 0, " 130"},     {45, 2, -1, 0, "45"},    {60, 2, -1, 0, "??"},
-      {0, 3, 0, 0, "000"},       {0, 5, 0, 0, " 0:00"},   {7, 1, 0, 0, "7"},
-      {59, 1, 0, 0, "?"},        {1, 2, 0, -1, "02"},     {59, 5, -1, -1, "00:98"},
-      {61, 11, 0, 0, "       1:01"},                      {61, 11, 1, 0, "00000001:01"},
+      {90, 5, -1, -1, "01:50"},
+      {90, 3, -1, 0, "130"},
+      {90, 4, -1, 0, "0130"},
+      {90, 4, 0, 0, " 130"},
+      {45, 2, -1, 0, "45"},
+      {60, 2, -1, 0, "??"},
+      {0, 3, 0, 0, "000"},
+      {0, 5, 0, 0, " 0:00"},
+      {7, 1, 0, 0, "7"},
+      {59, 1, 0, 0, "?"},
+      {1, 2, 0, -1, "02"},
+      {59, 5, -1, -1, "00:98"},
+      {61, 11, 0, 0, "       1:01"},
+      {61, 11, 1, 0, "00000001:01"},
       {90, 8, 0, 1, "    1:30"},  // only mode -1 turns minutes into hundredths
-      {90, 0, -1, 0, ""},        {90, 12, -1, 0, ""},     {90, -1, -1, 0, ""},
+      {90, 0, -1, 0, ""},
+      {90, 12, -1, 0, ""},
+      {90, -1, -1, 0, ""},
       // Negative values: "-" first, then the layout of one position less.
-      {-90, 6, -1, 0, "-01:30"}, {-60, 6, 0, 0, "- 1:00"}, {-5, 2, -1, 0, "-5"},
-      {-10, 2, -1, 0, "??"},     {-599, 4, 0, 0, "-959"}, {-90, 5, -1, 0, "-0130"},
-      {-1, 1, -1, 0, ""},        {-90, 9, -1, -1, "-00001:50"},
-      {INT32_MIN, 11, -1, 0, "???????????"},              {-599999999, 11, 0, 0, "-9999999:59"},
+      {-90, 6, -1, 0, "-01:30"},
+      {-60, 6, 0, 0, "- 1:00"},
+      {-5, 2, -1, 0, "-5"},
+      {-10, 2, -1, 0, "??"},
+      {-599, 4, 0, 0, "-959"},
+      {-90, 5, -1, 0, "-0130"},
+      {-1, 1, -1, 0, ""},
+      {-90, 9, -1, -1, "-00001:50"},
+      {INT32_MIN, 11, -1, 0, "???????????"},
+      {-599999999, 11, 0, 0, "-9999999:59"},
       {INT32_MAX, 11, -1, 0, "35791394:07"},
   };
   for (const auto& c : cases) {
@@ -99,12 +116,18 @@ TEST_F(TimesTest, FixedWidthWrappersAndTheirLimits) {
     const char* text;
   };
   const Case cases[] = {
-      {CINTOHOUR, 90, "01:30"},          {CINTOHOUR, 5999, "99:59"},
-      {CINTOHOUR, 6000, "?????"},        {CINTOHOUR, -90, "-0130"},
-      {CINTOBALANCE, 90, "    1:30"},    {CINTOBALANCE, 0, "    0:00"},
-      {CINTOBALANCE, 5999999, "99999:59"}, {CINTOBALANCE, 6000000, "????????"},
-      {CINTOBALANCE, -90, "-   1:30"},   {CINTOBALANCEFILL, 90, "00001:30"},
-      {CINTOBALANCEFILL, -599999, "-9999:59"}, {CINTOBALANCEFILL, -600000, "????????"},
+      {CINTOHOUR, 90, "01:30"},
+      {CINTOHOUR, 5999, "99:59"},
+      {CINTOHOUR, 6000, "?????"},
+      {CINTOHOUR, -90, "-0130"},
+      {CINTOBALANCE, 90, "    1:30"},
+      {CINTOBALANCE, 0, "    0:00"},
+      {CINTOBALANCE, 5999999, "99999:59"},
+      {CINTOBALANCE, 6000000, "????????"},
+      {CINTOBALANCE, -90, "-   1:30"},
+      {CINTOBALANCEFILL, 90, "00001:30"},
+      {CINTOBALANCEFILL, -599999, "-9999:59"},
+      {CINTOBALANCEFILL, -600000, "????????"},
   };
   for (const auto& c : cases) {
     HostVariant v = LongVariant(c.minutes);
@@ -114,17 +137,16 @@ TEST_F(TimesTest, FixedWidthWrappersAndTheirLimits) {
 
 // Every width, both fills and both modes, at and around the largest value each width shows.
 TEST_F(TimesTest, EveryWidthAtAndAroundItsLimit) {
-  const std::int64_t limits[] = {0,       9,        59,        599,        5999,      5999,
-                                 59999,   599999,   5999999,   59999999,   599999999, 2147483647};
+  const std::int64_t limits[] = {0,     9,      59,      599,      5999,      5999,
+                                 59999, 599999, 5999999, 59999999, 599999999, 2147483647};
   for (std::int16_t width = 0; width <= 12; ++width) {
     for (const std::int16_t fill : {0, -1}) {
       for (const std::int16_t mode : {0, -1}) {
         const bool shown = width >= 1 && width <= 11;
         const std::int64_t limit = shown ? limits[width] : 0;
         const std::int64_t negative_limit = width >= 2 && shown ? limits[width - 1] : -1;
-        const std::int64_t values[] = {0,          1,  limit - 1,           limit,
-                                       limit + 1,  -1, -negative_limit,     -negative_limit - 1,
-                                       -limit};
+        const std::int64_t values[] = {
+            0, 1, limit - 1, limit, limit + 1, -1, -negative_limit, -negative_limit - 1, -limit};
         for (const std::int64_t wide : values) {
           if (wide < INT32_MIN || wide > INT32_MAX) continue;
           const auto v = static_cast<std::int32_t>(wide);
@@ -185,9 +207,14 @@ TEST_F(TimesTest, VariableWidthTexts) {
     std::int32_t minutes;
     const char* text;
   };
-  const Case cases[] = {{90, "1:30"},          {0, "0:00"},          {59, "0:59"},
-                        {6000, "100:00"},      {-90, "-1:30"},       {-59, "-0:59"},
-                        {INT32_MAX, "35791394:07"}, {INT32_MIN, "-35791394:08"},
+  const Case cases[] = {{90, "1:30"},
+                        {0, "0:00"},
+                        {59, "0:59"},
+                        {6000, "100:00"},
+                        {-90, "-1:30"},
+                        {-59, "-0:59"},
+                        {INT32_MAX, "35791394:07"},
+                        {INT32_MIN, "-35791394:08"},
                         {599999940, "9999999:00"}};
   for (const auto& c : cases) EXPECT_EQ(VarHour(c.minutes), c.text) << c.minutes;
 }
@@ -198,16 +225,37 @@ TEST_F(TimesTest, HourTextsReadBack) {
     std::int32_t minutes;
   };
   const Case cases[] = {
-      {"1:30", 90},        {"130", 90},        {"-1:30", -90},       {"1:5", 65},
-      {"45", 45},          {"5", 5},           {"12345:00", 740700}, {"", 0},
-      {"1:75", 135},       {"1:", 60},         {":30", 30},          {"-", 0},
-      {"123456789", 1234567 * 60 + 89},        // seven hour digits are kept
-      {"1234567890", 1234567 * 60 + 89},       // the tenth character is not looked at
+      {"1:30", 90},
+      {"130", 90},
+      {"-1:30", -90},
+      {"1:5", 65},
+      {"45", 45},
+      {"5", 5},
+      {"12345:00", 740700},
+      {"", 0},
+      {"1:75", 135},
+      {"1:", 60},
+      {":30", 30},
+      {"-", 0},
+      {"123456789", 1234567 * 60 + 89},   // seven hour digits are kept
+      {"1234567890", 1234567 * 60 + 89},  // the tenth character is not looked at
       {"-12345678", -(123456 * 60 + 78)},
-      {"    1:30", 90},    // blank-filled texts of the fixed widths
-      {"-   1:30", -90},   {"\t2:00", 120},     {"+1:30", 90},
-      {"1-30", 30},        // a minus ends the reading
-      {"ab:cd", 0},        {"1x:30", 90},       {"x1:30", 30},
+      {"    1:30", 90},  // blank-filled texts of the fixed widths
+      {"-   1:30", -90},
+      {"  +1:30", 90},
+      {" \t2:00", 120},
+      // Otherwise zeros stand before the hour characters, so a sign or tab leading them stops
+      // the hour digits; only a full field of seven is read as the characters alone.
+      {"+1:30", 30},
+      {"+130", 30},
+      {"\t2:00", 0},
+      {"1+2:00", 60},
+      {"     +130", 90},
+      {"\t     130", 90},
+      {"1-30", 30},  // a minus ends the reading
+      {"ab:cd", 0},
+      {"1x:30", 90},
+      {"x1:30", 30},
       {"1:23:45", 21 * 60 + 45},  // a second separator starts the hours again
   };
   for (const auto& c : cases) EXPECT_EQ(HourTo(c.text), c.minutes) << "«" << c.text << "»";
@@ -231,8 +279,8 @@ TEST_F(TimesTest, HourToAnswersTheStatusOfTheStore) {
 TEST_F(TimesTest, ChecksWrapsAndSpans) {
   EXPECT_EQ(CISHOUR(23, 59, 59), -1);
   EXPECT_EQ(CISHOUR(0, 0, 0), -1);
-  const std::int16_t bad_hours[][3] = {{24, 0, 0}, {-1, 0, 0}, {0, 60, 0}, {0, 0, 60}, {0, -1, 0},
-                                       {0, 0, -1}};
+  const std::int16_t bad_hours[][3] = {{24, 0, 0}, {-1, 0, 0}, {0, 60, 0},
+                                       {0, 0, 60}, {0, -1, 0}, {0, 0, -1}};
   for (const auto& h : bad_hours) EXPECT_EQ(CISHOUR(h[0], h[1], h[2]), 0) << h[0] << h[1] << h[2];
   EXPECT_EQ(CISBALANCE(-9999, 0, 0), -1);
   EXPECT_EQ(CISBALANCE(99999, 59, 59), -1);
@@ -241,22 +289,22 @@ TEST_F(TimesTest, ChecksWrapsAndSpans) {
   EXPECT_EQ(CISBALANCE(0, 60, 0), 0);
   EXPECT_EQ(CISBALANCE(0, 0, -1), 0);
 
-  const std::int16_t wraps[][2] = {{1500, 60}, {-60, 1380}, {3000, 1560}, {1440, 0},   {1439, 1439},
-                                   {0, 0},     {-1, 1439},  {-2000, -560}, {32767, 31327},
-                                   {-32768, -31328}};
+  const std::int16_t wraps[][2] = {{1500, 60},     {-60, 1380},     {3000, 1560}, {1440, 0},
+                                   {1439, 1439},   {0, 0},          {-1, 1439},   {-2000, -560},
+                                   {32767, 31327}, {-32768, -31328}};
   for (const auto& w : wraps) EXPECT_EQ(CADDTIME(w[0]), w[1]) << w[0];
 
-  const std::int16_t spans[][3] = {{540, 1020, 480}, {1380, 60, 120}, {60, 60, 0}, {0, 1439, 1439},
-                                   {1439, 0, 1}, {-32768, 32767, 1439}};
+  const std::int16_t spans[][3] = {{540, 1020, 480}, {1380, 60, 120}, {60, 60, 0},
+                                   {0, 1439, 1439},  {1439, 0, 1},    {-32768, 32767, 1439}};
   for (const auto& s : spans) EXPECT_EQ(CTIMEBETWEEN(s[0], s[1]), s[2]) << s[0] << " " << s[1];
 
   struct Check {
     std::int16_t time, start, end, inside;
   };
-  const Check checks[] = {{600, 540, 1020, -1}, {60, 1320, 120, -1}, {600, 1320, 120, 0},
-                          {540, 540, 540, -1},  {541, 540, 540, 0},  {30, -60, 60, -1},
+  const Check checks[] = {{600, 540, 1020, -1},  {60, 1320, 120, -1},  {600, 1320, 120, 0},
+                          {540, 540, 540, -1},   {541, 540, 540, 0},   {30, -60, 60, -1},
                           {1020, 540, 1020, -1}, {1021, 540, 1020, 0}, {1439, 1320, 120, -1},
-                          {0, 1320, 120, -1},   {1500, 1320, 120, 0}, {60, 1500, 1500, -1},
+                          {0, 1320, 120, -1},    {1500, 1320, 120, 0}, {60, 1500, 1500, -1},
                           {-30, -60, 60, 0}};  // the time itself is not wrapped
   for (const auto& c : checks) {
     EXPECT_EQ(CCHECKTIME(c.time, c.start, c.end), c.inside)
@@ -271,10 +319,13 @@ TEST_F(TimesTest, SumsOfTwoTimeTexts) {
     const char* sum;
   };
   const Case cases[] = {
-      {"23:59:59", "00:00:01", "00:00:00"}, {"10:30:45", "02:45:30", "13:16:15"},
-      {"23:00:00", "23:00:00", "22:00:00"}, {"00:00:00", "00:00:00", "00:00:00"},
+      {"23:59:59", "00:00:01", "00:00:00"},
+      {"10:30:45", "02:45:30", "13:16:15"},
+      {"23:00:00", "23:00:00", "22:00:00"},
+      {"00:00:00", "00:00:00", "00:00:00"},
       {"12.34.56", "01x01x01", "13:35:57"},  // the separators are not looked at
-      {"2:30:00", "00:00:00", ""},           {"00:00:00", "000:00:00", ""},
+      {"2:30:00", "00:00:00", ""},
+      {"00:00:00", "000:00:00", ""},
       {"", "00:00:00", ""},
       {"00:00:99", "00:00:99", "00:01:??"},  // 198 seconds less 60 cannot show in two digits
       {"00:00:0a", "00:00:00", "00:00:49"},  // digits are not checked: 'a' counts 49
@@ -298,8 +349,13 @@ TEST_F(TimesTest, ChangedTimeSeparatorIsSeenByTheNextCall) {
   EXPECT_EQ(Take(CADDTWOTIMES("01:00:00", "01:00:00")), "02.00.00");
 
   WriteWinIni("[intl]\r\nsTime=\r\n");  // an empty separator is the zero byte
-  EXPECT_EQ(Take(CINTOHOUR(&ninety)), std::string("01\0" "30", 5));
-  EXPECT_EQ(HourTo(std::string("1\0" "30", 4)), 90);
+  EXPECT_EQ(Take(CINTOHOUR(&ninety)), std::string("01\0"
+                                                  "30",
+                                                  5));
+  EXPECT_EQ(HourTo(std::string("1\0"
+                               "30",
+                               4)),
+            90);
 
   WriteWinIni("[intl]\r\nsTime=h:m\r\n");
   EXPECT_EQ(Take(CINTOVARHOUR(&ninety)), "1h30");
@@ -383,7 +439,9 @@ TEST_F(TimesTest, RefusedHostFormattingGivesTheEmptyString) {
 class FixedClock : public platform::ForwardingEnvironment {
  public:
   FixedClock(int hour, int minute, bool fails)
-      : ForwardingEnvironment(platform::RealEnvironment()), hour_(hour), minute_(minute),
+      : ForwardingEnvironment(platform::RealEnvironment()),
+        hour_(hour),
+        minute_(minute),
         fails_(fails) {}
   std::time_t Now() override { return 1000; }
   bool LocalTime(std::time_t t, struct tm* out) override {

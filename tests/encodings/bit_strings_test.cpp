@@ -89,6 +89,13 @@ TEST_F(BitStrings, HighBitNumbersOfLongStrings) {
   EXPECT_EQ(CFINDBITSET(s.address(), -1), -32768);  // found at 32,768, shown as negative
   EXPECT_EQ(CFINDBITSET(s.address(), -32768), -1);  // the only later match is bit 65,535
   EXPECT_EQ(CFINDBITRESET(s.address(), 32767), -32767);
+
+  // Bits past 65,535 cannot be addressed, so the searches never report them.
+  OwnedString far = MakeString(std::string(8192, '\0') + "\x80");
+  EXPECT_EQ(CFINDBITSET(far.address(), -1), -1);
+  EXPECT_EQ(CGETBIT(far.address(), 0), 0);
+  OwnedString full = MakeString(std::string(8192, '\xFF') + "\0");
+  EXPECT_EQ(CFINDBITRESET(full.address(), -1), -1);
 }
 
 TEST_F(BitStrings, WholeStringRoutines) {
@@ -116,6 +123,60 @@ TEST_F(BitStrings, WholeStringRoutines) {
   CREVERSEALLBITS(s.address());
   CREVERSEALLBITS(s.address());
   EXPECT_EQ(s.bytes(), "\x01\x00\xC0"s);
+}
+
+// The whole-string routines reach every byte of a long string except where the bit moves keep
+// their span of length mod 8,192; the palindrome test compares every mirror pair.
+TEST_F(BitStrings, WholeStringRoutinesOnLongStrings) {
+  enum class Check { kAllBytes, kUnchanged, kFirstByteMirrorsLast, kAnswerOnly };
+  struct Case {
+    const char* name;
+    std::int16_t (*routine)(HostString*);
+    std::string before;
+    std::int16_t answer;
+    Check check;
+    char fill;  // for kAllBytes
+  };
+  std::string palindrome(10000, '\0');
+  palindrome[999] = '\x80';
+  palindrome[9000] = '\x01';
+  std::string broken = palindrome;
+  broken[999] = '\0';  // the pair lies beyond a span of 10,000 mod 8,192 bytes
+  const auto set_all = [](HostString* s) noexcept { return CSETALLBITS(s, 1); };
+  std::string mirrored(10000, '\0');
+  mirrored[9999] = '\x01';
+  const Case cases[] = {
+      {"toggle 16384", CTOGGLEALLBITS, std::string(16384, '\x5A'), -1, Check::kAllBytes, '\xA5'},
+      {"toggle 65535", CTOGGLEALLBITS, std::string(65535, '\0'), -1, Check::kAllBytes, '\xFF'},
+      {"set all 65535", set_all, std::string(65535, '\0'), -1, Check::kAllBytes, '\xFF'},
+      {"reverse 8192", CREVERSEALLBITS, std::string(8191, '\x01') + "\x02", -1, Check::kUnchanged,
+       0},
+      {"reverse 16384", CREVERSEALLBITS, std::string(16383, '\x01') + "\x02", -1,
+       Check::kUnchanged, 0},
+      {"reverse 10000", CREVERSEALLBITS, mirrored, -1, Check::kFirstByteMirrorsLast, 0},
+      {"by char 8192", CREVERSEALLBITSBYCHAR, std::string(8192, '\x01'), -1, Check::kUnchanged, 0},
+      {"palindrome 10000", CISBITPALINDROME, palindrome, -1, Check::kAnswerOnly, 0},
+      {"palindrome broken far in", CISBITPALINDROME, broken, 0, Check::kAnswerOnly, 0},
+  };
+  for (const Case& c : cases) {
+    OwnedString s = MakeString(c.before);
+    EXPECT_EQ(c.routine(s.address()), c.answer) << c.name;
+    const std::string after = s.bytes();
+    ASSERT_EQ(after.size(), c.before.size()) << c.name;
+    switch (c.check) {
+      case Check::kAllBytes:
+        EXPECT_EQ(after, std::string(c.before.size(), c.fill)) << c.name;
+        break;
+      case Check::kUnchanged:
+      case Check::kAnswerOnly:
+        EXPECT_EQ(after, c.before) << c.name;
+        break;
+      case Check::kFirstByteMirrorsLast:
+        EXPECT_EQ(after.front(), '\x80') << c.name;
+        EXPECT_EQ(after.find_first_not_of('\0', 1), std::string::npos) << c.name;
+        break;
+    }
+  }
 }
 
 TEST_F(BitStrings, SetAllBits) {

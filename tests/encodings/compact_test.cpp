@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "encodings/byte_transforms.h"
 #include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
@@ -97,6 +98,22 @@ TEST_F(Compact, EbcdicInPlace) {
   EXPECT_NE(every.bytes(), all);
   CCNVEBCDICTOASCII(every.address());
   EXPECT_EQ(every.bytes(), all);
+
+  // The translations have no span limit: every byte of the longest string is translated.
+  std::string longest;
+  for (std::size_t i = 0; i < 65535; ++i) longest.push_back(static_cast<char>(i % 251));
+  OwnedString whole = MakeString(longest);
+  EXPECT_EQ(CCNVASCIITOEBCDIC(whole.address()), -1);
+  const std::string translated = whole.bytes();
+  ASSERT_EQ(translated.size(), longest.size());
+  for (std::size_t i : {std::size_t{0}, std::size_t{8191}, std::size_t{8192}, std::size_t{40000},
+                        std::size_t{65534}}) {
+    EXPECT_EQ(static_cast<std::uint8_t>(translated[i]),
+              encodings::kAsciiToEbcdic[static_cast<std::uint8_t>(longest[i])])
+        << i;
+  }
+  EXPECT_EQ(CCNVEBCDICTOASCII(whole.address()), -1);
+  EXPECT_EQ(whole.bytes(), longest);
 
   OwnedString empty;
   EXPECT_EQ(CCNVASCIITOEBCDIC(empty.address()), 0);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,58 @@ TEST_F(SharedStateConcurrency, RefreshesAndReadersNeverSeeHalfAFormat) {
           const auto h = frame::TimeFormat();
           if (std::strcmp(h.text, "hh:nn") != 0) bad = true;
           (void)frame::State().timeSeparator.load();
+        }
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_FALSE(bad.load());
+}
+
+TEST_F(SharedStateConcurrency, EmptyStringsAndProfileWritesFromManyThreads) {
+  // Every thread reads the empty string (the null handle) over and over, and writes entries of
+  // its own into one profile file; no entry may be lost.
+  constexpr int kThreads = 6;
+  constexpr int kEntries = 20;
+  std::atomic<bool> bad{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEntries; ++i) {
+        std::uint16_t n = 1;
+        const char* p = HostStringDeref(nullptr, &n);
+        if (n != 0 || p == nullptr || *p != 0) bad = true;
+        const std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
+        if (CPUTINI("s", key.c_str(), key.c_str(), "C:\\shared.ini") == 0) bad = true;
+        if (test::Take(CGETINI("s", "none", "", "C:\\shared.ini")) != "") bad = true;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_FALSE(bad.load());
+  std::int16_t count = 0;
+  test::Take(CGETSECTIONITEMS("s", "C:\\shared.ini", &count));
+  EXPECT_EQ(count, kThreads * kEntries);
+}
+
+TEST_F(SharedStateConcurrency, PathsResolveWhileTheCurrentDirectoryChanges) {
+  std::filesystem::create_directories(drive_root() / "A");
+  std::filesystem::create_directories(drive_root() / "B");
+  std::atomic<bool> bad{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      char out[4096];
+      for (int i = 0; i < 100; ++i) {
+        if (t == 0) {
+          OrbSetCurrentDirectory('C', i % 2 ? "\\A" : "\\B");
+        } else {
+          const int n = OrbResolvePath("x.txt", out, sizeof out);
+          const std::string got(out, n > 0 ? static_cast<std::size_t>(n) : 0);
+          const std::string root = drive_root().string();
+          if (got != root + "/x.txt" && got != root + "/A/x.txt" && got != root + "/B/x.txt") {
+            bad = true;
+          }
         }
       }
     });

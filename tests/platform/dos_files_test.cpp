@@ -48,6 +48,29 @@ TEST_F(DosPaths, RelativeNamesStartAtTheDrivesCurrentDirectory) {
   EXPECT_EQ(OrbSetCurrentDirectory('C', "\\Missing"), -1);
 }
 
+TEST_F(DosPaths, ACurrentDirectoryIsFoundWithoutRegardToCaseAndStaysBelowTheRoot) {
+  fs::create_directories(drive_root() / "Work" / "Deep");
+  struct Case {
+    const char* dir;
+    const char* file;      // a relative name resolved afterwards
+    const char* expected;  // below the drive root
+  } cases[] = {
+      {"\\WORK\\deep", "a.txt", "Work/Deep/a.txt"},
+      {"\\Work\\..\\..\\..", "b.txt", "b.txt"},
+      {"\\..\\Work\\.\\Deep\\..", "c.txt", "Work/c.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(OrbSetCurrentDirectory('C', c.dir), 0) << c.dir;
+    EXPECT_EQ(Host(c.file), Under(c.expected)) << c.dir;
+    EXPECT_EQ(Host("..\\..\\..\\x"), Under("x")) << c.dir;
+  }
+  // The same holds for a current directory named in the settings file.
+  const auto settings = WriteFile("cur.ini", "[drives]\nC=" + drive_root().string() +
+                                                 "\n[current]\nC=\\Work\\..\\..\\..\n");
+  ASSERT_EQ(OrbEnvironmentLoad(settings.c_str()), 0);
+  EXPECT_EQ(Host("d.txt"), Under("d.txt"));
+}
+
 TEST_F(DosPaths, SettingsFileMapsDrives) {
   fs::create_directories(drive_root() / "d-drive");
   const auto settings = WriteFile("settings.ini", "[drives]\nC=" + drive_root().string() +

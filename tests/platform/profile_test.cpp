@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -121,6 +122,13 @@ TEST_F(ProfileFiles, ListsEntryNamesAndCutsAListThatDoesNotFit) {
   n = platform::GetPrivateProfileString("none", nullptr, "", out, sizeof out, "C:\\list.ini");
   EXPECT_EQ(n, 0);
   EXPECT_EQ(out[0], 0);
+  // A name that ends one byte before the end of the area, with more names after it: the list
+  // stops there, still ending with two zero bytes.
+  WriteFile("edge.ini", "[s]\r\nabcdef=1\r\nx=2\r\n");
+  std::memset(out, 0x7f, sizeof out);
+  n = platform::GetPrivateProfileString("s", nullptr, "", out, 8, "C:\\edge.ini");
+  EXPECT_EQ(n, 6);
+  EXPECT_EQ(std::string(out, 9), std::string("abcdef\0\0\x7f", 9));
 }
 
 TEST_F(ProfileFiles, ReadOnlyFilesAndLineBreaksAreRefusedUntouched) {
@@ -136,6 +144,33 @@ TEST_F(ProfileFiles, ReadOnlyFilesAndLineBreaksAreRefusedUntouched) {
     EXPECT_EQ(platform::WritePrivateProfileString(bad, "x", "1", "C:\\ro.ini"), 0);
   }
   EXPECT_EQ(ReadFile(path), "[a]\r\nx=1\r\n");
+
+  // Names that the file could not hold as written: they would be read back as another section,
+  // as a comment, or as a different entry, so the write would land somewhere else.
+  struct Name {
+    const char* section;
+    const char* key;
+  } unwritable[] = {
+      {"b]x", "k"},     // read back as section [b]
+      {"a", "[b]"},     // the line would open section [b]
+      {"a", " [b]"},
+      {"a", ";k"},      // a comment
+      {"a", "k=1"},     // read back as entry k
+  };
+  for (const auto& n : unwritable) {
+    EXPECT_EQ(platform::WritePrivateProfileString(n.section, n.key, "1", "C:\\ro.ini"), 0)
+        << n.section << "/" << n.key;
+  }
+  EXPECT_EQ(ReadFile(path), "[a]\r\nx=1\r\n");
+  // Such characters elsewhere in a name, and anywhere in a value, are written and read back.
+  EXPECT_NE(platform::WritePrivateProfileString("[c", "a]b;c[", "=[d];", "C:\\ro.ini"), 0);
+  EXPECT_EQ(Get("[c", "a]b;c[", "", "C:\\ro.ini"), "=[d];");
+}
+
+TEST_F(ProfileFiles, RemovingFromAMissingFileMakesNoFile) {
+  EXPECT_NE(platform::WritePrivateProfileString("s", "k", nullptr, "C:\\none.ini"), 0);
+  EXPECT_NE(platform::WritePrivateProfileString("s", nullptr, nullptr, "C:\\none.ini"), 0);
+  EXPECT_FALSE(fs::exists(drive_root() / "none.ini"));
 }
 
 TEST_F(ProfileFiles, AReplacementKeepsPermissionsAndAFailedOneKeepsTheFile) {

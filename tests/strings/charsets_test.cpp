@@ -326,6 +326,33 @@ TEST_F(CharsetsTest, InsertBlocksNeverWritesPastItsDestination) {
   }
 }
 
+// A result described as a copy of an argument is a string of its own, never the caller's handle.
+TEST_F(CharsetsTest, CopiesAreNewStrings) {
+  OwnedString text = MakeString("a~b");
+  OwnedString none = MakeString("");
+  OwnedString absent = MakeString("z");
+  struct Case {
+    const char* name;
+    HostString result;
+  };
+  const Case cases[] = {
+      {"filter an empty list", CFILTERCHARS(text.address(), none.address())},
+      {"filter an absent character", CFILTERCHARS(text.address(), absent.address())},
+      {"keep with an empty list", CFILTERNOTCHARS(text.address(), none.address())},
+      {"prefix absent", CFILTERFIRSTCHARS(text.address(), absent.address())},
+      {"no delimiters", CFILTERBLOCKS(text.address(), none.address())},
+      {"mask without data", CINSERTBYMASK(text.address(), none.address(), none.address())},
+      {"template without blocks", CINSERTBLOCKS(text.address(), none.address())},
+      {"template by without blocks",
+       CINSERTBLOCKSBY(text.address(), none.address(), none.address())},
+  };
+  for (const Case& c : cases) {
+    OwnedString result(c.result);
+    EXPECT_NE(result.get(), text.get()) << c.name;
+    EXPECT_EQ(result.bytes(), "a~b") << c.name;
+  }
+}
+
 TEST_F(CharsetsTest, NoScratchGivesTheEmptyString) {
   OwnedString text = MakeString("a-b~c");
   OwnedString list = MakeString("-");

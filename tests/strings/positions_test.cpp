@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "frame/random.h"
-#include "strings/positions_core.h"
 #include "orbeline/orbeline.h"
+#include "strings/positions_core.h"
 #include "support/fixture.h"
 
 namespace {
@@ -66,6 +66,33 @@ TEST_F(PositionsTest, ReverseOfEveryLengthAroundTheWordSize) {
     const std::string text = Pattern(n);
     OwnedString s = MakeString(text);
     EXPECT_EQ(Take(CREVERSE(s.address())), std::string(text.rbegin(), text.rend())) << n;
+  }
+}
+
+// A result equal to the text is still a string of its own, never the caller's handle.
+TEST_F(PositionsTest, UnchangedResultsAreNewStrings) {
+  OwnedString text = MakeString("abcba");
+  OwnedString one = MakeString("a");
+  OwnedString none = MakeString("");
+  struct Case {
+    const char* name;
+    HostString result;
+    const OwnedString& argument;
+  };
+  const Case cases[] = {
+      {"reverse of a palindrome", CREVERSE(text.address()), text},
+      {"scroll left of one byte", CSCROLLL(one.address()), one},
+      {"scroll right of one byte", CSCROLLR(one.address()), one},
+      {"the only block", CGETBLOCK(text.address(), 1, 100), text},
+      {"resize to the same length", CRESIZESTRING(text.address(), 5), text},
+      {"remove at position 0", CREMOVEONECHAR(text.address(), 0), text},
+      {"remove a block of 0", CREMOVEBLOCKCHAR(text.address(), 1, 0), text},
+      {"insert nothing", CINSERTCHARS(text.address(), 2, none.address()), text},
+  };
+  for (const Case& c : cases) {
+    OwnedString result(c.result);
+    EXPECT_NE(result.get(), c.argument.get()) << c.name;
+    EXPECT_EQ(result.bytes(), c.argument.bytes()) << c.name;
   }
 }
 

@@ -138,6 +138,9 @@ TEST_F(ProperNames, ListDrivenExamples) {
       {"mc", "mc", 8, "Mc"},                           // a prefix at the end has no next letter
       {"x mc", "mc", 8, "X Mc"},                       // ... also after a blank
       {"x de la y", "de la", 0, "X de la Y"},          // the word ends one blank before the end
+      // A blank entry as a prefix takes the text's own leading blank; the listed word right
+      // after that run is still restored as listed.
+      {" de x", "de/ ", 8, " de X"},
       {"jean-paul", "", 2, "Jean-Paul"},
       {"jean-paul o'neil", "", 2, "Jean-Paul O'Neil"},
       {"jean-paul o'neil", "", 0, "Jean-paul O'neil"},

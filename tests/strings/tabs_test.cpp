@@ -14,16 +14,26 @@ std::string Compress(std::string_view text) {
   return Take(CCOMPRESS(s.address()));
 }
 
+// The bytes of a result, which must be a new string even where it holds the text unchanged:
+// handing back the caller's own handle would leave two owners of one string.
+std::string TakeNew(HostString result, const OwnedString& argument) {
+  if (result != nullptr && result == argument.get()) {
+    ADD_FAILURE() << "the result is the caller's own string";
+    return argument.bytes();
+  }
+  return Take(result);
+}
+
 std::string Expand(std::string_view text, int16_t width) {
   OwnedString s = MakeString(text);
-  std::string result = Take(CEXPANDTAB(s.address(), width));
+  std::string result = TakeNew(CEXPANDTAB(s.address(), width), s);
   EXPECT_EQ(s.bytes(), text) << "the caller's variable changed";
   return result;
 }
 
 std::string CompressTabs(std::string_view text, int16_t width) {
   OwnedString s = MakeString(text);
-  std::string result = Take(CCOMPRESSTAB(s.address(), width));
+  std::string result = TakeNew(CCOMPRESSTAB(s.address(), width), s);
   EXPECT_EQ(s.bytes(), text) << "the caller's variable changed";
   return result;
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The orbeline program as a user meets it: options, exit status, JSON, standard input, the
+prompt, and every example script whose routines the library has (the others are skipped).
+
+Usage: program_test.py ORBELINE EXAMPLES_DIR
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PROGRAM, EXAMPLES = sys.argv[1], sys.argv[2]
+ENV = {k: v for k, v in os.environ.items() if k != "ORBELINE_SETTINGS"}
+failures = []
+
+
+def run(args, stdin="", cwd=None):
+    return subprocess.run([PROGRAM] + args, input=stdin.encode(), capture_output=True, cwd=cwd,
+                          env=ENV, timeout=60)
+
+
+def check(label, condition, detail=""):
+    if not condition:
+        failures.append(f"{label}: {detail}")
+
+
+# Options and exit status.
+r = run(["--version"])
+check("--version", r.returncode == 0 and r.stdout.decode().startswith("orbeline 3.52\n")
+      and b"date format" in r.stdout and b"list separator" in r.stdout, r.stdout)
+r = run(["--help"])
+check("--help", r.returncode == 0 and b"\\xHH" in r.stdout, r.stdout[:200])
+r = run(["--list"])
+listing = r.stdout.decode().splitlines()
+check("--list", r.returncode == 0 and "CGETVERSION() As Single" in listing, listing[:3])
+routines = {line.split("(")[0] for line in listing}
+r = run(["--bogus"])
+check("unknown option", r.returncode == 2 and b"unknown option" in r.stderr, r.stderr)
+r = run([os.path.join(tempfile.gettempdir(), "no-such-orbeline-script.bas")])
+check("missing script", r.returncode == 2 and b"cannot read" in r.stderr, r.stderr)
+
+# Statements from -e, a script on standard input, and errors.
+r = run(["-e", "x = 6 * 7", "-e", "? x; \" \"; CGETVERSION"])
+check("-e", r.returncode == 0 and r.stdout == b"42 3.52\n", r.stdout)
+r = run([], stdin="? 1 + 1\r\n? \"a\" & Chr$(7)\n")
+check("stdin script", r.returncode == 0 and r.stdout == b"2\na\\x07\n", r.stdout)
+r = run(["-"], stdin="? 1\n? 1 / 0\n? 3\n")
+check("stops at the first error", r.returncode == 1 and r.stdout == b"1\n"
+      and b"line 2, column 7: division by zero" in r.stderr, (r.stdout, r.stderr))
+r = run(["--raw", "-e", "? \"a\" & Chr$(7)"])
+check("--raw", r.stdout == b"a\x07\n", r.stdout)
+r = run(["-e", "Error \"stopped here\""])
+check("Error", r.returncode == 1 and b"stopped here" in r.stderr, r.stderr)
+
+# JSON: one object per statement, errors included.
+r = run(["--json", "-e", "Dim n As Integer: ? CGETSECTIONITEMS(\"intl\", \"WIN.INI\", n)", "-e", "? 1 / 0"])
+objects = [json.loads(line) for line in r.stdout.decode().splitlines()]
+check("json", r.returncode == 1 and len(objects) == 3 and objects[1]["byref"][0]["name"] == "n"
+      and objects[1]["results"][0]["kind"] == "String" and objects[2]["error"] == "division by zero", objects)
+
+# At the prompt an error is reported and the session goes on.
+try:
+    master, slave = os.openpty()
+    p = subprocess.Popen([PROGRAM], stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV)
+    os.close(slave)
+    os.write(master, b"? 1 / 0\n? 40 + 2\n\x04")
+    out, err = p.communicate(timeout=30)
+    os.close(master)
+    check("prompt", p.returncode == 0 and b"42" in out and b"division by zero" in err, (out, err))
+except OSError as e:  # no terminals here
+    print(f"prompt not tested: {e}")
+
+# Examples: each runs in a scratch folder of its own, and only when its routines exist.
+BUILT_INS = {"CINT", "CLNG", "CSNG", "CDBL", "CCUR", "CHR"}
+for name in sorted(os.listdir(EXAMPLES)):
+    if not name.endswith(".bas"):
+        continue
+    path = os.path.join(EXAMPLES, name)
+    with open(path, encoding="latin-1") as f:
+        code = "\n".join(re.sub(r"'.*$|\"[^\"]*\"", "", line) for line in f)
+    needed = set(re.findall(r"\bC[A-Z0-9]{2,}\b", code)) - BUILT_INS
+    missing = sorted(needed - routines)
+    if missing:
+        print(f"{name}: skipped, the library lacks {', '.join(missing)}")
+        continue
+    with tempfile.TemporaryDirectory() as work:
+        for other in os.listdir(EXAMPLES):
+            shutil.copy(os.path.join(EXAMPLES, other), os.path.join(work, other.upper()))
+        r = run([name.upper()], cwd=work)
+        check(name, r.returncode == 0 and not r.stderr, (r.stdout[-300:], r.stderr))
+        print(f"{name}: ran")
+
+for f in failures:
+    print("FAILED", f)
+sys.exit(1 if failures else 0)

@@ -1,0 +1,119 @@
+// The routine table follows the public header, and the shared library exports every routine of
+// it and nothing beyond the public interface.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "interpreter.h"
+#include "routine.h"
+
+#ifndef ORBELINE_PUBLIC_HEADER
+#error "ORBELINE_PUBLIC_HEADER must name include/orbeline/orbeline.h"
+#endif
+#ifndef ORBELINE_SHARED_LIBRARY
+#error "ORBELINE_SHARED_LIBRARY must name the built shared library"
+#endif
+
+namespace orbeline::cli {
+namespace {
+
+std::string HeaderText() {
+  std::ifstream in(ORBELINE_PUBLIC_HEADER);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  s = std::regex_replace(s, std::regex(R"(/\*[\s\S]*?\*/)"), " ");
+  return std::regex_replace(s, std::regex(R"(//[^\n]*)"), " ");
+}
+
+// Routine name -> its declaration, read here independently of the generator.
+std::map<std::string, std::string> DeclaredRoutines() {
+  std::map<std::string, std::string> names;
+  std::string text = HeaderText();
+  std::regex declaration(R"(ORB_API\s+[^;{}]*?\b(C[A-Z0-9_]*)\s*\([^;{}]*\)\s*ORB_NOEXCEPT\s*;)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it) {
+    names.emplace((*it)[1].str(), (*it)[0].str());
+  }
+  return names;
+}
+
+TEST(RoutineTable, HoldsEveryRoutineOfThePublicHeaderOnce) {
+  auto declared = DeclaredRoutines();
+  ASSERT_FALSE(declared.empty()) << "no declaration found in " << ORBELINE_PUBLIC_HEADER;
+  std::set<std::string> table;
+  for (const Routine& r : LibraryRoutines()) {
+    EXPECT_TRUE(table.insert(std::string(r.name)).second) << r.name << " is in the table twice";
+    EXPECT_TRUE(declared.count(std::string(r.name))) << r.name << " is not declared in orbeline.h";
+  }
+  for (const auto& [name, text] : declared) EXPECT_TRUE(table.count(name)) << name << " is missing from the table";
+}
+
+TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
+  const Routine* items = nullptr;
+  const Routine* version = nullptr;
+  for (const Routine& r : LibraryRoutines()) {
+    if (r.name == "CGETSECTIONITEMS") items = &r;
+    if (r.name == "CGETVERSION") version = &r;
+  }
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(Interpreter::Describe(*items),
+            "CGETSECTIONITEMS(String by value, String by value, Integer by reference) As String");
+  EXPECT_EQ(Interpreter::Describe(*version), "CGETVERSION() As Single");
+
+  // Controls are the one kind the immediate window cannot make yet; every other routine must be
+  // callable.
+  auto declared = DeclaredRoutines();
+  for (const Routine& r : LibraryRoutines()) {
+    if (declared[std::string(r.name)].find("HostControl") != std::string::npos) continue;
+    EXPECT_NE(r.result, Kind::Unsupported) << r.name;
+    for (Kind k : r.arguments) EXPECT_NE(k, Kind::Unsupported) << r.name;
+  }
+}
+
+TEST(SharedLibrary, ExportsEveryRoutine) {
+  // Kept mapped after dlclose: the copy's own start-up state stays reachable for leak checkers.
+  void* library = dlopen(ORBELINE_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const auto& [name, text] : DeclaredRoutines()) {
+    EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name << " is not exported";
+  }
+  for (const char* host : {"HostStringCreate", "HostStringDestroy", "HostStringDeref", "HostArrayCreate", "OrbEnvironmentLoad"}) {
+    EXPECT_NE(dlsym(library, host), nullptr) << host << " is not exported";
+  }
+  dlclose(library);
+}
+
+TEST(SharedLibrary, ExportsNothingButThePublicInterface) {
+  std::string command = std::string("nm -D --defined-only '") + ORBELINE_SHARED_LIBRARY + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) GTEST_SKIP() << "nm is not available";
+  std::string listing;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) listing += buffer;
+  if (pclose(pipe) != 0 || listing.empty()) GTEST_SKIP() << "nm could not list the library's symbols";
+
+  std::regex allowed(R"(^(C[A-Z0-9_]*|Host[A-Za-z0-9_]*|Orb[A-Za-z0-9_]*)$)");
+  std::istringstream lines(listing);
+  int symbols = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string address, type, name;
+    if (!(fields >> address >> type >> name)) continue;
+    std::string bare = name.substr(0, name.find('@'));
+    if (type == "A") continue;  // version nodes
+    ++symbols;
+    EXPECT_TRUE(std::regex_match(bare, allowed)) << "the library exports " << name;
+  }
+  EXPECT_GT(symbols, 0);
+}
+
+}  // namespace
+}  // namespace orbeline::cli

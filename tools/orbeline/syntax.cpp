@@ -1,0 +1,684 @@
+#include "syntax.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace orbeline::cli {
+namespace {
+
+struct Token {
+  enum class Kind { End, Number, String, Ident, Op };
+  Kind kind = Kind::End;
+  std::string text;   // as written (identifier without suffix, operator)
+  std::string upper;  // identifier in upper case
+  char suffix = 0;
+  Value value;
+  int column = 0;     // 1-based start
+  std::size_t begin = 0, end = 0;  // offsets in the line
+};
+
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsIdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+[[noreturn]] void SyntaxError(const std::string& message, int column) {
+  throw LanguageError("syntax error: " + message, column);
+}
+
+class Lexer {
+ public:
+  explicit Lexer(const std::string& line) : line_(line) {}
+
+  std::vector<Token> Run() {
+    std::vector<Token> tokens;
+    bool statement_start = true;
+    for (;;) {
+      SkipBlanks();
+      Token t;
+      t.begin = pos_;
+      t.column = static_cast<int>(pos_) + 1;
+      if (pos_ >= line_.size() || line_[pos_] == '\'') {
+        t.kind = Token::Kind::End;
+        t.end = t.begin;
+        tokens.push_back(std::move(t));
+        return tokens;
+      }
+      char c = line_[pos_];
+      if (std::isdigit(static_cast<unsigned char>(c)) ||
+          (c == '.' && pos_ + 1 < line_.size() &&
+           std::isdigit(static_cast<unsigned char>(line_[pos_ + 1])))) {
+        LexDecimal(t);
+      } else if (c == '&' && pos_ + 1 < line_.size() &&
+                 (std::toupper(static_cast<unsigned char>(line_[pos_ + 1])) == 'H' ||
+                  std::toupper(static_cast<unsigned char>(line_[pos_ + 1])) == 'O' ||
+                  std::isdigit(static_cast<unsigned char>(line_[pos_ + 1]))) &&
+                 RadixFollows()) {
+        LexRadix(t);
+      } else if (c == '"') {
+        LexString(t);
+      } else if (IsIdentStart(c)) {
+        LexIdent(t);
+        if (statement_start && t.upper == "REM") {
+          t.kind = Token::Kind::End;
+          t.end = t.begin;
+          tokens.push_back(std::move(t));
+          return tokens;
+        }
+      } else {
+        LexOperator(t);
+      }
+      t.end = pos_;
+      statement_start = (t.kind == Token::Kind::Op && t.text == ":") ||
+                        (t.kind == Token::Kind::Ident && (t.upper == "THEN" || t.upper == "ELSE"));
+      tokens.push_back(std::move(t));
+    }
+  }
+
+ private:
+  void SkipBlanks() {
+    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
+      ++pos_;
+    }
+  }
+
+  // "&H" or "&O" starts a number only when a digit of that radix follows.
+  bool RadixFollows() const {
+    char r = static_cast<char>(std::toupper(static_cast<unsigned char>(line_[pos_ + 1])));
+    std::size_t p = pos_ + (r == 'H' || r == 'O' ? 2 : 1);
+    if (p >= line_.size()) return false;
+    char d = static_cast<char>(std::toupper(static_cast<unsigned char>(line_[p])));
+    if (r == 'H') return std::isxdigit(static_cast<unsigned char>(d)) != 0;
+    return d >= '0' && d <= '7';
+  }
+
+  char TakeSuffix(const char* allowed) {
+    if (pos_ < line_.size()) {
+      for (const char* a = allowed; *a; ++a) {
+        if (line_[pos_] == *a) {
+          ++pos_;
+          return *a;
+        }
+      }
+    }
+    return 0;
+  }
+
+  void LexDecimal(Token& t) {
+    t.kind = Token::Kind::Number;
+    std::size_t start = pos_;
+    bool fraction = false;
+    while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
+    if (pos_ < line_.size() && line_[pos_] == '.') {
+      fraction = true;
+      ++pos_;
+      while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
+    }
+    if (pos_ < line_.size() && (line_[pos_] == 'E' || line_[pos_] == 'e' || line_[pos_] == 'D' ||
+                                line_[pos_] == 'd')) {
+      std::size_t p = pos_ + 1;
+      if (p < line_.size() && (line_[p] == '+' || line_[p] == '-')) ++p;
+      if (p < line_.size() && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+        fraction = true;
+        pos_ = p;
+        while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
+      }
+    }
+    std::string digits = line_.substr(start, pos_ - start);
+    for (char& d : digits) {
+      if (d == 'D' || d == 'd') d = 'E';
+    }
+    char suffix = TakeSuffix("%&!#@");
+    if (suffix == '&' && pos_ < line_.size() && (IsIdentChar(line_[pos_]) || line_[pos_] == '"')) {
+      --pos_;  // "1&x" is 1 & x
+      suffix = 0;
+    }
+    double d = std::strtod(digits.c_str(), nullptr);
+    int column = t.column;
+    switch (suffix) {
+      case '%':
+        if (fraction) SyntaxError("an Integer literal cannot have a fraction", column);
+        t.value = ConvertTo(Value::OfDouble(d), Type::Integer, column);
+        break;
+      case '&':
+        if (fraction) SyntaxError("a Long literal cannot have a fraction", column);
+        t.value = ConvertTo(Value::OfDouble(d), Type::Long, column);
+        break;
+      case '!': t.value = ConvertTo(Value::OfDouble(d), Type::Single, column); break;
+      case '@': t.value = ConvertTo(Value::OfDouble(d), Type::Currency, column); break;
+      case '#': t.value = Value::OfDouble(d); break;
+      default:
+        if (!fraction && d <= 32767.0) t.value = Value::OfInteger(static_cast<std::int16_t>(d));
+        else if (!fraction && d <= 2147483647.0) t.value = Value::OfLong(static_cast<std::int32_t>(d));
+        else t.value = Value::OfDouble(d);
+    }
+  }
+
+  void LexRadix(Token& t) {
+    t.kind = Token::Kind::Number;
+    ++pos_;  // '&'
+    unsigned radix = 8;
+    char r = static_cast<char>(std::toupper(static_cast<unsigned char>(line_[pos_])));
+    if (r == 'H') {
+      radix = 16;
+      ++pos_;
+    } else if (r == 'O') {
+      ++pos_;
+    }
+    std::uint64_t v = 0;
+    bool too_big = false;
+    while (pos_ < line_.size()) {
+      int c = std::toupper(static_cast<unsigned char>(line_[pos_]));
+      unsigned digit;
+      if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+      else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+      else break;
+      if (digit >= radix) break;
+      v = v * radix + digit;
+      if (v > 0xFFFFFFFFu) too_big = true, v = 0xFFFFFFFFu + 1;
+      ++pos_;
+    }
+    char suffix = TakeSuffix("%&");
+    if (too_big) throw LanguageError("overflow: the number does not fit in a Long", t.column);
+    if (suffix == '%' && v > 0xFFFF) throw LanguageError("overflow: the number does not fit in an Integer", t.column);
+    // As the host reads them, &HFFFF is the Integer -1 and &HFFFFFFFF the Long -1.
+    if (suffix != '&' && v <= 0xFFFF) {
+      t.value = Value::OfInteger(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
+    } else {
+      t.value = Value::OfLong(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    }
+  }
+
+  void LexString(Token& t) {
+    t.kind = Token::Kind::String;
+    ++pos_;
+    std::string s;
+    for (;;) {
+      if (pos_ >= line_.size()) SyntaxError("the string has no closing quote", t.column);
+      char c = line_[pos_++];
+      if (c == '"') {
+        if (pos_ < line_.size() && line_[pos_] == '"') {
+          s += '"';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      s += c;
+    }
+    try {
+      t.value = Value::OfString(std::move(s));
+    } catch (LanguageError& e) {
+      e.column = t.column;
+      throw;
+    }
+  }
+
+  void LexIdent(Token& t) {
+    t.kind = Token::Kind::Ident;
+    std::size_t start = pos_;
+    while (pos_ < line_.size() && IsIdentChar(line_[pos_])) ++pos_;
+    t.text = line_.substr(start, pos_ - start);
+    t.upper = Upper(t.text);
+    t.suffix = TakeSuffix("%!#@$");
+    // A trailing & is a Long suffix, unless it joins this name to something that follows.
+    if (t.suffix == 0 && pos_ < line_.size() && line_[pos_] == '&') {
+      std::size_t p = pos_ + 1;
+      bool joins = p < line_.size() && (IsIdentChar(line_[p]) || line_[p] == '"' ||
+                                        line_[p] == '(' || line_[p] == '&' || line_[p] == '.');
+      if (!joins) {
+        t.suffix = '&';
+        ++pos_;
+      }
+    }
+  }
+
+  void LexOperator(Token& t) {
+    t.kind = Token::Kind::Op;
+    char c = line_[pos_++];
+    if ((c == '<' || c == '>') && pos_ < line_.size()) {
+      char n = line_[pos_];
+      if (n == '=' || (c == '<' && n == '>')) {
+        t.text = std::string{c, n};
+        ++pos_;
+        return;
+      }
+    }
+    static const std::string kSingles = "+-*/\\^&=<>(),;:?";
+    if (kSingles.find(c) == std::string::npos) {
+      std::string shown = (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
+                              ? std::string("\"") + c + "\""
+                              : "byte " + std::to_string(static_cast<unsigned char>(c));
+      SyntaxError("unexpected character " + shown, t.column);
+    }
+    t.text = std::string(1, c);
+  }
+
+  const std::string& line_;
+  std::size_t pos_ = 0;
+};
+
+bool IsReserved(const std::string& upper) {
+  static const char* const kWords[] = {"AND", "OR",    "NOT",  "XOR", "MOD",  "EQV",  "IMP",
+                                       "TO",  "AS",    "THEN", "ELSE", "DIM", "CALL", "PRINT",
+                                       "LET", "IF",    "END",  "REM", "ERROR"};
+  for (const char* w : kWords) {
+    if (upper == w) return true;
+  }
+  return false;
+}
+
+class Parser {
+ public:
+  Parser(const std::string& line, std::vector<Token> tokens) : line_(line), tokens_(std::move(tokens)) {}
+
+  std::vector<StmtPtr> Line() {
+    auto statements = Statements(false);
+    if (!AtEnd()) SyntaxError("unexpected \"" + Peek().text + "\"", Peek().column);
+    return statements;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 200;
+
+  const Token& Peek(std::size_t ahead = 0) const {
+    std::size_t i = index_ + ahead;
+    return i < tokens_.size() ? tokens_[i] : tokens_.back();
+  }
+  const Token& Next() {
+    const Token& t = tokens_[index_];
+    if (index_ + 1 < tokens_.size()) ++index_;
+    return t;
+  }
+  bool AtEnd() const { return Peek().kind == Token::Kind::End; }
+  bool IsOp(const Token& t, const char* op) const { return t.kind == Token::Kind::Op && t.text == op; }
+  bool IsWord(const Token& t, const char* word) const {
+    return t.kind == Token::Kind::Ident && t.upper == word && t.suffix == 0;
+  }
+  bool StatementEnds() const {
+    return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
+  }
+  void Expect(const char* op) {
+    if (!IsOp(Peek(), op)) {
+      SyntaxError(std::string("expected \"") + op + "\"" + Found(), Peek().column);
+    }
+    Next();
+  }
+  std::string Found() const {
+    if (AtEnd()) return " at the end of the statement";
+    if (Peek().kind == Token::Kind::String) return " before a string";
+    if (Peek().kind == Token::Kind::Number) return " before a number";
+    return " before \"" + Peek().text + "\"";
+  }
+
+  std::vector<StmtPtr> Statements(bool then_branch) {
+    std::vector<StmtPtr> out;
+    bool saved = in_then_;
+    in_then_ = then_branch;
+    for (;;) {
+      while (IsOp(Peek(), ":")) Next();
+      if (AtEnd() || (then_branch && IsWord(Peek(), "ELSE"))) break;
+      out.push_back(Statement());
+      if (!StatementEnds()) SyntaxError("expected the end of the statement" + Found(), Peek().column);
+    }
+    in_then_ = saved;
+    return out;
+  }
+
+  StmtPtr Statement() {
+    auto s = std::make_unique<Stmt>();
+    const Token& first = Peek();
+    s->column = first.column;
+    std::size_t begin = first.begin;
+    if (IsOp(first, "?") || IsWord(first, "PRINT")) {
+      Next();
+      s->form = Stmt::Form::Print;
+      while (!StatementEnds()) {
+        PrintItem item;
+        if (!IsOp(Peek(), ";") && !IsOp(Peek(), ",")) item.value = Expression();
+        if (IsOp(Peek(), ";") || IsOp(Peek(), ",")) item.separator = Next().text[0];
+        else if (!StatementEnds()) SyntaxError("expected \";\" or \",\" between items" + Found(), Peek().column);
+        s->items.push_back(std::move(item));
+      }
+    } else if (IsWord(first, "DIM")) {
+      Next();
+      s->form = Stmt::Form::Dim;
+      do {
+        s->decls.push_back(Declaration());
+      } while (IsOp(Peek(), ",") && (Next(), true));
+    } else if (IsWord(first, "CALL")) {
+      Next();
+      s->form = Stmt::Form::Call;
+      if (Peek().kind != Token::Kind::Ident || IsReserved(Peek().upper)) {
+        SyntaxError("expected the name of a routine after Call", Peek().column);
+      }
+      s->call = NameOnly();
+      if (IsOp(Peek(), "(")) {
+        Next();
+        Arguments(*s->call, ")");
+      }
+    } else if (IsWord(first, "LET")) {
+      Next();
+      s->form = Stmt::Form::Assign;
+      Assignment(*s);
+    } else if (IsWord(first, "IF")) {
+      Next();
+      s->form = Stmt::Form::If;
+      s->condition = Expression();
+      if (!IsWord(Peek(), "THEN")) SyntaxError("expected Then" + Found(), Peek().column);
+      Next();
+      if (AtEnd() || IsWord(Peek(), "ELSE")) {
+        SyntaxError("write the statements after Then on the same line", Peek().column);
+      }
+      s->then_branch = Statements(true);
+      if (IsWord(Peek(), "ELSE")) {
+        Next();
+        s->else_branch = Statements(in_then_);
+      }
+    } else if (IsWord(first, "ERROR")) {
+      Next();
+      s->form = Stmt::Form::Error;
+      s->value = Expression();
+    } else if (IsWord(first, "END")) {
+      Next();
+      s->form = Stmt::Form::End;
+    } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper)) {
+      if (IsOp(Peek(1), "=") || (IsOp(Peek(1), "(") && IsOp(AfterParens(index_ + 1), "="))) {
+        s->form = Stmt::Form::Assign;
+        Assignment(*s);
+      } else {
+        s->form = Stmt::Form::Call;
+        s->call = NameOnly();
+        CallStatementArguments(*s->call);
+      }
+    } else {
+      SyntaxError("expected a statement" + Found(), first.column);
+    }
+    std::size_t end = tokens_[index_ > 0 ? index_ - 1 : 0].end;
+    if (index_ > 0 && tokens_[index_ - 1].begin >= begin) {
+      s->text = line_.substr(begin, end > begin ? end - begin : 0);
+    }
+    return s;
+  }
+
+  // The token after the parenthesis that closes the one at index open.
+  const Token& AfterParens(std::size_t open) const {
+    int depth = 0;
+    for (std::size_t i = open; i < tokens_.size(); ++i) {
+      if (IsOp(tokens_[i], "(")) ++depth;
+      else if (IsOp(tokens_[i], ")") && --depth == 0) return i + 1 < tokens_.size() ? tokens_[i + 1] : tokens_.back();
+      else if (tokens_[i].kind == Token::Kind::End) break;
+    }
+    return tokens_.back();
+  }
+
+  // "R (a, b)" with a list in parentheses that ends the statement is the argument list; "R (a)"
+  // passes one expression in parentheses (a copy), as the host reads it.
+  void CallStatementArguments(Expr& call) {
+    if (IsOp(Peek(), "(")) {
+      int depth = 0;
+      bool comma = false, empty = IsOp(Peek(1), ")");
+      std::size_t i = index_;
+      for (; i < tokens_.size(); ++i) {
+        if (IsOp(tokens_[i], "(")) ++depth;
+        else if (IsOp(tokens_[i], ")") && --depth == 0) break;
+        else if (depth == 1 && IsOp(tokens_[i], ",")) comma = true;
+        else if (tokens_[i].kind == Token::Kind::End) break;
+      }
+      std::size_t saved = index_;
+      index_ = i < tokens_.size() - 1 ? i + 1 : i;
+      bool ends = StatementEnds();
+      index_ = saved;
+      if (ends && (comma || empty)) {
+        Next();
+        Arguments(call, ")");
+        return;
+      }
+    }
+    if (StatementEnds()) return;
+    for (;;) {
+      call.arguments.push_back(Expression());
+      if (!IsOp(Peek(), ",")) break;
+      Next();
+    }
+  }
+
+  void Arguments(Expr& call, const char* close) {
+    if (IsOp(Peek(), close)) {
+      Next();
+      return;
+    }
+    for (;;) {
+      call.arguments.push_back(Expression());
+      if (IsOp(Peek(), ",")) {
+        Next();
+        continue;
+      }
+      Expect(close);
+      return;
+    }
+  }
+
+  void Assignment(Stmt& s) {
+    if (Peek().kind != Token::Kind::Ident || IsReserved(Peek().upper)) {
+      SyntaxError("expected a variable name" + Found(), Peek().column);
+    }
+    s.target = NameOnly();
+    if (IsOp(Peek(), "(")) {
+      Next();
+      s.target->form = Expr::Form::Apply;
+      Arguments(*s.target, ")");
+    }
+    Expect("=");
+    s.value = Expression();
+  }
+
+  ExprPtr NameOnly() {
+    const Token& t = Next();
+    auto e = std::make_unique<Expr>();
+    e->form = Expr::Form::Name;
+    e->column = t.column;
+    e->name = t.upper;
+    e->spelling = t.text;
+    e->suffix = t.suffix;
+    return e;
+  }
+
+  DimDecl Declaration() {
+    const Token& t = Peek();
+    if (t.kind != Token::Kind::Ident || IsReserved(t.upper)) {
+      SyntaxError("expected a variable name after Dim" + Found(), t.column);
+    }
+    Next();
+    DimDecl d;
+    d.name = t.upper;
+    d.spelling = t.text;
+    d.suffix = t.suffix;
+    d.column = t.column;
+    if (IsOp(Peek(), "(")) {
+      Next();
+      d.is_array = true;
+      for (;;) {
+        DimBound b;
+        b.upper = Expression();
+        if (IsWord(Peek(), "TO")) {
+          Next();
+          b.lower = std::move(b.upper);
+          b.upper = Expression();
+        }
+        d.bounds.push_back(std::move(b));
+        if (IsOp(Peek(), ",")) {
+          Next();
+          continue;
+        }
+        Expect(")");
+        break;
+      }
+    }
+    if (IsWord(Peek(), "AS")) {
+      Next();
+      if (Peek().kind != Token::Kind::Ident) SyntaxError("expected a type after As" + Found(), Peek().column);
+      d.type_column = Peek().column;
+      d.type_name = Next().upper;
+    }
+    return d;
+  }
+
+  // Precedence, loosest first: Imp, Eqv, Xor, Or, And, Not, comparisons, &, + -, Mod, \, * /,
+  // unary minus, ^.
+  ExprPtr Expression() { return Binary(0); }
+
+  struct Level {
+    const char* ops[6];
+    bool words;
+  };
+
+  ExprPtr Binary(int level) {
+    static const Level kLevels[] = {
+        {{"IMP"}, true},
+        {{"EQV"}, true},
+        {{"XOR"}, true},
+        {{"OR"}, true},
+        {{"AND"}, true},
+        {{nullptr}, true},  // Not
+        {{"=", "<>", "<", ">", "<=", ">="}, false},
+        {{"&"}, false},
+        {{"+", "-"}, false},
+        {{"MOD"}, true},
+        {{"\\"}, false},
+        {{"*", "/"}, false},
+    };
+    constexpr int kCount = static_cast<int>(sizeof kLevels / sizeof kLevels[0]);
+    if (level == kCount) return Unary();
+    if (kLevels[level].ops[0] == nullptr) {
+      if (IsWord(Peek(), "NOT")) {
+        DepthGuard guard(*this);
+        int column = Next().column;
+        auto e = std::make_unique<Expr>();
+        e->form = Expr::Form::Unary;
+        e->op = "NOT";
+        e->column = column;
+        e->left = Binary(level);
+        return e;
+      }
+      return Binary(level + 1);
+    }
+    ExprPtr left = Binary(level + 1);
+    for (;;) {
+      const Token& t = Peek();
+      const char* found = nullptr;
+      for (const char* op : kLevels[level].ops) {
+        if (op == nullptr) break;
+        if (kLevels[level].words ? IsWord(t, op) : IsOp(t, op)) found = op;
+      }
+      if (found == nullptr) return left;
+      int column = Next().column;
+      auto e = std::make_unique<Expr>();
+      e->form = Expr::Form::Binary;
+      e->op = found;
+      e->column = column;
+      e->left = std::move(left);
+      e->right = Binary(level + 1);
+      left = std::move(e);
+    }
+  }
+
+  struct DepthGuard {
+    explicit DepthGuard(Parser& p) : parser(p) {
+      if (++parser.depth_ > kMaxDepth) SyntaxError("the expression is nested too deeply", parser.Peek().column);
+    }
+    ~DepthGuard() { --parser.depth_; }
+    Parser& parser;
+  };
+
+  ExprPtr Unary() {
+    if (IsOp(Peek(), "-") || IsOp(Peek(), "+")) {
+      DepthGuard guard(*this);
+      const Token& t = Next();
+      auto e = std::make_unique<Expr>();
+      e->form = Expr::Form::Unary;
+      e->op = t.text;
+      e->column = t.column;
+      e->left = Unary();
+      return e;
+    }
+    return Power();
+  }
+
+  ExprPtr Power() {
+    ExprPtr left = Primary();
+    while (IsOp(Peek(), "^")) {
+      int column = Next().column;
+      auto e = std::make_unique<Expr>();
+      e->form = Expr::Form::Binary;
+      e->op = "^";
+      e->column = column;
+      e->left = std::move(left);
+      if (IsOp(Peek(), "-") || IsOp(Peek(), "+")) {
+        DepthGuard guard(*this);
+        const Token& t = Next();
+        auto u = std::make_unique<Expr>();
+        u->form = Expr::Form::Unary;
+        u->op = t.text;
+        u->column = t.column;
+        u->left = Primary();
+        e->right = std::move(u);
+      } else {
+        e->right = Primary();
+      }
+      left = std::move(e);
+    }
+    return left;
+  }
+
+  ExprPtr Primary() {
+    DepthGuard guard(*this);
+    const Token& t = Peek();
+    if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String) {
+      Next();
+      auto e = std::make_unique<Expr>();
+      e->form = Expr::Form::Literal;
+      e->column = t.column;
+      e->literal = t.value;
+      return e;
+    }
+    if (IsOp(t, "(")) {
+      Next();
+      auto e = std::make_unique<Expr>();
+      e->form = Expr::Form::Paren;
+      e->column = t.column;
+      e->left = Expression();
+      Expect(")");
+      return e;
+    }
+    if (t.kind == Token::Kind::Ident && !IsReserved(t.upper)) {
+      ExprPtr e = NameOnly();
+      if (IsOp(Peek(), "(")) {
+        Next();
+        e->form = Expr::Form::Apply;
+        Arguments(*e, ")");
+      }
+      return e;
+    }
+    SyntaxError("expected a value" + Found(), t.column);
+  }
+
+  const std::string& line_;
+  std::vector<Token> tokens_;
+  std::size_t index_ = 0;
+  int depth_ = 0;
+  bool in_then_ = false;
+};
+
+}  // namespace
+
+std::vector<StmtPtr> ParseLine(const std::string& line) {
+  Parser parser(line, Lexer(line).Run());
+  return parser.Line();
+}
+
+}  // namespace orbeline::cli

@@ -1,0 +1,74 @@
+// The statement language of the immediate window: tokens, the syntax tree and the parser.
+//
+// One line holds statements separated by ":"; a statement is "? expr" / "Print ...", an
+// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End",
+// "Error text" (stops a script with that message), or a
+// comment ("'" or "Rem"). The parser only builds the tree; names are resolved when a statement
+// is checked before it runs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "value.h"
+
+namespace orbeline::cli {
+
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+
+struct Expr {
+  enum class Form { Literal, Name, Apply, Paren, Unary, Binary };
+  Form form = Form::Literal;
+  int column = 0;
+  Value literal;             // Literal
+  std::string name;          // Name, Apply: the name in upper case, without a type suffix
+  std::string spelling;      // Name, Apply: as written
+  char suffix = 0;           // Name, Apply: %, &, !, #, @, $ or 0
+  std::vector<ExprPtr> arguments;  // Apply
+  std::string op;            // Unary, Binary: "-", "NOT", "+", "MOD", "<=", ...
+  ExprPtr left, right;       // Unary uses left; Paren uses left
+};
+
+struct DimBound {
+  ExprPtr lower;  // null: from 0
+  ExprPtr upper;
+};
+
+struct DimDecl {
+  std::string name, spelling;
+  char suffix = 0;
+  int column = 0;
+  bool is_array = false;
+  std::vector<DimBound> bounds;
+  std::string type_name;  // upper case, "" when no "As"
+  int type_column = 0;
+};
+
+struct PrintItem {
+  ExprPtr value;
+  char separator = 0;  // ';', ',' or 0 after the item
+};
+
+struct Stmt;
+using StmtPtr = std::unique_ptr<Stmt>;
+
+struct Stmt {
+  enum class Form { Print, Assign, Dim, Call, If, End, Error };
+  Form form = Form::Print;
+  int column = 0;
+  std::string text;  // the statement as written
+  std::vector<PrintItem> items;  // Print
+  bool print_separator_first = false;
+  ExprPtr target, value;         // Assign (target is a Name or an Apply); Error: the message
+  std::vector<DimDecl> decls;    // Dim
+  ExprPtr call;                  // Call: an Apply (arguments as given)
+  ExprPtr condition;             // If
+  std::vector<StmtPtr> then_branch, else_branch;
+};
+
+// Parses one line of statements; throws LanguageError (with the column) on a syntax error.
+std::vector<StmtPtr> ParseLine(const std::string& line);
+
+}  // namespace orbeline::cli

@@ -1,0 +1,72 @@
+// Values of the statement language (the host's Integer, Long, Single, Double, Currency and
+// String, and Empty for a fresh Variant), their conversions and how they print.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orbeline::cli {
+
+// The longest host string.
+inline constexpr std::size_t kMaxStringLength = 65535;
+
+enum class Type : std::uint8_t { Empty, Integer, Long, Single, Double, Currency, String };
+
+std::string_view TypeName(Type type) noexcept;
+
+// Something the user wrote cannot be done. column is 1-based within the line (0: unknown).
+struct LanguageError : std::runtime_error {
+  LanguageError(std::string message, int error_column)
+      : std::runtime_error(std::move(message)), column(error_column) {}
+  int column;
+};
+
+struct Value {
+  Type type = Type::Empty;
+  union {
+    std::int16_t integer;
+    std::int32_t long_;
+    float single;
+    double double_;
+    std::int64_t currency;  // amount x 10,000
+  };
+  std::string text;  // the bytes of a String
+
+  Value() : currency(0) {}
+  static Value OfInteger(std::int16_t v) { Value r; r.type = Type::Integer; r.integer = v; return r; }
+  static Value OfLong(std::int32_t v) { Value r; r.type = Type::Long; r.long_ = v; return r; }
+  static Value OfSingle(float v) { Value r; r.type = Type::Single; r.single = v; return r; }
+  static Value OfDouble(double v) { Value r; r.type = Type::Double; r.double_ = v; return r; }
+  static Value OfCurrency(std::int64_t v) { Value r; r.type = Type::Currency; r.currency = v; return r; }
+  static Value OfString(std::string v);  // throws when longer than a host string
+  static Value OfTruth(bool b) { return OfInteger(b ? -1 : 0); }
+
+  bool IsNumber() const { return type != Type::String; }
+};
+
+// Numeric conversions as the host does them: halves round to even, out of range is an overflow.
+// column is where the error is reported. Strings give a type mismatch; Empty is 0 or "".
+double ToDouble(const Value& v, int column);
+std::int16_t ToInteger(const Value& v, int column);
+std::int32_t ToLong(const Value& v, int column);
+float ToSingle(const Value& v, int column);
+std::int64_t ToCurrency(const Value& v, int column);
+const std::string& ToText(const Value& v, int column);
+Value ConvertTo(const Value& v, Type type, int column);
+
+// Numbers as the host prints them: Integers and Longs plainly, Singles with up to 7 significant
+// digits, Doubles with up to 15, Currency with up to 4 decimals; no leading zero before the
+// point (".5"), exponents as "1E+07".
+std::string FormatNumber(const Value& v);
+
+// The bytes of a string for a reader: printable ASCII as it stands, a backslash doubled, and
+// every other byte as \xHH.
+std::string EscapeBytes(std::string_view bytes);
+std::string HexBytes(std::string_view bytes);
+
+// A value as text for Print: numbers formatted, strings escaped (or raw).
+std::string PrintText(const Value& v, bool raw);
+
+}  // namespace orbeline::cli
