@@ -324,6 +324,9 @@ HostString ExpandString(HostString* data) noexcept {
   std::size_t made = 0;
   for (std::size_t at = 0; at < blocks.size();) {
     const bpe::BlockResult block = expander.Expand(blocks.subspan(at));
+    if (block.status != bpe::BlockStatus::kComplete || made + block.produced > total) {
+      return orbeline::frame::EmptyString();  // cannot happen after the measuring pass
+    }
     at += block.consumed;
     std::memcpy(result.data() + made, block.bytes, block.produced);
     made += block.produced;
