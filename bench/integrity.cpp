@@ -17,7 +17,7 @@
 #include "../tests/integrity/bpe_oracle.h"
 #include "integrity/bpe_codec.h"
 #include "integrity/crc.h"
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 

@@ -8,7 +8,7 @@
 #include "../tests/integrity/bpe_library_driver.h"
 #include "../tests/integrity/bpe_oracle.h"
 #include "integrity/bpe_codec.h"
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "orbeline/host.h"
 
 namespace bpe = orbeline::integrity::bpe;

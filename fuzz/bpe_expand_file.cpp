@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "orbeline/host.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_files.h"
 
 namespace orbeline::integrity {

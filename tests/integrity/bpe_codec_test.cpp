@@ -9,7 +9,7 @@
 #include "bpe_library_driver.h"
 #include "bpe_oracle.h"
 #include "frame/scratch_heap.h"
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "integrity_support.h"
 #include "support/fixture.h"
 

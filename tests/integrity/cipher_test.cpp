@@ -6,7 +6,7 @@
 #include <string>
 
 #include "encodings/byte_transforms.h"
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "integrity_support.h"
 #include "support/fixture.h"
 

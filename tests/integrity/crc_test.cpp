@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/process_state.h"
-#include "integrity/integrity_exports.h"
+#include "orbeline/orbeline.h"
 #include "integrity_support.h"
 #include "support/fixture.h"
 
