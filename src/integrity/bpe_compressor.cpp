@@ -2,7 +2,8 @@
 // hashing with linear probing, the highest count in the lowest slot chosen, one left-to-right
 // rewrite per substitution) but finds a pair's slot through an index instead of its probe path,
 // finds matches and the highest count with vector compares, and moves the untouched stretches
-// of the block in one copy each.
+// of the block in one copy each. Without the index (its blocks could not be had) it walks the
+// probe paths instead, slower but with the same slots and so the same bytes.
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -19,9 +20,6 @@ namespace orbeline::integrity::bpe {
 namespace {
 // Vector loads may run this far past the end of the block buffer and the count table.
 constexpr std::size_t kPadding = 64;
-// The first counts are mirrored after the last, so a search for an empty slot can read sixteen
-// at once across the wrap-around.
-constexpr std::size_t kMirrored = 16;
 // The index from pair to slot: a row of 256 entries (slot + 1, 0 for none) per left byte.
 constexpr std::size_t kRowsPerPart = 256 / BlockCompressor::kIndexParts;
 constexpr std::size_t kPartBytes = kRowsPerPart * 256 * sizeof(std::uint16_t);
@@ -34,6 +32,8 @@ struct BlockCompressor::Work {
   std::uint16_t* rows[256];        // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
   std::uint16_t keys[kPairSlots];  // the pairs in the index, to clear them
   unsigned indexed;                // entries of keys
+  bool has_index;                  // false: rows unused, pairs found along their probe paths
+  unsigned peak;                   // highest count raised while reading the block
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -54,15 +54,22 @@ BlockCompressor::BlockCompressor(
   void* p = work.data();
   std::size_t space = work.size();
   work_ = static_cast<Work*>(std::align(alignof(Work), sizeof(Work), p, space));
+  std::uint16_t* parts[kIndexParts] = {};
+  bool has_index = true;
   for (std::size_t part = 0; part < kIndexParts; ++part) {
     void* q = index[part].data();
     std::size_t room = index[part].size();
-    auto* rows =
-        static_cast<std::uint16_t*>(std::align(alignof(std::uint16_t), kPartBytes, q, room));
-    std::memset(rows, 0, kPartBytes);
-    for (std::size_t r = 0; r < kRowsPerPart; ++r)
-      work_->rows[part * kRowsPerPart + r] = rows + r * 256;
+    parts[part] = q == nullptr ? nullptr
+                               : static_cast<std::uint16_t*>(
+                                     std::align(alignof(std::uint16_t), kPartBytes, q, room));
+    has_index = has_index && parts[part] != nullptr;
   }
+  for (std::size_t part = 0; part < kIndexParts; ++part) {
+    if (has_index) std::memset(parts[part], 0, kPartBytes);
+    for (std::size_t r = 0; r < kRowsPerPart; ++r)
+      work_->rows[part * kRowsPerPart + r] = has_index ? parts[part] + r * 256 : nullptr;
+  }
+  work_->has_index = has_index;
   work_->indexed = 0;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
   std::memset(work_->count, 0, sizeof work_->count);
@@ -72,9 +79,10 @@ BlockCompressor::BlockCompressor(
 
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
-  std::memset(w.count, 0, kPairSlots + kMirrored);
+  std::memset(w.count, 0, kPairSlots);
   for (unsigned i = 0; i < w.indexed; ++i) w.rows[w.keys[i] & 0xFFu][w.keys[i] >> 8] = 0;
   w.indexed = 0;
+  w.peak = 0;
   std::memset(w.present, 0, sizeof w.present);
   for (unsigned v = 0; v < 256; ++v) {
     w.left[v] = static_cast<std::uint8_t>(v);
@@ -108,6 +116,7 @@ struct BlockCompressor::Counts {
   std::uint16_t* keys;
   unsigned occupied;
   unsigned indexed;
+  bool has_index;
 
   Counts(Work& w, unsigned occupied_slots) noexcept
       : count(w.count),
@@ -115,10 +124,29 @@ struct BlockCompressor::Counts {
         rows(w.rows),
         keys(w.keys),
         occupied(occupied_slots),
-        indexed(w.indexed) {}
+        indexed(w.indexed),
+        has_index(w.has_index) {}
   void Save(Work& w, unsigned& occupied_slots) const noexcept {
     occupied_slots = occupied;
     w.indexed = indexed;
+  }
+
+  // From the slot s onward: the slot holding the pair, or else the first empty slot (where the
+  // plain lookup stops, labelling it), or kPairSlots when every slot holds another pair.
+  unsigned Probe(unsigned s, std::uint16_t key, bool& found) const noexcept {
+    for (std::size_t n = 0; n < kPairSlots; ++n) {
+      if (count[s] == 0) {
+        found = false;
+        return s;
+      }
+      if (pair[s] == key) {
+        found = true;
+        return s;
+      }
+      s = (s + 1) & (kPairSlots - 1);
+    }
+    found = false;
+    return kPairSlots;
   }
 
   // The slot holding the pair, or -1 when no slot holds it. The plain lookup would probe from
@@ -130,57 +158,66 @@ struct BlockCompressor::Counts {
     const unsigned home = HomeSlot(key);
     if (count[home] == 0) return -1;
     if (pair[home] == key) return static_cast<int>(home);
-    return static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
+    if (has_index) return static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
+    bool found = false;
+    const unsigned s = Probe(home, key, found);
+    return found ? static_cast<int>(s) : -1;
   }
 
-  void SetCount(unsigned slot, std::uint8_t value) noexcept {
-    // The first slots have a mirror after the last; others write themselves twice.
-    const unsigned mirror = slot < kMirrored ? slot + static_cast<unsigned>(kPairSlots) : slot;
-    count[slot] = value;
-    count[mirror] = value;
-  }
-
-  // Raises the pair's count by 1 unless it is 255. The slot is the pair's own, or else the
-  // first empty slot from its home (where the plain lookup stops), which the pair then takes;
-  // when the table is full and the pair is not in it, nothing is counted.
-  void Raise(unsigned a, unsigned b) noexcept {
+  // Raises the pair's count by 1 unless it is 255, and answers the count it has then (0 when it
+  // was not counted). The slot is the pair's own, or else the first empty slot from its home
+  // (where the plain lookup stops), which the pair then takes; when the table is full and the
+  // pair is not in it, nothing is counted.
+  unsigned Raise(unsigned a, unsigned b) noexcept {
     const std::uint16_t key = Key(a, b);
     const unsigned home = HomeSlot(key);
     unsigned s = home;
     unsigned c = count[s];
     if (c != 0 && pair[s] != key) {
-      const unsigned indexed_slot = rows[a][b];
-      if (indexed_slot != 0) {
-        s = indexed_slot - 1;
-        c = count[s];
+      if (has_index) {
+        const unsigned indexed_slot = rows[a][b];
+        if (indexed_slot != 0) {
+          s = indexed_slot - 1;
+          c = count[s];
+        } else {
+          if (occupied == kPairSlots) return 0;
+          s = FirstEmptyFrom(s);
+          c = 0;
+        }
       } else {
-        if (occupied == kPairSlots) return;
-        s = FirstEmptyFrom(s);
-        c = 0;
+        bool found = false;
+        s = Probe(s, key, found);
+        if (s == kPairSlots) return 0;
+        c = count[s];
       }
     }
     if (c == 0) {
       pair[s] = key;
       ++occupied;
       // Only pairs away from their home slot need the index (see Find).
-      if (s != home) {
+      if (has_index && s != home) {
         rows[a][b] = static_cast<std::uint16_t>(s + 1);
         keys[indexed++] = key;
       }
     }
-    if (c != 255) SetCount(s, static_cast<std::uint8_t>(c + 1));
+    if (c != 255) ++c;
+    count[s] = static_cast<std::uint8_t>(c);
+    return c;
   }
 
   unsigned FirstEmptyFrom(unsigned s) const noexcept {
 #ifdef ORB_BPE_SSE2
     const __m128i zero = _mm_setzero_si128();
     while (true) {
+      if (s > kPairSlots - 16) {
+        // Near the end one at a time, up to the wrap-around.
+        if (count[s] == 0) return s;
+        s = (s + 1) & (kPairSlots - 1);
+        continue;
+      }
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
       const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
-      if (mask != 0) {
-        return (s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)))) &
-               (kPairSlots - 1);
-      }
+      if (mask != 0) return s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)));
       s = (s + 16) & (kPairSlots - 1);
     }
 #else
@@ -194,8 +231,10 @@ struct BlockCompressor::Counts {
     const int slot = Find(Key(a, b));
     if (slot < 0) return;
     const unsigned c = count[slot];
-    if (c > 1) SetCount(static_cast<unsigned>(slot), static_cast<std::uint8_t>(c - 1));
+    if (c > 1) count[slot] = static_cast<std::uint8_t>(c - 1);
   }
+
+  void SetCount(unsigned slot, std::uint8_t value) noexcept { count[slot] = value; }
 };
 
 std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept {
@@ -207,19 +246,30 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
   const std::uint8_t* const end = p + input.size();
   std::size_t size = size_;
   unsigned used = used_;
+  unsigned peak = w.peak;
   bool complete = false;
-  while (used < kDistinctLimit && p < end) {
+  if (size == 0 && used < kDistinctLimit && p < end) {
     const std::uint8_t b = *p++;
-    if (size > 0) counts.Raise(buffer[size - 1], b);
     buffer[size++] = b;
-    used += present[b] ^ 1u;
+    used = 1;
     present[b] = 1;
-    if (size == kMaxBlockInput) {
-      complete = true;
-      break;
+  }
+  if (size > 0) {
+    // The last byte stays in a register: the store into the buffer need not be read back.
+    unsigned last = buffer[size - 1];
+    while (used < kDistinctLimit && p < end && size < kMaxBlockInput) {
+      const std::uint8_t b = *p++;
+      const unsigned c = counts.Raise(last, b);
+      peak = c > peak ? c : peak;
+      buffer[size++] = b;
+      last = b;
+      used += present[b] ^ 1u;
+      present[b] = 1;
     }
+    complete = size == kMaxBlockInput;
   }
   counts.Save(w, occupied_);
+  w.peak = peak;
   complete_ = complete || used >= kDistinctLimit;
   size_ = size;
   used_ = used;
@@ -361,7 +411,7 @@ Best HighestCount(const std::uint8_t* count) noexcept {
 
 namespace {
 
-// The matches of a pair in the block, found sixteen positions at a time and handed out in
+// The matches of a pair in the block, found sixty-four positions at a time and handed out in
 // order; a window's matches are kept between calls, so a pass reads each window once. Bytes at
 // and after the pass's read position are never rewritten, so a kept window stays valid.
 class MatchScanner {
@@ -376,23 +426,21 @@ class MatchScanner {
   }
 
   // The first p >= from, p < limit, where buffer[p] = a and buffer[p + 1] = b, or kNone.
+  // Reads up to 65 bytes from the start of a window before limit.
   std::size_t Next(std::size_t from) noexcept {
 #ifdef ORB_BPE_SSE2
-    if (windowed_ && from < base_ + 16) {
-      if (from > base_) mask_ &= ~0u << (from - base_);
+    if (windowed_ && from < base_ + 64) {
+      if (from > base_) mask_ &= ~std::uint64_t{0} << (from - base_);
       if (mask_ != 0) return Hit();
-      base_ += 16;
+      base_ += 64;
     } else {
       base_ = from;
       windowed_ = true;
     }
     while (base_ < limit_) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer_ + base_));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer_ + base_ + 1));
-      mask_ = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va_), _mm_cmpeq_epi8(y, vb_))));
+      mask_ = Window(buffer_ + base_);
       if (mask_ != 0) return Hit();
-      base_ += 16;
+      base_ += 64;
     }
     return kNone;
 #else
@@ -404,6 +452,20 @@ class MatchScanner {
   }
 
  private:
+#ifdef ORB_BPE_SSE2
+  std::uint64_t Window(const std::uint8_t* p) const noexcept {
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+      const auto m = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va_), _mm_cmpeq_epi8(y, vb_))));
+      mask |= static_cast<std::uint64_t>(m) << (16 * k);
+    }
+    return mask;
+  }
+#endif
+
   std::size_t Hit() const noexcept {
     const std::size_t q = base_ + static_cast<std::size_t>(std::countr_zero(mask_));
     return q < limit_ ? q : kNone;
@@ -414,7 +476,7 @@ class MatchScanner {
   [[maybe_unused]] std::uint8_t a_;
   [[maybe_unused]] std::uint8_t b_;
   std::size_t base_ = 0;
-  unsigned mask_ = 0;
+  std::uint64_t mask_ = 0;
   bool windowed_ = false;
 #ifdef ORB_BPE_SSE2
   __m128i va_;
@@ -478,6 +540,8 @@ void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned c
 
 void BlockCompressor::Substitute() noexcept {
   Work& w = *work_;
+  // Reading only raises counts: with none above 2 no pair can win.
+  if (w.peak < 3) return;
   Counts counts(w, occupied_);
   int code = 256;
   while (true) {
@@ -502,6 +566,16 @@ std::size_t BlockCompressor::WriteBlock(std::uint8_t* out) const noexcept {
   const Work& w = *work_;
   auto literal = [&w](unsigned v) { return w.left[v] == v; };
   std::uint8_t* o = out;
+  if (w.peak < 3) {
+    // No pair codes: the table of 256 literals.
+    static constexpr std::uint8_t kLiterals[4] = {0xFE, 0x7F, 0xFE, 0xFF};
+    std::memcpy(o, kLiterals, sizeof kLiterals);
+    o += sizeof kLiterals;
+    *o++ = static_cast<std::uint8_t>(size_ >> 8);
+    *o++ = static_cast<std::uint8_t>(size_ & 0xFFu);
+    std::memcpy(o, w.buffer, size_);
+    return static_cast<std::size_t>(o - out) + size_;
+  }
   unsigned v = 0;
   while (v < 256) {
     unsigned first;
