@@ -34,6 +34,7 @@ struct BlockCompressor::Work {
   unsigned indexed;                // entries of keys
   bool has_index;                  // false: rows unused, pairs found along their probe paths
   unsigned peak;                   // highest count raised while reading the block
+  std::uint8_t sink;               // lowered in place of an absent pair's count
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -114,6 +115,7 @@ struct BlockCompressor::Counts {
   std::uint16_t* pair;
   std::uint16_t* const* rows;
   std::uint16_t* keys;
+  std::uint8_t* sink;
   unsigned occupied;
   unsigned indexed;
   bool has_index;
@@ -123,6 +125,7 @@ struct BlockCompressor::Counts {
         pair(w.pair),
         rows(w.rows),
         keys(w.keys),
+        sink(&w.sink),
         occupied(occupied_slots),
         indexed(w.indexed),
         has_index(w.has_index) {}
@@ -131,8 +134,13 @@ struct BlockCompressor::Counts {
     w.indexed = indexed;
   }
 
-  // From the slot s onward: the slot holding the pair, or else the first empty slot (where the
-  // plain lookup stops, labelling it), or kPairSlots when every slot holds another pair.
+  // The plain lookup probes from the pair's home slot until it meets the pair or an empty slot.
+  // Slots are never emptied within a block, so a pair, if it is there at all, is the first match
+  // on that path, and a pair that is absent gets the first empty slot on it when first raised.
+  // With the index every pair in use is found in one step; without it the path is walked.
+
+  // From the slot s onward: the slot holding the pair, or else the first empty slot, or
+  // kPairSlots when every slot holds another pair.
   unsigned Probe(unsigned s, std::uint16_t key, bool& found) const noexcept {
     for (std::size_t n = 0; n < kPairSlots; ++n) {
       if (count[s] == 0) {
@@ -149,56 +157,103 @@ struct BlockCompressor::Counts {
     return kPairSlots;
   }
 
-  // The slot holding the pair, or -1 when no slot holds it. The plain lookup would probe from
-  // the pair's home slot until it meets the pair or an empty slot; slots are never emptied
-  // within a block, so the pair, if it is there at all, is the first match on that path. An
-  // empty home slot thus means the pair is absent; a pair away from home is in the index.
-  int Find(std::uint16_t key) const noexcept {
-    // The home slot first: it is nearby, and usually holds the pair or is empty.
+  // The slot holding the pair, or -1 when no slot holds it.
+  int Find(unsigned a, unsigned b) const noexcept {
+    if (has_index) return static_cast<int>(rows[a][b]) - 1;
+    const std::uint16_t key = Key(a, b);
     const unsigned home = HomeSlot(key);
     if (count[home] == 0) return -1;
     if (pair[home] == key) return static_cast<int>(home);
-    if (has_index) return static_cast<int>(rows[key & 0xFFu][key >> 8]) - 1;
     bool found = false;
     const unsigned s = Probe(home, key, found);
     return found ? static_cast<int>(s) : -1;
   }
 
   // Raises the pair's count by 1 unless it is 255, and answers the count it has then (0 when it
-  // was not counted). The slot is the pair's own, or else the first empty slot from its home
-  // (where the plain lookup stops), which the pair then takes; when the table is full and the
-  // pair is not in it, nothing is counted.
+  // was not counted: the table is full and the pair is not in it).
   unsigned Raise(unsigned a, unsigned b) noexcept {
+    if (has_index) {
+      const unsigned s = rows[a][b];
+      if (s == 0) return RaiseNew(a, b);
+      unsigned c = count[s - 1];
+      c += c != 255 ? 1u : 0u;
+      count[s - 1] = static_cast<std::uint8_t>(c);
+      return c;
+    }
+    return RaiseProbing(a, b);
+  }
+
+  // Raise for the reading, where most pairs are new or at home: the home slot, near at hand,
+  // is tried first, and only pairs away from home go into the index (see IndexHomePairs).
+  unsigned RaiseReading(unsigned a, unsigned b) noexcept {
+    if (!has_index) return RaiseProbing(a, b);
     const std::uint16_t key = Key(a, b);
     const unsigned home = HomeSlot(key);
-    unsigned s = home;
-    unsigned c = count[s];
-    if (c != 0 && pair[s] != key) {
-      if (has_index) {
-        const unsigned indexed_slot = rows[a][b];
-        if (indexed_slot != 0) {
-          s = indexed_slot - 1;
-          c = count[s];
-        } else {
-          if (occupied == kPairSlots) return 0;
-          s = FirstEmptyFrom(s);
-          c = 0;
-        }
-      } else {
-        bool found = false;
-        s = Probe(s, key, found);
-        if (s == kPairSlots) return 0;
-        c = count[s];
-      }
+    unsigned c = count[home];
+    if (c == 0) {
+      pair[home] = key;
+      count[home] = 1;
+      ++occupied;
+      return 1;
     }
+    if (pair[home] != key) return RaiseAwayReading(a, b, home);
+    c += c != 255 ? 1u : 0u;
+    count[home] = static_cast<std::uint8_t>(c);
+    return c;
+  }
+
+  [[gnu::noinline]] unsigned RaiseAwayReading(unsigned a, unsigned b, unsigned home) noexcept {
+    const unsigned indexed_slot = rows[a][b];
+    if (indexed_slot != 0) {
+      unsigned c = count[indexed_slot - 1];
+      c += c != 255 ? 1u : 0u;
+      count[indexed_slot - 1] = static_cast<std::uint8_t>(c);
+      return c;
+    }
+    if (occupied == kPairSlots) return 0;
+    const unsigned s = FirstEmptyFrom(home);
+    pair[s] = Key(a, b);
+    count[s] = 1;
+    ++occupied;
+    rows[a][b] = static_cast<std::uint16_t>(s + 1);
+    keys[indexed++] = Key(a, b);
+    return 1;
+  }
+
+  // After the reading: the pairs in their home slots go into the index too, so that from now on
+  // every pair in use is found there in one step.
+  void IndexHomePairs() noexcept {
+    if (!has_index) return;
+    for (unsigned s = 0; s < kPairSlots; ++s) {
+      if (count[s] == 0 || HomeSlot(pair[s]) != s) continue;
+      rows[pair[s] & 0xFFu][pair[s] >> 8] = static_cast<std::uint16_t>(s + 1);
+      keys[indexed++] = pair[s];
+    }
+  }
+
+  // A pair not yet in the table takes the first empty slot from its home.
+  unsigned RaiseNew(unsigned a, unsigned b) noexcept {
+    if (occupied == kPairSlots) return 0;
+    const std::uint16_t key = Key(a, b);
+    const unsigned home = HomeSlot(key);
+    const unsigned s = count[home] == 0 ? home : FirstEmptyFrom(home);
+    pair[s] = key;
+    count[s] = 1;
+    ++occupied;
+    rows[a][b] = static_cast<std::uint16_t>(s + 1);
+    keys[indexed++] = key;
+    return 1;
+  }
+
+  [[gnu::noinline]] unsigned RaiseProbing(unsigned a, unsigned b) noexcept {
+    const std::uint16_t key = Key(a, b);
+    bool found = false;
+    const unsigned s = Probe(HomeSlot(key), key, found);
+    if (s == kPairSlots) return 0;
+    unsigned c = count[s];
     if (c == 0) {
       pair[s] = key;
       ++occupied;
-      // Only pairs away from their home slot need the index (see Find).
-      if (has_index && s != home) {
-        rows[a][b] = static_cast<std::uint16_t>(s + 1);
-        keys[indexed++] = key;
-      }
     }
     if (c != 255) ++c;
     count[s] = static_cast<std::uint8_t>(c);
@@ -226,9 +281,16 @@ struct BlockCompressor::Counts {
 #endif
   }
 
-  // Lowering an absent pair changes nothing (its count is 0, not above 1).
+  // Lowers the pair's count by 1 if it is above 1. An absent pair changes nothing (its count is
+  // 0, not above 1); with the index it lowers a spare byte instead, without a branch.
   void Lower(unsigned a, unsigned b) noexcept {
-    const int slot = Find(Key(a, b));
+    if (has_index) {
+      const unsigned s = rows[a][b];
+      std::uint8_t* const c = s != 0 ? count + (s - 1) : sink;
+      *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0));
+      return;
+    }
+    const int slot = Find(a, b);
     if (slot < 0) return;
     const unsigned c = count[slot];
     if (c > 1) count[slot] = static_cast<std::uint8_t>(c - 1);
@@ -259,7 +321,7 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
     unsigned last = buffer[size - 1];
     while (used < kDistinctLimit && p < end && size < kMaxBlockInput) {
       const std::uint8_t b = *p++;
-      const unsigned c = counts.Raise(last, b);
+      const unsigned c = counts.RaiseReading(last, b);
       peak = c > peak ? c : peak;
       buffer[size++] = b;
       last = b;
@@ -543,6 +605,7 @@ void BlockCompressor::Substitute() noexcept {
   // Reading only raises counts: with none above 2 no pair can win.
   if (w.peak < 3) return;
   Counts counts(w, occupied_);
+  counts.IndexHomePairs();
   int code = 256;
   while (true) {
     do {
@@ -556,7 +619,7 @@ void BlockCompressor::Substitute() noexcept {
     Rewrite(counts, a, b, static_cast<unsigned>(code));
     w.left[code] = static_cast<std::uint8_t>(a);
     w.right[code] = static_cast<std::uint8_t>(b);
-    const int slot = counts.Find(Key(a, b));
+    const int slot = counts.Find(a, b);
     if (slot >= 0) counts.SetCount(static_cast<unsigned>(slot), 1);  // occupied, cannot win
   }
   counts.Save(w, occupied_);
