@@ -4,6 +4,7 @@
 // finds matches and the highest count with vector compares, and moves the untouched stretches
 // of the block in one copy each. Without the index (its blocks could not be had) it walks the
 // probe paths instead, slower but with the same slots and so the same bytes.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -30,7 +31,7 @@ struct BlockCompressor::Work {
   std::uint8_t count[kPairSlots + kPadding];
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
   std::uint16_t* rows[256];        // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
-  std::uint16_t keys[kPairSlots];  // the pairs in the index, to clear them
+  std::uint16_t keys[kPairSlots + 1];  // the pairs in the index, to clear them (and a spare)
   unsigned indexed;                // entries of keys
   bool has_index;                  // false: rows unused, pairs found along their probe paths
   unsigned peak;                   // highest count raised while reading the block
@@ -224,11 +225,26 @@ struct BlockCompressor::Counts {
   // every pair in use is found there in one step.
   void IndexHomePairs() noexcept {
     if (!has_index) return;
-    for (unsigned s = 0; s < kPairSlots; ++s) {
-      if (count[s] == 0 || HomeSlot(pair[s]) != s) continue;
-      rows[pair[s] & 0xFFu][pair[s] >> 8] = static_cast<std::uint16_t>(s + 1);
-      keys[indexed++] = pair[s];
+    // A pair away from home already has its own slot in the index: writing it again changes
+    // nothing, and only the new entries are noted for clearing.
+    auto note = [this](unsigned s) {
+      const std::uint16_t key = pair[s];
+      rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
+      keys[indexed] = key;
+      indexed += HomeSlot(key) == s ? 1u : 0u;
+    };
+#ifdef ORB_BPE_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (unsigned base = 0; base < kPairSlots; base += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + base));
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero))) ^ 0xFFFFu;
+      for (; mask != 0; mask &= mask - 1) note(base + static_cast<unsigned>(std::countr_zero(mask)));
     }
+#else
+    for (unsigned s = 0; s < kPairSlots; ++s) {
+      if (count[s] != 0) note(s);
+    }
+#endif
   }
 
   // A pair not yet in the table takes the first empty slot from its home.
@@ -319,15 +335,19 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
   if (size > 0) {
     // The last byte stays in a register: the store into the buffer need not be read back.
     unsigned last = buffer[size - 1];
-    while (used < kDistinctLimit && p < end && size < kMaxBlockInput) {
+    const std::uint8_t* const stop =
+        p + std::min(static_cast<std::size_t>(end - p), kMaxBlockInput - size);
+    std::uint8_t* q = buffer + size;
+    while (used < kDistinctLimit && p < stop) {
       const std::uint8_t b = *p++;
       const unsigned c = counts.RaiseReading(last, b);
       peak = c > peak ? c : peak;
-      buffer[size++] = b;
+      *q++ = b;
       last = b;
       used += present[b] ^ 1u;
       present[b] = 1;
     }
+    size = static_cast<std::size_t>(q - buffer);
     complete = size == kMaxBlockInput;
   }
   counts.Save(w, occupied_);
