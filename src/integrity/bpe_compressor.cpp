@@ -261,7 +261,7 @@ struct BlockCompressor::Counts {
     return 1;
   }
 
-  [[gnu::noinline]] unsigned RaiseProbing(unsigned a, unsigned b) noexcept {
+  unsigned RaiseProbing(unsigned a, unsigned b) noexcept {
     const std::uint16_t key = Key(a, b);
     bool found = false;
     const unsigned s = Probe(HomeSlot(key), key, found);
@@ -568,7 +568,14 @@ class MatchScanner {
 
 }  // namespace
 
-void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned code) noexcept {
+void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned code) noexcept {
+  // A copy of its own, which no store into the block or the counts can be taken to change.
+  Counts counts = table;
+  struct SaveOnExit {
+    Counts& to;
+    const Counts& from;
+    ~SaveOnExit() { to = from; }
+  } save{table, counts};
   std::uint8_t* buf = work_->buffer;
   const std::size_t original = size_;
   if (original < 2) return;
@@ -603,11 +610,14 @@ void BlockCompressor::Rewrite(Counts& counts, unsigned a, unsigned b, unsigned c
     }
     const std::size_t stretch = next - r;
 #ifdef ORB_BPE_SSE2
-    if (stretch <= 16 && r - w >= 16) {
-      // A short stretch in one move: the bytes it writes past the stretch lie below r, in the
-      // part still to be rewritten.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + w),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + r)));
+    if (stretch <= 64 && r - w >= 16) {
+      // A short stretch in sixteen-byte moves, front to back: none overwrites a byte still to
+      // be read, and the bytes written past the stretch lie below next, in the part still to
+      // be rewritten.
+      for (std::size_t k = 0; k < stretch; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + w + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + r + k)));
+      }
     } else {
       std::memmove(buf + w, buf + r, stretch);
     }
