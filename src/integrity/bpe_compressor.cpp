@@ -184,26 +184,11 @@ struct BlockCompressor::Counts {
     return RaiseProbing(a, b);
   }
 
-  // Raise for the reading, where most pairs are new or at home: the home slot, near at hand,
-  // is tried first, and only pairs away from home go into the index (see IndexHomePairs).
-  unsigned RaiseReading(unsigned a, unsigned b) noexcept {
-    if (!has_index) return RaiseProbing(a, b);
-    const std::uint16_t key = Key(a, b);
-    const unsigned home = HomeSlot(key);
-    unsigned c = count[home];
-    if (c == 0) {
-      pair[home] = key;
-      count[home] = 1;
-      ++occupied;
-      return 1;
-    }
-    if (pair[home] != key) return RaiseAwayReading(a, b, home);
-    c += c != 255 ? 1u : 0u;
-    count[home] = static_cast<std::uint8_t>(c);
-    return c;
-  }
-
+  // Raise for the reading (its common cases are in the reading loop), for a pair whose home
+  // slot holds another pair; only pairs away from home go into the index then (see
+  // IndexHomePairs).
   [[gnu::noinline]] unsigned RaiseAwayReading(unsigned a, unsigned b, unsigned home) noexcept {
+    if (!has_index) return RaiseProbing(a, b);
     const unsigned indexed_slot = rows[a][b];
     if (indexed_slot != 0) {
       unsigned c = count[indexed_slot - 1];
@@ -338,9 +323,27 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
     const std::uint8_t* const stop =
         p + std::min(static_cast<std::size_t>(end - p), kMaxBlockInput - size);
     std::uint8_t* q = buffer + size;
+    // The table's arrays in locals of this loop: nothing else sees them, so the stores into the
+    // bytes of the block do not make the compiler read them again.
+    std::uint8_t* const count = counts.count;
+    std::uint16_t* const pair = counts.pair;
     while (used < kDistinctLimit && p < stop) {
       const std::uint8_t b = *p++;
-      const unsigned c = counts.RaiseReading(last, b);
+      // Most pairs are new or at home: the home slot, near at hand, is tried first.
+      const unsigned home = ((static_cast<unsigned>(b) << 5) ^ last) & (kPairSlots - 1);
+      const auto key = static_cast<std::uint16_t>(last | (static_cast<unsigned>(b) << 8));
+      unsigned c = count[home];
+      if (c == 0) {
+        pair[home] = key;
+        count[home] = 1;
+        ++counts.occupied;
+        c = 1;
+      } else if (pair[home] == key) {
+        c += c != 255 ? 1u : 0u;
+        count[home] = static_cast<std::uint8_t>(c);
+      } else {
+        c = counts.RaiseAwayReading(last, b, home);
+      }
       peak = c > peak ? c : peak;
       *q++ = b;
       last = b;
