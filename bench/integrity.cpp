@@ -1,9 +1,11 @@
-// CRC-32 against zlib's crc32; the compressor against its plain form and zlib's deflate; the
-// expander against inflate; the cipher on 60 KB strings. With ORBELINE_BENCH_FILE naming a host
-// file, the file routines on it too (to set beside cat and cp timed by the shell).
+// CRC-32 against zlib's crc32; the compressor (with and without its index) against its plain
+// form and zlib's deflate; the expander against inflate; the cipher on 60 KB strings. With
+// ORBELINE_BENCH_FILE naming a host file, the file routines on it too (to set beside cat and cp
+// timed by the shell).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -68,6 +70,31 @@ const char* const kPartNames[] = {"headers", "binary", "random", "mixed"};
 Bytes LibraryCompress(const Bytes& input) {
   static orbeline::test::LibraryCompressor compressor;
   return compressor.CompressFile(input);
+}
+
+// The compressor as it works when the blocks for its index cannot be had: no index parts.
+Bytes LibraryCompressWithoutIndex(const Bytes& input) {
+  static Bytes work(bpe::BlockCompressor::WorkBytes());
+  static Bytes block(bpe::kMaxEncodedBlock);
+  const std::array<std::span<std::uint8_t>, bpe::BlockCompressor::kIndexParts> none{};
+  bpe::BlockCompressor c(work, none);
+  Bytes out(bpe::kMagic, bpe::kMagic + 3);
+  const std::span<const std::uint8_t> rest(input);
+  std::size_t at = 0;
+  bool exhausted = false;
+  while (!exhausted) {
+    c.Begin();
+    while (!c.complete()) {
+      if (at == rest.size()) {
+        exhausted = true;
+        break;
+      }
+      at += c.Take(rest.subspan(at));
+    }
+    const std::size_t n = c.Finish(block.data());
+    out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return out;
 }
 
 std::size_t LibraryExpand(const Bytes& stream, Bytes& out) {
@@ -139,6 +166,17 @@ void BM_Compress_Oracle(benchmark::State& state) {
   Ratio(state, in.size(), n);
 }
 BENCHMARK(BM_Compress_Oracle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Compress_LibraryWithoutIndex(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  std::size_t n = 0;
+  for (auto _ : state) n = LibraryCompressWithoutIndex(in).size();
+  if (LibraryCompressWithoutIndex(in) != orbeline::test::oracle::BpeOracle::CompressFile(in)) {
+    state.SkipWithError("library without index and oracle differ");
+  }
+  Ratio(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_LibraryWithoutIndex)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_Deflate_1(benchmark::State& state) {
   const Bytes& in = Corpus(static_cast<int>(state.range(0)));
