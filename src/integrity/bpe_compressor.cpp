@@ -143,6 +143,42 @@ struct BlockCompressor::Counts {
   // From the slot s onward: the slot holding the pair, or else the first empty slot, or
   // kPairSlots when every slot holds another pair.
   unsigned Probe(unsigned s, std::uint16_t key, bool& found) const noexcept {
+#ifdef ORB_BPE_SSE2
+    // Sixteen slots at a time where they do not wrap around. A wide step may look again at a
+    // few slots already passed; they hold other pairs, so they change nothing.
+    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t probed = 0; probed < kPairSlots;) {
+      if (s <= kPairSlots - 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
+        const auto empty = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)));
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + s));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + s + 8));
+        const unsigned held = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
+                                  _mm_cmpeq_epi16(lo, k), _mm_cmpeq_epi16(hi, k)))) &
+                              ~empty;
+        const unsigned stop = empty | held;
+        if (stop != 0) {
+          const auto i = static_cast<unsigned>(std::countr_zero(stop));
+          found = ((held >> i) & 1u) != 0;
+          return s + i;
+        }
+        s = (s + 16) & (kPairSlots - 1);
+        probed += 16;
+        continue;
+      }
+      if (count[s] == 0) {
+        found = false;
+        return s;
+      }
+      if (pair[s] == key) {
+        found = true;
+        return s;
+      }
+      s = (s + 1) & (kPairSlots - 1);
+      ++probed;
+    }
+#else
     for (std::size_t n = 0; n < kPairSlots; ++n) {
       if (count[s] == 0) {
         found = false;
@@ -154,6 +190,7 @@ struct BlockCompressor::Counts {
       }
       s = (s + 1) & (kPairSlots - 1);
     }
+#endif
     found = false;
     return kPairSlots;
   }
@@ -185,38 +222,19 @@ struct BlockCompressor::Counts {
   }
 
   // Raise for the reading (its common cases are in the reading loop), for a pair whose home
-  // slot holds another pair; only pairs away from home go into the index then (see
-  // IndexHomePairs).
-  [[gnu::noinline]] unsigned RaiseAwayReading(unsigned a, unsigned b, unsigned home) noexcept {
-    if (!has_index) return RaiseProbing(a, b);
-    const unsigned indexed_slot = rows[a][b];
-    if (indexed_slot != 0) {
-      unsigned c = count[indexed_slot - 1];
-      c += c != 255 ? 1u : 0u;
-      count[indexed_slot - 1] = static_cast<std::uint8_t>(c);
-      return c;
-    }
-    if (occupied == kPairSlots) return 0;
-    const unsigned s = FirstEmptyFrom(home);
-    pair[s] = Key(a, b);
-    count[s] = 1;
-    ++occupied;
-    rows[a][b] = static_cast<std::uint16_t>(s + 1);
-    keys[indexed++] = Key(a, b);
-    return 1;
+  // slot holds another pair: the path is walked, and the index is left for later (IndexPairs).
+  [[gnu::noinline]] unsigned RaiseAwayReading(unsigned a, unsigned b) noexcept {
+    return RaiseProbing(a, b);
   }
 
-  // After the reading: the pairs in their home slots go into the index too, so that from now on
-  // every pair in use is found there in one step.
-  void IndexHomePairs() noexcept {
+  // After the reading, which walks the probe paths: every pair in use goes into the index, so
+  // that from now on it is found in one step. Blocks without a winning pair never need it.
+  void IndexPairs() noexcept {
     if (!has_index) return;
-    // A pair away from home already has its own slot in the index: writing it again changes
-    // nothing, and only the new entries are noted for clearing.
     auto note = [this](unsigned s) {
       const std::uint16_t key = pair[s];
       rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
-      keys[indexed] = key;
-      indexed += HomeSlot(key) == s ? 1u : 0u;
+      keys[indexed++] = key;
     };
 #ifdef ORB_BPE_SSE2
     const __m128i zero = _mm_setzero_si128();
@@ -342,7 +360,7 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
         c += c != 255 ? 1u : 0u;
         count[home] = static_cast<std::uint8_t>(c);
       } else {
-        c = counts.RaiseAwayReading(last, b, home);
+        c = counts.RaiseAwayReading(last, b);
       }
       peak = c > peak ? c : peak;
       *q++ = b;
@@ -638,7 +656,7 @@ void BlockCompressor::Substitute() noexcept {
   // Reading only raises counts: with none above 2 no pair can win.
   if (w.peak < 3) return;
   Counts counts(w, occupied_);
-  counts.IndexHomePairs();
+  counts.IndexPairs();
   int code = 256;
   while (true) {
     do {
