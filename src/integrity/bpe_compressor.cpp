@@ -1,9 +1,11 @@
 // The block compressor. It gives exactly the bytes of the plain algorithm (pair counts kept by
 // hashing with linear probing, the highest count in the lowest slot chosen, one left-to-right
-// rewrite per substitution) but finds a pair's slot through an index instead of its probe path,
-// finds matches and the highest count with vector compares, and moves the untouched stretches
-// of the block in one copy each. Without the index (its blocks could not be had) it walks the
-// probe paths instead, slower but with the same slots and so the same bytes.
+// rewrite per substitution). While reading it walks the probe paths sixteen slots at a time;
+// when some pair can win, every pair in use goes into an index from pair to slot, so that the
+// four count changes of each replacement find their slots in one step. It finds matches and the
+// highest count with vector compares and moves the untouched stretches of the block in few
+// copies. Without the index (its blocks could not be had) the substitution walks the probe paths
+// too: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
