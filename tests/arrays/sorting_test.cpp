@@ -261,13 +261,18 @@ TEST_F(SortingTest, RecordTables) {
       {"end of data reads as zero", "ABab", 2, 2, "abAB", "ABab"},
       {"count times width is the whole string", "ba", 2, 1, "ab", "ba"},
   };
-  for (const TableCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::int16_t result = 0;
-    EXPECT_EQ(SortTable(c.data, c.count, c.width, false, &result), c.ascending);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(SortTable(c.data, c.count, c.width, true, &result), c.descending);
-    EXPECT_EQ(result, -1);
+  // Working memory only makes the sort faster: without any the tables come out the same.
+  for (bool no_scratch : {false, true}) {
+    std::optional<ScratchBudget> budget;
+    if (no_scratch) budget.emplace(0);
+    for (const TableCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " scratch " << !no_scratch);
+      std::int16_t result = 0;
+      EXPECT_EQ(SortTable(c.data, c.count, c.width, false, &result), c.ascending);
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(SortTable(c.data, c.count, c.width, true, &result), c.descending);
+      EXPECT_EQ(result, -1);
+    }
   }
 }
 
