@@ -162,8 +162,9 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
     while (!compressor.complete()) {
       if (at == have) {
         const std::ptrdiff_t got = f.source.Read(input.data(), input.size());
-        if (got < 0) read_failed = true;
-        if (got <= 0) {
+        // An error after some bytes counts too.
+        if (got < 0 || f.source.error() != 0) read_failed = true;
+        if (got <= 0 || read_failed) {
           exhausted = true;
           break;
         }
@@ -206,8 +207,8 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
     at = 0;
     while (!at_end && have < input.size()) {
       const std::ptrdiff_t got = f.source.Read(input.data() + have, input.size() - have);
-      if (got < 0) ok = false;
-      if (got <= 0) {
+      if (got < 0 || f.source.error() != 0) ok = false;  // an error after some bytes too
+      if (got <= 0 || !ok) {
         at_end = true;
       } else {
         have += static_cast<std::size_t>(got);

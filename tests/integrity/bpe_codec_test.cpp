@@ -301,9 +301,17 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
     EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
   }
-  test::FailingReads reads(20000);
-  test::InstalledEnvironment installed(reads);
-  EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
+  for (bool once : {false, true}) {
+    SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
+    test::FailingReads compress_reads(20000, once);
+    {
+      test::InstalledEnvironment installed(compress_reads);
+      EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
+    }
+    test::FailingReads expand_reads(6000, once);  // within the compressed stream
+    test::InstalledEnvironment installed(expand_reads);
+    EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
+  }
 }
 
 TEST_F(Compression, NoWorkMemoryTouchesNoFile) {

@@ -284,10 +284,15 @@ TEST_F(Cipher, FailedWritesDeleteTheDestination) {
     EXPECT_EQ(EncryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), c.result);
     EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
   }
-  test::FailingReads reads(20000);
-  test::InstalledEnvironment installed(reads);
-  EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), -32730);
-  EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
+  // A read error is reported even when the source reads on afterwards: the block it cut short
+  // would otherwise be transformed as a last block and the file reported whole.
+  for (bool once : {false, true}) {
+    SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
+    test::FailingReads reads(20000, once);
+    test::InstalledEnvironment installed(reads);
+    EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), -32730);
+    EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
+  }
 }
 
 }  // namespace
