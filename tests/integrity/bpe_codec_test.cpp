@@ -314,13 +314,26 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
   }
 }
 
-TEST_F(Compression, NoWorkMemoryTouchesNoFile) {
-  WriteFile("IN.BIN", "abc");
-  test::ScratchBudget none(0);
-  EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
-  EXPECT_FALSE(fs::exists(drive_root() / "OUT.CMP"));
-  EXPECT_EQ(CompressString("abc"), "");
-  EXPECT_EQ(ExpandString(StringForm(Bytes({0xFE, 0x7F, 0xFE, 0xFF, 0x00, 0x01, 0x61}))), "");
+// The codec's tables are its own; only the string routines take a work area for their result,
+// so only they fail without scratch memory.
+TEST_F(Compression, OnlyTheStringResultsNeedScratchMemory) {
+  const std::string input = test::TextLike(12000, 6);
+  const std::string stream = OracleFile(input);
+  WriteFile("IN.BIN", input);
+  WriteFile("IN.CMP", stream);
+  const std::string compressed = CompressString(input);
+  {
+    test::ScratchBudget none(0);
+    EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), static_cast<std::int32_t>(stream.size()));
+    EXPECT_EQ(ReadFile(drive_root() / "OUT.CMP"), stream);
+    EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), static_cast<std::int32_t>(input.size()));
+    EXPECT_EQ(ReadFile(drive_root() / "OUT.BIN"), input);
+    EXPECT_EQ(CompressString(input), "");
+    EXPECT_EQ(ExpandString(compressed), "");
+  }
+  // A budget of just the result is enough for the expansion.
+  test::ScratchBudget result_only(static_cast<std::int64_t>(input.size()));
+  EXPECT_EQ(ExpandString(compressed), input);
 }
 
 // Blocks that no compressor writes; the expander must neither loop nor read or write past its
