@@ -1,6 +1,7 @@
 #include "integrity/bpe_codec.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -102,12 +103,21 @@ TEST_F(Compression, WorkedExamplesToTheByte) {
     EXPECT_EQ(r, static_cast<std::int32_t>(stream.size()));
     EXPECT_EQ(Hex(CompressString(c.input)), Hex(StringForm(c.blocks)));
     EXPECT_EQ(Hex(OracleFile(c.input)), Hex(kMagic + c.blocks));
+    EXPECT_EQ(Hex(OracleString(c.input)), Hex(StringForm(c.blocks)));
     EXPECT_EQ(ExpandString(StringForm(c.blocks)), c.input);
     EXPECT_EQ(ExpandFile(kMagic + c.blocks),
               std::make_pair(static_cast<std::int32_t>(c.input.size()), c.input));
   }
   // The string form of «abc», spelled out with its length field.
   EXPECT_EQ(Hex(CompressString("abc")), "5A 51 4B 00 09 FE 7F FE FF 00 03 61 62 63");
+
+  // A table as the writer lays it out when a literal (253) lies between pair codes: 128 to 250
+  // literals, 251 alone after the run, then one group of 252 to 255 with 253 as a one-byte
+  // entry. 251 = «ab», 252 = «cd», 254 = (251, 252), 255 = (254, LF).
+  const std::string nested = Bytes({0xFE, 0x7F, 0xFA, 0x61, 0x62, 0x03, 0x63, 0x64, 0xFD, 0xFB, 0xFC,
+                                    0xFE, 0x0A, 0x00, 0x03, 0xFF, 0xFD, 0x61});
+  EXPECT_EQ(Hex(ExpandString(StringForm(nested))), Hex("abcd\n\xFD" "a"));
+  EXPECT_EQ(ExpandFile(kMagic + nested), std::make_pair(7, std::string("abcd\n\xFD" "a")));
 }
 
 TEST_F(Compression, BlockLimitsAndTheEmptyBlockOfTheFileForm) {
@@ -289,6 +299,45 @@ TEST_F(Compression, TwoNamesForOneFileAreRefusedAndTheFileKept) {
   EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\LINK.CMP"), -3);
   EXPECT_EQ(ReadFile(drive_root() / "IN.BIN"), "aaaaaaaaaaaa");
   EXPECT_EQ(ReadFile(drive_root() / "IN.CMP"), stream);
+}
+
+// The destination's size cannot be had once something was written to it.
+class FailingSize : public platform::ForwardingEnvironment {
+ public:
+  FailingSize() : ForwardingEnvironment(platform::RealEnvironment()) {}
+  ssize_t Write(int fd, const void* d, std::size_t n) override {
+    written_ = true;
+    return inner_.Write(fd, d, n);
+  }
+  int FileStatus(int fd, struct stat* st) override {
+    if (written_) {
+      errno = EIO;
+      return -1;
+    }
+    return inner_.FileStatus(fd, st);
+  }
+
+ private:
+  bool written_ = false;
+};
+
+TEST_F(Compression, NoSizeAfterWritingGivesMinusSevenAndKeepsTheFile) {
+  const std::string input = "abcabcabcabc";
+  const std::string stream = OracleFile(input);
+  WriteFile("IN.BIN", input);
+  WriteFile("IN.CMP", stream);
+  {
+    FailingSize env;
+    test::InstalledEnvironment installed(env);
+    EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -7);
+  }
+  EXPECT_EQ(ReadFile(drive_root() / "OUT.CMP"), stream);
+  {
+    FailingSize env;
+    test::InstalledEnvironment installed(env);
+    EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -7);
+  }
+  EXPECT_EQ(ReadFile(drive_root() / "OUT.BIN"), input);
 }
 
 TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {

@@ -172,7 +172,9 @@ TEST_F(Cipher, FilesRoundTripAcrossBlockBoundariesAtEveryLevel) {
                 static_cast<std::int32_t>(size));
       const std::string secret = ReadFile(drive_root() / "SECRET.BIN");
       ASSERT_EQ(secret.size(), size);
-      if (level <= 0) {
+      // The file and the string routine agree where the blocks do not matter: at levels of 0
+      // and less, or when the file is one block.
+      if (level <= 0 || (size > 0 && size <= 16384)) {
         ASSERT_EQ(secret, Encrypt(content, "abc", level));
       }
       ASSERT_EQ(DecryptFile("C:\\SECRET.BIN", "C:\\BACK.BIN", "abc", level),
