@@ -13,6 +13,7 @@
 #include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
 #include "orbeline/environment.h"
+#include "../tests/arrays/record_order_model.h"
 
 namespace {
 
@@ -21,43 +22,11 @@ void Check(bool ok) {
 }
 
 // The comparison written out plainly: letters folded, a zero byte or the end of data ends a text.
-int FoldedTextOrder(const std::string& data, std::size_t a, std::size_t b) {
-  const auto at = [&data](std::size_t i) -> unsigned {
-    if (i >= data.size()) return 0;
-    const auto c = static_cast<unsigned char>(data[i]);
-    return c >= 'A' && c <= 'Z' ? c + 32u : c;
-  };
-  for (;; ++a, ++b) {
-    const unsigned x = at(a);
-    const unsigned y = at(b);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
-
 // With working memory the records are ranked or indexed as the table stood: run by run of records that
 // compare equal, the sorted table holds what a plain sort of the table as it stood puts there.
 void CheckAsItStood(const std::string& before, const std::string& after, std::size_t n,
                     std::size_t w, bool descending) {
-  std::vector<std::size_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    const int c = FoldedTextOrder(before, x * w, y * w);
-    return descending ? c > 0 : c < 0;
-  });
-  for (std::size_t run = 0; run < n;) {
-    std::size_t end = run + 1;
-    while (end < n && FoldedTextOrder(before, order[run] * w, order[end] * w) == 0) ++end;
-    std::vector<std::string> want, got;
-    for (std::size_t k = run; k < end; ++k) {
-      want.push_back(before.substr(order[k] * w, w));
-      got.push_back(after.substr(k * w, w));
-    }
-    std::sort(want.begin(), want.end());
-    std::sort(got.begin(), got.end());
-    Check(want == got);
-    run = end;
-  }
+  Check(orbeline::test::FirstRunOutOfOrder(before, after, n, w, descending) == n);
 }
 
 void FuzzTable(const std::uint8_t* data, std::size_t size, std::uint8_t mode) {

@@ -14,6 +14,7 @@
 
 #include "orbeline/orbeline.h"
 #include "host_arrays.h"
+#include "record_order_model.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
@@ -300,44 +301,13 @@ TEST_F(SortingTest, RefusedTablesAreUntouched) {
 
 // The comparison of two texts of data written out plainly: letters folded, a zero byte or the end
 // of data ends a text.
-int FoldedTextOrder(const std::string& data, std::size_t a, std::size_t b) {
-  const auto at = [&data](std::size_t i) -> unsigned {
-    if (i >= data.size()) return 0;
-    const auto c = static_cast<unsigned char>(data[i]);
-    return c >= 'A' && c <= 'Z' ? c + 32u : c;
-  };
-  for (;; ++a, ++b) {
-    const unsigned x = at(a);
-    const unsigned y = at(b);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
-
 // The sorted table holds, run by run, the records that a sort of the table as it stood puts
 // there: records that agree over their width stand in the order of what followed them. Within a
 // run of records that compare equal any order will do.
 void ExpectOrderOfTableAsItStood(const std::string& data, const std::string& sorted,
                                  std::size_t count, std::size_t width, bool descending) {
-  std::vector<std::size_t> order(count);
-  for (std::size_t i = 0; i < count; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    const int c = FoldedTextOrder(data, x * width, y * width);
-    return descending ? c > 0 : c < 0;
-  });
-  for (std::size_t run = 0; run < count;) {
-    std::size_t end = run + 1;
-    while (end < count && FoldedTextOrder(data, order[run] * width, order[end] * width) == 0) ++end;
-    std::vector<std::string> want, got;
-    for (std::size_t k = run; k < end; ++k) {
-      want.push_back(data.substr(order[k] * width, width));
-      got.push_back(sorted.substr(k * width, width));
-    }
-    std::sort(want.begin(), want.end());
-    std::sort(got.begin(), got.end());
-    ASSERT_TRUE(want == got) << "records " << run << " to " << end - 1;
-    run = end;
-  }
+  const std::size_t run = FirstRunOutOfOrder(data, sorted, count, width, descending);
+  ASSERT_EQ(run, count) << "records from " << run << " are out of order";
 }
 
 // Random tables, sorted with the index and (without scratch memory, or with too many records
