@@ -17,9 +17,9 @@ If before <> after Then Error "the expanded file differs from the source"
 
 ' The string form of the same codec, over a string built here.
 Dim text As String
-text = String$(20, "abc") & "the end"
+text = CCREATEANDFILL(600, "abc") & "the end"
 Dim packed_text As String
 packed_text = CSTRINGCOMPRESS(text)
-? Len(text); " bytes pack into"; Len(packed_text); " and expand to"; Len(CSTRINGEXPAND(packed_text))
+? Len(text); " bytes pack into "; Len(packed_text); " and expand to "; Len(CSTRINGEXPAND(packed_text))
 If CSTRINGCRC32(text) <> CSTRINGCRC32(CSTRINGEXPAND(packed_text)) Then Error "string round trip differs"
 ? "ok"

@@ -35,6 +35,27 @@ r = CSETBIT(bits, 3, 1)
 ? "255 in base 2  "; CBASECONVERSION("255", 10, 2); "   1994 in Roman: "; CARABICTOROMAN(1994)
 ? "an Integer's image  "; CTOHEXA(CMKI(258)); "   read back: "; CCVI(CMKI(258))
 
+' == CRC-32, the cipher, the byte-pair codec ==
+msg = "The quick brown fox jumps over the lazy dog"
+? "CRC-32         "; Hex$(CSTRINGCRC32(msg))
+secret = CENCRYPT(msg, "key", 4)
+? "enciphered     "; Len(secret); " bytes, deciphered: "; CDECRYPT(secret, "key", 4)
+long_text = CCREATEANDFILL(600, "abc")
+? "600 bytes compress to "; Len(CSTRINGCOMPRESS(long_text)); " bytes"
+
+' == Arrays: statistics, filling, sorting, records ==
+Dim a(1 To 6) As Integer
+a(1) = 5: a(2) = -3: a(3) = 12: a(4) = 0: a(5) = 7: a(6) = 1
+? "sum "; CSUMI(a); "   mean "; CMEANI(a); "   largest "; CMAXI(a)
+r = CSORTI(a)
+? "sorted         "; a(1); " "; a(2); " "; a(3); " "; a(4); " "; a(5); " "; a(6)
+Dim table As String: table = "dogCATant"
+r = CSORTSTR(table, 3, 3)
+? "records sorted "; table
+Dim x As String, y As String: x = "left": y = "right"
+CSWAPSTR x, y
+? "swapped        "; x; " "; y
+
 ' == Dates and times ==
 day = CDATETOSCALAR(2026, 12, 22)
 ? "day number of 22/12/2026 "; day

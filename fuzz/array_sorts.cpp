@@ -13,11 +13,20 @@
 #include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
 #include "orbeline/environment.h"
+#include "../tests/arrays/record_order_model.h"
 
 namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// The comparison written out plainly: letters folded, a zero byte or the end of data ends a text.
+// With working memory the records are ranked or indexed as the table stood: run by run of records that
+// compare equal, the sorted table holds what a plain sort of the table as it stood puts there.
+void CheckAsItStood(const std::string& before, const std::string& after, std::size_t n,
+                    std::size_t w, bool descending) {
+  Check(orbeline::test::FirstRunOutOfOrder(before, after, n, w, descending) == n);
 }
 
 void FuzzTable(const std::uint8_t* data, std::size_t size, std::uint8_t mode) {
@@ -57,6 +66,8 @@ void FuzzTable(const std::uint8_t* data, std::size_t size, std::uint8_t mode) {
     const int c = orbeline::arrays::CompareRecordTexts(span, 0, w + 1);
     Check(descending ? c >= 0 : c <= 0);
   }
+  // Tables that one block can rank or index (up to 32,767 records) follow the table as it stood.
+  if ((mode & 2) == 0 && n <= 32767) CheckAsItStood(before, after, n, w, descending);
   std::sort(x.begin(), x.end());
   std::sort(y.begin(), y.end());
   Check(x == y);

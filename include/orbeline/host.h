@@ -148,6 +148,9 @@ typedef struct HostOperations {
   int16_t (*SetVariant)(HostVariant* v, int16_t type, const void* value);
   int16_t (*FormatValue)(int16_t type, const void* value, const char* picture, char* out,
                          uint16_t size);
+  /* The element type code of an array (the host's own declarations checked this at the call;
+   * routines over numbers use it to refuse an array of strings). */
+  int16_t (*ArrayElementType)(HostArray a);
 } HostOperations;
 
 /* The built-in substitute host's table. */

@@ -297,7 +297,8 @@ ORB_API HostString CLRC(HostString* data) ORB_NOEXCEPT;
 
 /* ==== Encryption of strings and files ==== */
 
-/* The data enciphered with the key at the level (-1 key alone, 0 to 4 more transforms). */
+/* The data enciphered with the key at the level (below 0 the key alone, 0 to 4 more transforms,
+ * above 4 as 4); the data unchanged for an empty key. */
 ORB_API HostString CENCRYPT(HostString* data, HostString* key, int16_t level) ORB_NOEXCEPT;
 /* The data deciphered with the key at the level; restores what CENCRYPT made. */
 ORB_API HostString CDECRYPT(HostString* data, HostString* key, int16_t level) ORB_NOEXCEPT;

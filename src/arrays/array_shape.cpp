@@ -54,6 +54,11 @@ Coverage CoverArray(HostArray array, std::size_t width) noexcept {
   const std::uint32_t count = ArrayElementCount(array);
   if (count == 0 || width == 0) return coverage;
   const HostOperations& host = frame::Host();
+  // Numbers are never read from or written over the handles of a string array (freeing it
+  // afterwards would release whatever the numbers made of them).
+  if (host.ArrayElementType != nullptr && host.ArrayElementType(array) == HOST_TYPE_STRING) {
+    return coverage;
+  }
   auto* first = static_cast<std::uint8_t*>(host.ArrayFirstElement(array));
   if (first == nullptr) return coverage;
   // Bytes of storage, dimension by dimension, until they reach what we would cover (so the

@@ -36,7 +36,8 @@ struct Coverage {
 };
 
 // The first ArrayElementCount elements of width bytes, never more than the whole storage holds
-// (so an element type wider than the array's own cannot reach beyond it).
+// (so an element type wider than the array's own cannot reach beyond it); nothing of an array
+// of strings.
 Coverage CoverArray(HostArray array, std::size_t width) noexcept;
 
 }  // namespace orbeline::arrays

@@ -12,7 +12,7 @@ const HostOperations kDefault = {
     HostStringDeref,      HostStringCreate,   HostStringCopyCreate, HostStringDestroy,
     HostStringAssign,     HostArrayDimensions, HostArrayBounds,     HostArrayElementSize,
     HostArrayFirstElement, HostArrayElement,  HostVariantType,      HostVariantValue,
-    HostSetVariant,       HostFormatValue,
+    HostSetVariant,       HostFormatValue,     HostArrayElementType,
 };
 
 std::atomic<const HostOperations*> g_installed{&kDefault};

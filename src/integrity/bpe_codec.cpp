@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "frame/host_interface.h"
@@ -116,22 +118,62 @@ std::int32_t CloseBoth(OpenFiles& f, bool ok) noexcept {
       std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
-// The compressor's work areas, each a scratch block.
-struct CompressorScratch {
-  ScratchBlock work{bpe::BlockCompressor::WorkBytes()};
-  std::array<ScratchBlock, bpe::BlockCompressor::kIndexParts> parts;
-  std::array<std::span<std::uint8_t>, bpe::BlockCompressor::kIndexParts> spans;
-  CompressorScratch() noexcept {
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      parts[i] = ScratchBlock(bpe::BlockCompressor::IndexPartBytes());
-      spans[i] = parts[i].bytes();
-    }
+// The codec's own tables and stream buffers, for one call. They are not scratch blocks: like
+// the fixed tables and stream buffers they stand for, they do not count against the scratch
+// heap, so only the string routines' result areas can fail for want of it.
+class CodecArea {
+ public:
+  explicit CodecArea(std::size_t size) noexcept
+      : bytes_(new (std::nothrow) std::uint8_t[size]()) {}
+  explicit operator bool() const noexcept { return bytes_ != nullptr; }
+  // The next n bytes of the area.
+  std::span<std::uint8_t> Take(std::size_t n) noexcept {
+    const std::span<std::uint8_t> part(bytes_.get() + used_, n);
+    used_ += n;
+    return part;
   }
-  explicit operator bool() const noexcept {
-    bool ok = static_cast<bool>(work);
-    for (const auto& p : parts) ok = ok && static_cast<bool>(p);
-    return ok;
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t used_ = 0;
+};
+
+// The compressor's tables and a block's encoded form, with extra bytes for stream buffers.
+struct CompressorArea {
+  CodecArea area;
+  std::span<std::uint8_t> work;
+  std::array<std::span<std::uint8_t>, bpe::BlockCompressor::kIndexParts> parts;
+  std::span<std::uint8_t> staging;
+  std::span<std::uint8_t> input;
+  std::span<std::uint8_t> output;
+  explicit CompressorArea(std::size_t io_bytes) noexcept
+      : area(bpe::BlockCompressor::WorkBytes() +
+             bpe::BlockCompressor::kIndexParts * bpe::BlockCompressor::IndexPartBytes() +
+             bpe::kMaxEncodedBlock + 2 * io_bytes) {
+    if (!area) return;
+    work = area.Take(bpe::BlockCompressor::WorkBytes());
+    for (auto& part : parts) part = area.Take(bpe::BlockCompressor::IndexPartBytes());
+    staging = area.Take(bpe::kMaxEncodedBlock);
+    input = area.Take(io_bytes);
+    output = area.Take(io_bytes);
   }
+  explicit operator bool() const noexcept { return static_cast<bool>(area); }
+};
+
+// The expander's tables, with extra bytes for stream buffers.
+struct ExpanderArea {
+  CodecArea area;
+  std::span<std::uint8_t> work;
+  std::span<std::uint8_t> input;
+  std::span<std::uint8_t> output;
+  explicit ExpanderArea(std::size_t io_bytes) noexcept
+      : area(bpe::BlockExpander::WorkBytes() + 2 * io_bytes) {
+    if (!area) return;
+    work = area.Take(bpe::BlockExpander::WorkBytes());
+    input = area.Take(io_bytes);
+    output = area.Take(io_bytes);
+  }
+  explicit operator bool() const noexcept { return static_cast<bool>(area); }
 };
 
 std::int32_t CompressFile(const char* source_name, const char* destination_name) {
@@ -140,16 +182,15 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
   if (source_text.empty()) return kEmptySource;
   if (destination_text.empty()) return kEmptyDestination;
   // Work areas before any file is touched, so that a lack of memory harms nothing.
-  CompressorScratch work;
-  ScratchBlock input(kIoBuffer);
-  ScratchBlock staging(bpe::kMaxEncodedBlock);
-  ScratchBlock output(kIoBuffer);
-  if (!work || !input || !staging || !output) return kFailed;
+  CompressorArea work(kIoBuffer);
+  if (!work) return kFailed;
+  const std::span<std::uint8_t> input = work.input;
+  const std::span<std::uint8_t> staging = work.staging;
   OpenFiles f = OpenBoth(source_text, destination_text);
   if (f.failure != 0) return f.failure;
 
-  bpe::BlockCompressor compressor(work.work.bytes(), work.spans);
-  Output out(f.destination, output.bytes());
+  bpe::BlockCompressor compressor(work.work, work.parts);
+  Output out(f.destination, work.output);
   out.Put(bpe::kMagic, sizeof bpe::kMagic);
   std::size_t have = 0;
   std::size_t at = 0;
@@ -162,8 +203,9 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
     while (!compressor.complete()) {
       if (at == have) {
         const std::ptrdiff_t got = f.source.Read(input.data(), input.size());
-        if (got < 0) read_failed = true;
-        if (got <= 0) {
+        // An error after some bytes counts too.
+        if (got < 0 || f.source.error() != 0) read_failed = true;
+        if (got <= 0 || read_failed) {
           exhausted = true;
           break;
         }
@@ -185,15 +227,14 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
   const std::string_view destination_text = NameOf(destination_name);
   if (source_text.empty()) return kEmptySource;
   if (destination_text.empty()) return kEmptyDestination;
-  ScratchBlock work(bpe::BlockExpander::WorkBytes());
-  ScratchBlock input(kIoBuffer);
-  ScratchBlock output(kIoBuffer);
-  if (!work || !input || !output) return kFailed;
+  ExpanderArea work(kIoBuffer);
+  if (!work) return kFailed;
+  const std::span<std::uint8_t> input = work.input;
   OpenFiles f = OpenBoth(source_text, destination_text);
   if (f.failure != 0) return f.failure;
 
-  bpe::BlockExpander expander(work.bytes());
-  Output out(f.destination, output.bytes());
+  bpe::BlockExpander expander(work.work);
+  Output out(f.destination, work.output);
   std::size_t have = 0;
   std::size_t at = 0;
   bool at_end = false;
@@ -206,8 +247,8 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
     at = 0;
     while (!at_end && have < input.size()) {
       const std::ptrdiff_t got = f.source.Read(input.data() + have, input.size() - have);
-      if (got < 0) ok = false;
-      if (got <= 0) {
+      if (got < 0 || f.source.error() != 0) ok = false;  // an error after some bytes too
+      if (got <= 0 || !ok) {
         at_end = true;
       } else {
         have += static_cast<std::size_t>(got);
@@ -273,17 +314,17 @@ class GrowingArea {
 HostString CompressString(HostString* data) noexcept {
   const auto bytes = orbeline::frame::StringBytes(data);
   if (bytes.empty()) return orbeline::frame::EmptyString();
-  CompressorScratch work;
-  ScratchBlock staging(bpe::kMaxEncodedBlock);
+  CompressorArea work(0);
   GrowingArea result;
   // Most inputs shrink; the area grows when one does not.
-  if (!work || !staging || !result.Reserve(std::min(kMaxHostString, bytes.size() + 64))) {
+  if (!work || !result.Reserve(std::min(kMaxHostString, bytes.size() + 64))) {
     return orbeline::frame::EmptyString();
   }
+  const std::span<std::uint8_t> staging = work.staging;
   const std::uint8_t header[bpe::kStringHeader] = {bpe::kMagic[0], bpe::kMagic[1], bpe::kMagic[2],
                                                    0, 0};
   result.Append(header, sizeof header);
-  bpe::BlockCompressor compressor(work.work.bytes(), work.spans);
+  bpe::BlockCompressor compressor(work.work, work.parts);
   std::size_t at = 0;
   while (at < bytes.size()) {
     compressor.Begin();
@@ -303,9 +344,9 @@ HostString ExpandString(HostString* data) noexcept {
   if (std::memcmp(bytes.data(), bpe::kMagic, 3) != 0) return orbeline::frame::EmptyString();
   const std::size_t body = (static_cast<std::size_t>(bytes[3]) << 8) | bytes[4];
   if (body != bytes.size() - bpe::kStringHeader) return orbeline::frame::EmptyString();
-  ScratchBlock work(bpe::BlockExpander::WorkBytes());
+  ExpanderArea work(0);
   if (!work) return orbeline::frame::EmptyString();
-  bpe::BlockExpander expander(work.bytes());
+  bpe::BlockExpander expander(work.work);
   const auto blocks = bytes.subspan(bpe::kStringHeader);
 
   // First the size of the result, so that its area is exactly as large and every block is known

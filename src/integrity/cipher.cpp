@@ -230,7 +230,9 @@ std::int32_t FileCipher(const char* source_name, const char* destination_name, H
   while (true) {
     // A read fills the buffer unless the file ends, so every block but the last is whole.
     const std::ptrdiff_t got = source.Read(buffer.data(), buffer.size());
-    if (got < 0) {
+    // A read cut short by an error delivers a count; the error still ends the call, or the
+    // short piece would be transformed as if it were the last block.
+    if (got < 0 || source.error() != 0) {
       failure = integrity::kCipherReadError;
       break;
     }

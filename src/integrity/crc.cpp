@@ -359,12 +359,16 @@ std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
     const std::ptrdiff_t got = file.Read(buffer.data(), buffer.size());
     if (got < 0) return -1;
     if (got == 0) break;
+    // A read cut short by an error delivers the bytes before it; the error still counts unless
+    // a Ctrl-Z among those bytes ended the text first.
+    const bool failed = file.error() != 0;
     const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
     if (text) {
       if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
     } else {
       crc = integrity::Crc32Update(crc, piece);
     }
+    if (failed) return -1;
   }
   if (text) crc = text_crc.Finish();
   return AsLong(~crc);

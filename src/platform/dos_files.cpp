@@ -106,6 +106,7 @@ File::~File() { Close(); }
 File::File(File&& other) noexcept
     : fd_(other.fd_),
       error_(other.error_),
+      identity_known_(other.identity_known_),
       device_(other.device_),
       inode_(other.inode_),
       host_path_(std::move(other.host_path_)) {
@@ -117,6 +118,7 @@ File& File::operator=(File&& other) noexcept {
     Close();
     fd_ = other.fd_;
     error_ = other.error_;
+    identity_known_ = other.identity_known_;
     device_ = other.device_;
     inode_ = other.inode_;
     host_path_ = std::move(other.host_path_);
@@ -147,6 +149,7 @@ File File::Open(std::string_view dos_name, OpenMode mode) {
   }
   struct stat st;
   if (Env().FileStatus(f.fd_, &st) == 0) {
+    f.identity_known_ = true;
     f.device_ = st.st_dev;
     f.inode_ = st.st_ino;
   }
@@ -203,7 +206,8 @@ std::int64_t File::Size() noexcept {
 }
 
 bool File::SameFileAs(const File& other) const noexcept {
-  return fd_ >= 0 && other.fd_ >= 0 && device_ == other.device_ && inode_ == other.inode_;
+  return fd_ >= 0 && other.fd_ >= 0 && identity_known_ && other.identity_known_ &&
+         device_ == other.device_ && inode_ == other.inode_;
 }
 
 int File::Close() noexcept {

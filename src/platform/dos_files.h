@@ -64,6 +64,7 @@ class File {
  private:
   int fd_ = -1;
   int error_ = 0;
+  bool identity_known_ = false;  // false when the file's status could not be read at open
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::string host_path_;

@@ -97,3 +97,38 @@ TEST_F(ArrayShapeTest, WiderRoutineOnNarrowArrayStaysInside) {
 
 }  // namespace
 }  // namespace orbeline::test
+
+namespace orbeline::test {
+namespace {
+
+// A string array holds handles: no number routine may read them as numbers or write over them.
+TEST_F(ArrayShapeTest, NumberRoutinesLeaveAStringArrayAlone) {
+  OwnedArray strings(HOST_TYPE_STRING, {{1, 4}});
+  auto* handles = static_cast<HostString*>(HostArrayFirstElement(strings.get()));
+  HostStringAssign(&handles[0], "keep", 4);
+  HostStringAssign(&handles[2], "me", 2);
+  CSETD(strings.get(), 1.5);
+  CFILLL(strings.get(), 7);
+  CADDI(strings.get(), 3);
+  CFILLINCRI(strings.get(), 1, 1);
+  CSORTD(strings.get());
+  CREVERSESORTL(strings.get());
+  EXPECT_EQ(CSUMD(strings.get()), 0.0);
+  EXPECT_EQ(CMAXL(strings.get()), 0);
+  auto text = [](HostString s) {
+    std::uint16_t n = 0;
+    const char* p = HostStringDeref(s, &n);
+    return std::string(p, n);
+  };
+  EXPECT_EQ(text(handles[0]), "keep");
+  EXPECT_EQ(text(handles[2]), "me");
+  EXPECT_EQ(handles[1], nullptr);
+  EXPECT_EQ(handles[3], nullptr);
+  // The shape is still reported.
+  ArrayShape shape{};
+  EXPECT_EQ(CARRAYPRM(strings.get(), &shape), -1);
+  EXPECT_EQ(shape.elementCount, 4);
+}
+
+}  // namespace
+}  // namespace orbeline::test

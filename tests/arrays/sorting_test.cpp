@@ -14,6 +14,7 @@
 
 #include "orbeline/orbeline.h"
 #include "host_arrays.h"
+#include "record_order_model.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
@@ -261,13 +262,18 @@ TEST_F(SortingTest, RecordTables) {
       {"end of data reads as zero", "ABab", 2, 2, "abAB", "ABab"},
       {"count times width is the whole string", "ba", 2, 1, "ab", "ba"},
   };
-  for (const TableCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::int16_t result = 0;
-    EXPECT_EQ(SortTable(c.data, c.count, c.width, false, &result), c.ascending);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(SortTable(c.data, c.count, c.width, true, &result), c.descending);
-    EXPECT_EQ(result, -1);
+  // Working memory only makes the sort faster: without any the tables come out the same.
+  for (bool no_scratch : {false, true}) {
+    std::optional<ScratchBudget> budget;
+    if (no_scratch) budget.emplace(0);
+    for (const TableCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " scratch " << !no_scratch);
+      std::int16_t result = 0;
+      EXPECT_EQ(SortTable(c.data, c.count, c.width, false, &result), c.ascending);
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(SortTable(c.data, c.count, c.width, true, &result), c.descending);
+      EXPECT_EQ(result, -1);
+    }
   }
 }
 
@@ -293,8 +299,20 @@ TEST_F(SortingTest, RefusedTablesAreUntouched) {
   EXPECT_EQ(CSORTSTR(nullptr, 2, 1), 0);
 }
 
+// The comparison of two texts of data written out plainly: letters folded, a zero byte or the end
+// of data ends a text.
+// The sorted table holds, run by run, the records that a sort of the table as it stood puts
+// there: records that agree over their width stand in the order of what followed them. Within a
+// run of records that compare equal any order will do.
+void ExpectOrderOfTableAsItStood(const std::string& data, const std::string& sorted,
+                                 std::size_t count, std::size_t width, bool descending) {
+  const std::size_t run = FirstRunOutOfOrder(data, sorted, count, width, descending);
+  ASSERT_EQ(run, count) << "records from " << run << " are out of order";
+}
+
 // Random tables, sorted with the index and (without scratch memory, or with too many records
-// for the index) where they lie; the result holds the same records in order of their width.
+// for the index) where they lie; the result holds the same records in order of their width, and
+// with the index in the order of the table as it stood.
 TEST_F(SortingTest, RandomTablesEitherWay) {
   std::mt19937_64 rng(5);
   struct Shape {
@@ -333,19 +351,12 @@ TEST_F(SortingTest, RandomTablesEitherWay) {
         }
         // Each record on its own (its width followed by a zero) is in order.
         for (std::size_t i = 1; i < after.size(); ++i) {
-          const std::string x = after[i - 1] + '\0';
-          const std::string y = after[i] + '\0';
-          const auto bx = std::span<const std::uint8_t>(
-              reinterpret_cast<const std::uint8_t*>(x.data()), x.size());
-          const auto by = std::span<const std::uint8_t>(
-              reinterpret_cast<const std::uint8_t*>(y.data()), y.size());
-          std::string both = x + y;
-          const auto span = std::span<const std::uint8_t>(
-              reinterpret_cast<const std::uint8_t*>(both.data()), both.size());
-          const int c = arrays::CompareRecordTexts(span, 0, x.size());
-          (void)bx;
-          (void)by;
+          const std::string both = after[i - 1] + '\0' + after[i] + '\0';
+          const int c = FoldedTextOrder(both, 0, shape.width + 1);
           ASSERT_TRUE(descending ? c >= 0 : c <= 0) << i;
+        }
+        if (!no_scratch && shape.count <= 32767) {
+          ExpectOrderOfTableAsItStood(data, sorted, shape.count, shape.width, descending);
         }
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());

@@ -1,6 +1,7 @@
 #include "integrity/bpe_codec.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -102,12 +103,21 @@ TEST_F(Compression, WorkedExamplesToTheByte) {
     EXPECT_EQ(r, static_cast<std::int32_t>(stream.size()));
     EXPECT_EQ(Hex(CompressString(c.input)), Hex(StringForm(c.blocks)));
     EXPECT_EQ(Hex(OracleFile(c.input)), Hex(kMagic + c.blocks));
+    EXPECT_EQ(Hex(OracleString(c.input)), Hex(StringForm(c.blocks)));
     EXPECT_EQ(ExpandString(StringForm(c.blocks)), c.input);
     EXPECT_EQ(ExpandFile(kMagic + c.blocks),
               std::make_pair(static_cast<std::int32_t>(c.input.size()), c.input));
   }
   // The string form of «abc», spelled out with its length field.
   EXPECT_EQ(Hex(CompressString("abc")), "5A 51 4B 00 09 FE 7F FE FF 00 03 61 62 63");
+
+  // A table as the writer lays it out when a literal (253) lies between pair codes: 128 to 250
+  // literals, 251 alone after the run, then one group of 252 to 255 with 253 as a one-byte
+  // entry. 251 = «ab», 252 = «cd», 254 = (251, 252), 255 = (254, LF).
+  const std::string nested = Bytes({0xFE, 0x7F, 0xFA, 0x61, 0x62, 0x03, 0x63, 0x64, 0xFD, 0xFB, 0xFC,
+                                    0xFE, 0x0A, 0x00, 0x03, 0xFF, 0xFD, 0x61});
+  EXPECT_EQ(Hex(ExpandString(StringForm(nested))), Hex("abcd\n\xFD" "a"));
+  EXPECT_EQ(ExpandFile(kMagic + nested), std::make_pair(7, std::string("abcd\n\xFD" "a")));
 }
 
 TEST_F(Compression, BlockLimitsAndTheEmptyBlockOfTheFileForm) {
@@ -291,6 +301,45 @@ TEST_F(Compression, TwoNamesForOneFileAreRefusedAndTheFileKept) {
   EXPECT_EQ(ReadFile(drive_root() / "IN.CMP"), stream);
 }
 
+// The destination's size cannot be had once something was written to it.
+class FailingSize : public platform::ForwardingEnvironment {
+ public:
+  FailingSize() : ForwardingEnvironment(platform::RealEnvironment()) {}
+  ssize_t Write(int fd, const void* d, std::size_t n) override {
+    written_ = true;
+    return inner_.Write(fd, d, n);
+  }
+  int FileStatus(int fd, struct stat* st) override {
+    if (written_) {
+      errno = EIO;
+      return -1;
+    }
+    return inner_.FileStatus(fd, st);
+  }
+
+ private:
+  bool written_ = false;
+};
+
+TEST_F(Compression, NoSizeAfterWritingGivesMinusSevenAndKeepsTheFile) {
+  const std::string input = "abcabcabcabc";
+  const std::string stream = OracleFile(input);
+  WriteFile("IN.BIN", input);
+  WriteFile("IN.CMP", stream);
+  {
+    FailingSize env;
+    test::InstalledEnvironment installed(env);
+    EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -7);
+  }
+  EXPECT_EQ(ReadFile(drive_root() / "OUT.CMP"), stream);
+  {
+    FailingSize env;
+    test::InstalledEnvironment installed(env);
+    EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -7);
+  }
+  EXPECT_EQ(ReadFile(drive_root() / "OUT.BIN"), input);
+}
+
 TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
   const std::string input = test::TextLike(60000, 8);
   WriteFile("IN.BIN", input);
@@ -301,18 +350,39 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
     EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
   }
-  test::FailingReads reads(20000);
-  test::InstalledEnvironment installed(reads);
-  EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
+  for (bool once : {false, true}) {
+    SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
+    test::FailingReads compress_reads(20000, once);
+    {
+      test::InstalledEnvironment installed(compress_reads);
+      EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
+    }
+    test::FailingReads expand_reads(6000, once);  // within the compressed stream
+    test::InstalledEnvironment installed(expand_reads);
+    EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
+  }
 }
 
-TEST_F(Compression, NoWorkMemoryTouchesNoFile) {
-  WriteFile("IN.BIN", "abc");
-  test::ScratchBudget none(0);
-  EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
-  EXPECT_FALSE(fs::exists(drive_root() / "OUT.CMP"));
-  EXPECT_EQ(CompressString("abc"), "");
-  EXPECT_EQ(ExpandString(StringForm(Bytes({0xFE, 0x7F, 0xFE, 0xFF, 0x00, 0x01, 0x61}))), "");
+// The codec's tables are its own; only the string routines take a work area for their result,
+// so only they fail without scratch memory.
+TEST_F(Compression, OnlyTheStringResultsNeedScratchMemory) {
+  const std::string input = test::TextLike(12000, 6);
+  const std::string stream = OracleFile(input);
+  WriteFile("IN.BIN", input);
+  WriteFile("IN.CMP", stream);
+  const std::string compressed = CompressString(input);
+  {
+    test::ScratchBudget none(0);
+    EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), static_cast<std::int32_t>(stream.size()));
+    EXPECT_EQ(ReadFile(drive_root() / "OUT.CMP"), stream);
+    EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), static_cast<std::int32_t>(input.size()));
+    EXPECT_EQ(ReadFile(drive_root() / "OUT.BIN"), input);
+    EXPECT_EQ(CompressString(input), "");
+    EXPECT_EQ(ExpandString(compressed), "");
+  }
+  // A budget of just the result is enough for the expansion.
+  test::ScratchBudget result_only(static_cast<std::int64_t>(input.size()));
+  EXPECT_EQ(ExpandString(compressed), input);
 }
 
 // Blocks that no compressor writes; the expander must neither loop nor read or write past its

@@ -172,7 +172,9 @@ TEST_F(Cipher, FilesRoundTripAcrossBlockBoundariesAtEveryLevel) {
                 static_cast<std::int32_t>(size));
       const std::string secret = ReadFile(drive_root() / "SECRET.BIN");
       ASSERT_EQ(secret.size(), size);
-      if (level <= 0) {
+      // The file and the string routine agree where the blocks do not matter: at levels of 0
+      // and less, or when the file is one block.
+      if (level <= 0 || (size > 0 && size <= 16384)) {
         ASSERT_EQ(secret, Encrypt(content, "abc", level));
       }
       ASSERT_EQ(DecryptFile("C:\\SECRET.BIN", "C:\\BACK.BIN", "abc", level),
@@ -284,10 +286,15 @@ TEST_F(Cipher, FailedWritesDeleteTheDestination) {
     EXPECT_EQ(EncryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), c.result);
     EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
   }
-  test::FailingReads reads(20000);
-  test::InstalledEnvironment installed(reads);
-  EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), -32730);
-  EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
+  // A read error is reported even when the source reads on afterwards: the block it cut short
+  // would otherwise be transformed as a last block and the file reported whole.
+  for (bool once : {false, true}) {
+    SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
+    test::FailingReads reads(20000, once);
+    test::InstalledEnvironment installed(reads);
+    EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), -32730);
+    EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
+  }
 }
 
 }  // namespace

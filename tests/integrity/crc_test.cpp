@@ -189,11 +189,32 @@ TEST_F(FileCrc32, FailuresAnswerMinusOne) {
     test::ScratchBudget one_buffer(16384);
     EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), static_cast<std::int32_t>(0x352441C2u));
   }
-  {
-    test::FailingReads reads(20000);
+  // A read error fails the call, also when the file would read on after it, unless a Ctrl-Z
+  // before it has already ended the text.
+  const std::string letters = RandomBytes(50000, 26, 1);
+  std::string early_end = letters;
+  early_end[100] = '\x1A';
+  WriteFile("BIG.BIN", letters);
+  WriteFile("ENDS.TXT", early_end);
+  struct ReadCase {
+    const char* file;
+    std::int16_t mode;
+    bool once;
+    std::int32_t result;
+  };
+  const ReadCase read_cases[] = {
+      {"C:\\BIG.BIN", 0, false, -1},
+      {"C:\\BIG.BIN", 0, true, -1},
+      {"C:\\BIG.BIN", 1, false, -1},
+      {"C:\\BIG.BIN", 1, true, -1},
+      {"C:\\ENDS.TXT", 1, false, static_cast<std::int32_t>(PlainCrc(letters.substr(0, 100)))},
+      {"C:\\ENDS.TXT", 0, true, -1},
+  };
+  for (const auto& c : read_cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " mode " << c.mode << " once " << c.once);
+    test::FailingReads reads(20000, c.once);
     test::InstalledEnvironment installed(reads);
-    WriteFile("BIG.BIN", RandomBytes(50000, 256, 1));
-    EXPECT_EQ(CFILECRC32("C:\\BIG.BIN", 0), -1);
+    EXPECT_EQ(CFILECRC32(c.file, c.mode), c.result);
   }
 }
 

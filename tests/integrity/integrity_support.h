@@ -74,23 +74,27 @@ class FailingWrites : public platform::ForwardingEnvironment {
   bool refused_ = false;
 };
 
-// Reads succeed until after_bytes have been delivered, then fail.
+// Reads succeed until after_bytes have been delivered, then fail: for good, or (once) just the
+// one read, after which the file reads on as if nothing had happened.
 class FailingReads : public platform::ForwardingEnvironment {
  public:
-  explicit FailingReads(std::size_t after_bytes)
-      : ForwardingEnvironment(platform::RealEnvironment()), left_(after_bytes) {}
+  explicit FailingReads(std::size_t after_bytes, bool once = false)
+      : ForwardingEnvironment(platform::RealEnvironment()), left_(after_bytes), once_(once) {}
   ssize_t Read(int fd, void* d, std::size_t n) override {
-    if (left_ == 0) {
+    if (left_ == 0 && !spent_) {
+      spent_ = once_;
       errno = EIO;
       return -1;
     }
-    const ssize_t got = inner_.Read(fd, d, std::min(n, left_));
-    if (got > 0) left_ -= static_cast<std::size_t>(got);
+    const ssize_t got = inner_.Read(fd, d, spent_ ? n : std::min(n, left_));
+    if (got > 0 && !spent_) left_ -= static_cast<std::size_t>(got);
     return got;
   }
 
  private:
   std::size_t left_;
+  bool once_;
+  bool spent_ = false;
 };
 
 // Installs an environment for the life of the guard.

@@ -118,6 +118,25 @@ TEST_F(DosFileAccess, OpenReadWriteAndIdentity) {
   EXPECT_EQ(platform::RemoveFile("C:\\new.bin"), ENOENT);
 }
 
+TEST_F(DosFileAccess, FilesWhoseStatusCouldNotBeReadAreNeverTheSame) {
+  WriteFile("one.bin", "1");
+  WriteFile("two.bin", "2");
+  struct NoStatus : platform::ForwardingEnvironment {
+    using ForwardingEnvironment::ForwardingEnvironment;
+    int FileStatus(int, struct stat*) override {
+      errno = EIO;
+      return -1;
+    }
+  } env(platform::RealEnvironment());
+  platform::InstallEnvironment(&env);
+  auto a = platform::File::Open("C:\\one.bin", platform::OpenMode::kRead);
+  auto b = platform::File::Open("C:\\two.bin", platform::OpenMode::kRead);
+  platform::InstallEnvironment(nullptr);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(a.SameFileAs(b));
+}
+
 TEST_F(DosFileAccess, AFailingWriteIsReportedShort) {
   struct ShortWrites : platform::ForwardingEnvironment {
     using ForwardingEnvironment::ForwardingEnvironment;
