@@ -1,5 +1,6 @@
 // The library's compressor against the plain transcription of the algorithm, on both forms, fed
-// in pieces whose size the input chooses; then the expander must give the input back.
+// in pieces whose size the input chooses, with and without its index; then the expander must
+// give the input back.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> input(data + 1, size - 1);
 
   static orbeline::test::LibraryCompressor compressor;
-  const std::vector<std::uint8_t> stream = compressor.CompressFile(input, piece);
+  // Half the inputs go through the compressor without its index.
+  const std::vector<std::uint8_t> stream = compressor.CompressFile(input, piece, (data[0] & 1) == 0);
   if (stream != orbeline::test::oracle::BpeOracle::CompressFile(input)) std::abort();
 
   std::vector<std::uint8_t> expander_work(bpe::BlockExpander::WorkBytes());

@@ -23,9 +23,12 @@ class LibraryCompressor {
     }
   }
 
+  // Without the index the compressor walks the probe paths; the bytes must be the same.
   std::vector<std::uint8_t> CompressFile(std::span<const std::uint8_t> input,
-                                         std::size_t piece = 16384) {
-    integrity::bpe::BlockCompressor c(work_, spans_);
+                                         std::size_t piece = 16384, bool with_index = true) {
+    const std::array<std::span<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts>
+        none{};
+    integrity::bpe::BlockCompressor c(work_, with_index ? spans_ : none);
     std::vector<std::uint8_t> out(integrity::bpe::kMagic, integrity::bpe::kMagic + 3);
     std::size_t at = 0;
     bool exhausted = false;
