@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bpe_library_driver.h"
 #include "bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "integrity/bpe_codec.h"
@@ -21,30 +22,12 @@ namespace bpe = integrity::bpe;
 using frame::ScratchBlock;
 using test::AsBytes;
 using test::RandomBytes;
-using IndexSpans = std::array<std::span<std::uint8_t>, bpe::BlockCompressor::kIndexParts>;
+using test::IndexSpans;
 
-// The file form through a compressor built on the given areas, fed in pieces of the given size.
 std::string CompressWith(std::span<std::uint8_t> work, const IndexSpans& index,
                          std::string_view text, std::size_t piece) {
-  bpe::BlockCompressor c(work, index);
-  const auto input = AsBytes(text);
-  std::vector<std::uint8_t> block(bpe::kMaxEncodedBlock);
-  std::string out(reinterpret_cast<const char*>(bpe::kMagic), 3);
-  std::size_t at = 0;
-  bool exhausted = false;
-  while (!exhausted) {
-    c.Begin();
-    while (!c.complete()) {
-      if (at == input.size()) {
-        exhausted = true;
-        break;
-      }
-      at += c.Take(input.subspan(at, std::min(piece, input.size() - at)));
-    }
-    const std::size_t n = c.Finish(block.data());
-    out.append(reinterpret_cast<const char*>(block.data()), n);
-  }
-  return out;
+  const auto v = test::CompressFileWith(work, index, AsBytes(text), piece);
+  return std::string(v.begin(), v.end());
 }
 
 std::string Oracle(std::string_view text, bool* filled = nullptr) {

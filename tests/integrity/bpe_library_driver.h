@@ -3,6 +3,7 @@
 // of a chosen size. Tests, fuzz targets and benchmarks set it beside the oracle.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -12,11 +13,38 @@
 
 namespace orbeline::test {
 
+using IndexSpans =
+    std::array<std::span<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts>;
+
+// The file form through a compressor built on the given areas, fed in pieces of the given size.
+inline std::vector<std::uint8_t> CompressFileWith(std::span<std::uint8_t> work,
+                                                  const IndexSpans& index,
+                                                  std::span<const std::uint8_t> input,
+                                                  std::size_t piece) {
+  integrity::bpe::BlockCompressor c(work, index);
+  std::vector<std::uint8_t> block(integrity::bpe::kMaxEncodedBlock);
+  std::vector<std::uint8_t> out(integrity::bpe::kMagic, integrity::bpe::kMagic + 3);
+  std::size_t at = 0;
+  bool exhausted = false;
+  while (!exhausted) {
+    c.Begin();
+    while (!c.complete()) {
+      if (at == input.size()) {
+        exhausted = true;
+        break;
+      }
+      at += c.Take(input.subspan(at, std::min(piece, input.size() - at)));
+    }
+    const std::size_t n = c.Finish(block.data());
+    out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return out;
+}
+
 class LibraryCompressor {
  public:
   LibraryCompressor()
-      : work_(integrity::bpe::BlockCompressor::WorkBytes()),
-        block_(integrity::bpe::kMaxEncodedBlock) {
+      : work_(integrity::bpe::BlockCompressor::WorkBytes()) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       parts_[i].resize(integrity::bpe::BlockCompressor::IndexPartBytes());
       spans_[i] = parts_[i];
@@ -26,32 +54,14 @@ class LibraryCompressor {
   // Without the index the compressor walks the probe paths; the bytes must be the same.
   std::vector<std::uint8_t> CompressFile(std::span<const std::uint8_t> input,
                                          std::size_t piece = 16384, bool with_index = true) {
-    const std::array<std::span<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts>
-        none{};
-    integrity::bpe::BlockCompressor c(work_, with_index ? spans_ : none);
-    std::vector<std::uint8_t> out(integrity::bpe::kMagic, integrity::bpe::kMagic + 3);
-    std::size_t at = 0;
-    bool exhausted = false;
-    while (!exhausted) {
-      c.Begin();
-      while (!c.complete()) {
-        if (at == input.size()) {
-          exhausted = true;
-          break;
-        }
-        at += c.Take(input.subspan(at, std::min(piece, input.size() - at)));
-      }
-      const std::size_t n = c.Finish(block_.data());
-      out.insert(out.end(), block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    return out;
+    const IndexSpans none{};
+    return CompressFileWith(work_, with_index ? spans_ : none, input, piece);
   }
 
  private:
   std::vector<std::uint8_t> work_;
-  std::vector<std::uint8_t> block_;
   std::array<std::vector<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts> parts_;
-  std::array<std::span<std::uint8_t>, integrity::bpe::BlockCompressor::kIndexParts> spans_;
+  IndexSpans spans_;
 };
 
 }  // namespace orbeline::test
