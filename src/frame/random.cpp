@@ -1,17 +1,18 @@
 #include "frame/random.h"
 
+#include <atomic>
+
 #include "platform/environment.h"
 
 namespace orbeline::frame {
 namespace {
 
-std::mutex g_lock;
-std::uint32_t g_state = 0;  // guarded by g_lock
+std::atomic<std::uint32_t> g_state{0};
 
 }  // namespace
 
-RandomSession::RandomSession() : lock_(g_lock), state_(g_state) {}
-RandomSession::~RandomSession() = default;
+RandomSession::RandomSession() noexcept : state_(g_state.load(std::memory_order_relaxed)) {}
+RandomSession::~RandomSession() { g_state.store(state_, std::memory_order_relaxed); }
 
 void RandomSession::Seed(std::uint16_t seed) noexcept { state_ = seed; }
 

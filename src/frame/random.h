@@ -1,17 +1,18 @@
 // The library's one pseudo-random generator: a 32-bit state shared by every caller. A draw sets
 // state = state * 214013 + 2531011 (mod 2^32) and yields bits 16 to 30 of the new state. A
-// routine that seeds and draws holds a session for the whole call, so its draws follow its own
-// seed even when other threads draw at the same time.
+// routine draws through a session for the whole call: the session starts from the shared state,
+// draws on its own copy, and leaves its last state as the shared one when it ends. A session that
+// seeds therefore follows its own seed even when other threads draw at the same time, and no
+// call waits for another.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 namespace orbeline::frame {
 
 class RandomSession {
  public:
-  RandomSession();
+  RandomSession() noexcept;
   ~RandomSession();
   RandomSession(const RandomSession&) = delete;
   RandomSession& operator=(const RandomSession&) = delete;
@@ -23,10 +24,24 @@ class RandomSession {
     state_ = state_ * 214013u + 2531011u;
     return static_cast<std::uint16_t>((state_ >> 16) & 0x7FFF);
   }
+  // The next two draws, in order. Both states are computed from the current one at once (the
+  // second through the generator's two-step constants), so a caller that needs draws in pairs
+  // does not wait for one multiplication after another.
+  struct Pair {
+    std::uint16_t first;
+    std::uint16_t second;
+  };
+  Pair DrawPair() noexcept {
+    constexpr std::uint32_t kA = 214013u, kC = 2531011u;
+    const std::uint32_t one = state_ * kA + kC;
+    const std::uint32_t two = state_ * (kA * kA) + (kA * kC + kC);
+    state_ = two;
+    return {static_cast<std::uint16_t>((one >> 16) & 0x7FFF),
+            static_cast<std::uint16_t>((two >> 16) & 0x7FFF)};
+  }
 
  private:
-  std::unique_lock<std::mutex> lock_;
-  std::uint32_t& state_;  // the shared state, guarded by lock_
+  std::uint32_t state_;  // this session's copy of the state
 };
 
 // Seconds since 1 January 1970 from the platform's clock (what seeding routines use).

@@ -112,20 +112,22 @@ class FastModulo {
   std::uint64_t m_;
 };
 
-// Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767) from draw(): for each of
-// the size() rounds two draws pick offsets modulo the size; when they meet, two more draws pick
-// them once again; the two bytes are exchanged.
+// Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767), taken two at a time
+// from draw_pair(): for each of the size() rounds two draws pick offsets modulo the size; when
+// they meet, two more draws pick them once again; the two bytes are exchanged.
 template <typename Draw>
-void MixBytes(MutableBytes bytes, Draw&& draw) {
+void MixBytes(MutableBytes bytes, Draw&& draw_pair) {
   const std::size_t n = bytes.size();
   if (n == 0) return;
   const FastModulo mod(static_cast<std::uint32_t>(n));
   for (std::size_t round = 0; round < n; ++round) {
-    std::uint32_t i = mod(draw());
-    std::uint32_t j = mod(draw());
+    auto [a, b] = draw_pair();
+    std::uint32_t i = mod(a);
+    std::uint32_t j = mod(b);
     if (i == j) {
-      i = mod(draw());
-      j = mod(draw());
+      auto [c, d] = draw_pair();
+      i = mod(c);
+      j = mod(d);
     }
     std::swap(bytes[i], bytes[j]);
   }

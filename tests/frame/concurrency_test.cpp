@@ -123,3 +123,30 @@ TEST(RandomGeneratorConcurrency, ASessionDrawsFromItsOwnSeedWhileOthersDraw) {
 
 }  // namespace
 }  // namespace orbeline
+
+namespace orbeline {
+namespace {
+
+TEST(RandomGenerator, PairsOfDrawsAreTheNextTwoDraws) {
+  for (std::uint16_t seed : {0, 1, 12345, 65535}) {
+    std::vector<std::uint16_t> single, paired;
+    {
+      frame::RandomSession s;
+      s.Seed(seed);
+      for (int i = 0; i < 40; ++i) single.push_back(s.Draw());
+    }
+    {
+      frame::RandomSession s;
+      s.Seed(seed);
+      for (int i = 0; i < 20; ++i) {
+        const auto p = s.DrawPair();
+        paired.push_back(p.first);
+        paired.push_back(p.second);
+      }
+    }
+    EXPECT_EQ(single, paired) << seed;
+  }
+}
+
+}  // namespace
+}  // namespace orbeline
