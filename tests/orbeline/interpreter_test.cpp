@@ -116,6 +116,8 @@ TEST_F(InterpreterTest, PrintsValuesAsTheHostDoes) {
       {"? 1! / 3!", ".3333333\n"},
       {"? 1.5E3; \" \"; 1E+20; \" \"; 1E-05; \" \"; 1E15; \" \"; 12345678!", "1500 1E+20 1E-05 1E+15 1.234568E+07\n"},
       {"? -0.5; \" \"; 2.50@; \" \"; -1.0001@; \" \"; 3@ / 2", "-.5 2.5 -1.0001 1.5\n"},
+      // Currency keeps all 19 digits and rounds its fifth decimal half to even.
+      {"? 922337203685477.5807@; \" \"; CCur(922337203685477); \" \"; 0.00015@; \" \"; 0.00025@", "922337203685477.5807 922337203685477 .0002 .0002\n"},
       {"? &H1F; \" \"; &O17; \" \"; &HFFFF; \" \"; &HFFFF&; \" \"; &H10000", "31 15 -1 65535 65536\n"},
       {"? 7 \\ 2; \" \"; -7 Mod 3; \" \"; 2 ^ 10; \" \"; -2 ^ 2", "3 -1 1024 -4\n"},
       {"? 1 < 2; \" \"; \"a\" < \"b\"; \" \"; Not 0; \" \"; 6 And 3; \" \"; 6 Or 3; \" \"; 6 Xor 3", "-1 -1 -1 2 7 5\n"},
@@ -183,6 +185,9 @@ TEST_F(InterpreterTest, ReportsErrorsWithLineAndColumnAndStops) {
       {"s = String$(40000, \"a\") & String$(30000, \"b\")", "line 1, column 25: string too long: 70000 bytes, a host string holds at most 65,535"},
       {"? Space$(65536)", "line 1, column 10: string too long: 65536 bytes, a host string holds at most 65,535"},
       {"? Chr$(256)", "line 1, column 8: invalid argument: Chr$ takes a code from 0 to 255"},
+      {"? (-8) ^ (1 / 3)", "line 1, column 8: invalid argument: a negative number to a fractional power"},
+      {"? Val(\"1E999\")", "line 1, column 7: overflow: the number does not fit in a Double"},
+      {"? 922337203685477.5808@", "line 1, column 3: overflow: the value does not fit in a Currency"},
   };
   for (const ErrorCase& c : cases) {
     Outcome r = RunScript(c.script);

@@ -1042,7 +1042,10 @@ Value Interpreter::Binary(const Expr& e) {
       return RealResult(x / y, t, finite, column);
     }
     if (x == 0.0 && y < 0.0) Fail("division by zero", column);
-    return RealResult(std::pow(x, y), t, finite, column);
+    double p = std::pow(x, y);
+    // The host has no not-a-number: a negative base to a fractional power is refused.
+    if (finite && std::isnan(p)) Fail("invalid argument: a negative number to a fractional power", column);
+    return RealResult(p, t, finite, column);
   }
 
   Type t = Widen(a.type, b.type);
@@ -1195,7 +1198,9 @@ Value Interpreter::CallBuiltin(const Expr& e) {
       else if (exponent) digits += 'E';
       else break;
     }
-    return Value::OfDouble(digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr));
+    double number = digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr);
+    if (!std::isfinite(number)) Fail("overflow: the number does not fit in a Double", col(0));
+    return Value::OfDouble(number);
   }
   if (n == "LCASE" || n == "UCASE") {
     std::string s = text(0);

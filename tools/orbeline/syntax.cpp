@@ -149,7 +149,7 @@ class Lexer {
         t.value = ConvertTo(Value::OfDouble(d), Type::Long, column);
         break;
       case '!': t.value = ConvertTo(Value::OfDouble(d), Type::Single, column); break;
-      case '@': t.value = ConvertTo(Value::OfDouble(d), Type::Currency, column); break;
+      case '@': t.value = Value::OfCurrency(CurrencyFromDecimal(digits, column)); break;
       case '#': t.value = Value::OfDouble(d); break;
       default:
         if (!fraction && d <= 32767.0) t.value = Value::OfInteger(static_cast<std::int16_t>(d));

@@ -1,5 +1,7 @@
 #include "value.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -99,9 +101,52 @@ std::int64_t ToCurrency(const Value& v, int column) {
     case Type::Long: return std::int64_t{v.long_} * 10000;
     default: break;
   }
-  double r = RoundHalfEven(ToDouble(v, column) * 10000.0);
-  // 2^63 is the first double beyond the range; compare against it, not against INT64_MAX.
-  if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) Overflow("a Currency", column);
+  // The product is taken in long double, whose 64-bit mantissa holds every Currency exactly.
+  long double r = std::nearbyint(static_cast<long double>(ToDouble(v, column)) * 10000.0L);
+  // 2^63 is the first value beyond the range; compare against it, not against INT64_MAX.
+  if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) Overflow("a Currency", column);
+  return static_cast<std::int64_t>(r);
+}
+
+std::int64_t CurrencyFromDecimal(std::string_view literal, int column) {
+  std::string digits;  // significant digits, without the point
+  long exponent = 4;   // ten-thousandths
+  std::size_t i = 0;
+  for (; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i) digits += literal[i];
+  if (i < literal.size() && literal[i] == '.') {
+    for (++i; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i) {
+      digits += literal[i];
+      --exponent;
+    }
+  }
+  if (i < literal.size() && (literal[i] == 'E' || literal[i] == 'e')) {
+    ++i;
+    bool negative = i < literal.size() && literal[i] == '-';
+    if (i < literal.size() && (literal[i] == '-' || literal[i] == '+')) ++i;
+    long e = 0;
+    for (; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i) {
+      if (e < 100000) e = e * 10 + (literal[i] - '0');
+    }
+    exponent += negative ? -e : e;
+  }
+  std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  digits.erase(0, first);
+  // digits x 10^exponent, rounded half to even to a whole number of ten-thousandths.
+  std::size_t kept = digits.size();
+  if (exponent < 0) kept = static_cast<std::size_t>(std::max<long>(0, static_cast<long>(digits.size()) + exponent));
+  else if (static_cast<long>(digits.size()) + exponent > 19) Overflow("a Currency", column);
+  if (kept > 19) Overflow("a Currency", column);
+  // At most 19 digits: below 10^19, within an unsigned 64-bit number even after rounding up.
+  std::uint64_t r = 0;
+  for (std::size_t k = 0; k < kept; ++k) r = r * 10 + static_cast<unsigned>(digits[k] - '0');
+  for (long k = 0; k < exponent; ++k) r *= 10;
+  if (kept < digits.size()) {
+    char next = digits[kept];
+    bool rest = digits.find_first_not_of('0', kept + 1) != std::string::npos;
+    if (next > '5' || (next == '5' && (rest || (r & 1) != 0))) ++r;
+  }
+  if (r > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) Overflow("a Currency", column);
   return static_cast<std::int64_t>(r);
 }
 

@@ -53,6 +53,9 @@ std::int16_t ToInteger(const Value& v, int column);
 std::int32_t ToLong(const Value& v, int column);
 float ToSingle(const Value& v, int column);
 std::int64_t ToCurrency(const Value& v, int column);
+// A decimal literal (digits, an optional point and exponent) as Currency, exactly: through a
+// Double its last places would be lost (922337203685477 has 19 digits in ten-thousandths).
+std::int64_t CurrencyFromDecimal(std::string_view literal, int column);
 const std::string& ToText(const Value& v, int column);
 Value ConvertTo(const Value& v, Type type, int column);
 
