@@ -174,7 +174,7 @@ TEST_F(InterpreterTest, ReportsErrorsWithLineAndColumnAndStops) {
       {"? 32767 + 1", "line 1, column 9: overflow: the result does not fit in an Integer"},
       {"? CIDENTITY(40000)", "line 1, column 13: overflow: the value does not fit in an Integer"},
       {"? \"a\" * 2", "line 1, column 3: type mismatch: a String where a number is needed"},
-      {"? CLENGTH(5)", "line 1, column 11: type mismatch: a Integer where a String is needed"},
+      {"? CLENGTH(5)", "line 1, column 11: type mismatch: an Integer where a String is needed"},
       {"? CIDENTITY(\"5\")", "line 1, column 13: type mismatch: a String where a number is needed"},
       {"x% = 1.5E10", "line 1, column 6: overflow: the value does not fit in an Integer"},
       {"Dim a(3) As Integer: ? a(4)", "line 1, column 24: subscript out of range"},
@@ -263,7 +263,7 @@ TEST_F(InterpreterTest, RefusesABadArgumentBeforeTheCall) {
       {"Dim n As Long: CINCRI n",
        "line 1, column 23: type mismatch: argument 1 of CINCRI is Integer by reference; n is a Long (write (n) to pass a copy)"},
       {"Dim n As Integer: CFILL n, \"x\"",
-       "line 1, column 25: type mismatch: argument 1 of CFILL is a String variable; n is a Integer (write (n) to pass a copy)"},
+       "line 1, column 25: type mismatch: argument 1 of CFILL is a String variable; n is an Integer (write (n) to pass a copy)"},
       {"Dim r As Integer: ? CMAX(1, 70000, r)", "line 1, column 36: overflow: the value does not fit in an Integer"},
       // Records: the call may not reach past the record's bytes.
       {"Dim s As String: s = \"ABCDEF\": ? CTYPEMID(s, 5, 3)",

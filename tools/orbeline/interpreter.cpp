@@ -1334,7 +1334,8 @@ Value Interpreter::CallRoutine(const Routine& routine, const Expr& call) {
           frame.write_backs.push_back({var, nullptr, VarType::String, kind, slot.string_ref, a.column});
         } else if (var) {
           Fail("type mismatch: " + where + " is a String variable; " + a.spelling + " is " +
-                   std::string(element ? "an element of a " : "a ") + std::string(VarTypeName(var->type)) +
+                   std::string(element ? "an element of " : "") +
+                   (VarTypeName(var->type).front() == 'I' ? "an " : "a ") + std::string(VarTypeName(var->type)) +
                    " (write (" + a.spelling + ") to pass a copy)",
                a.column);
         } else {

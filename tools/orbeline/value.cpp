@@ -36,7 +36,9 @@ Value Value::OfString(std::string v) {
 namespace {
 
 [[noreturn]] void Mismatch(const Value& v, std::string_view wanted, int column) {
-  throw LanguageError("type mismatch: a " + std::string(TypeName(v.type)) + " where " +
+  std::string_view name = TypeName(v.type);
+  throw LanguageError(std::string("type mismatch: ") + (name.front() == 'I' || name.front() == 'E' ? "an " : "a ") +
+                          std::string(name) + " where " +
                           std::string(wanted) + " is needed",
                       column);
 }
