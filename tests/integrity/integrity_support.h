@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "support/fixture.h"
 
 namespace orbeline::test {
-
-inline std::span<const std::uint8_t> AsBytes(std::string_view s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-inline std::string FromBytes(std::span<const std::uint8_t> b) {
-  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
 
 inline std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -14,16 +14,13 @@
 namespace {
 
 using namespace std::string_literals;
+using orbeline::test::AsBytes;
 using orbeline::test::MakeString;
 using orbeline::test::OwnedString;
 using orbeline::test::ScratchBudget;
 using orbeline::test::Take;
 
 class CharsetsTest : public orbeline::test::LibraryTest {};
-
-orbeline::strings::Bytes View(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
 
 TEST_F(CharsetsTest, ChangeCharsInPlace) {
   struct Case {
@@ -78,7 +75,7 @@ TEST_F(CharsetsTest, ChangeMapEqualsWalkingThePairs) {
       to += static_cast<char>(static_cast<unsigned char>(next()) % alphabet);
     }
     to += "extra";  // ignored beyond the shorter list
-    const auto map = orbeline::strings::BuildChangeMap(View(from), View(to));
+    const auto map = orbeline::strings::BuildChangeMap(AsBytes(from), AsBytes(to));
     for (int v = 0; v < 256; ++v) {
       auto b = static_cast<unsigned char>(v);
       for (std::size_t k = 0; k < pairs; ++k) {
@@ -320,7 +317,7 @@ TEST_F(CharsetsTest, InsertBlocksNeverWritesPastItsDestination) {
   for (std::size_t room = 0; room < 9; ++room) {
     std::vector<std::uint8_t> dst(room + 1, 0xEE);
     const std::size_t n = orbeline::strings::InsertBlocks(
-        View(template_text), View(blocks), '~', std::span<std::uint8_t>(dst.data(), room));
+        AsBytes(template_text), AsBytes(blocks), '~', std::span<std::uint8_t>(dst.data(), room));
     EXPECT_EQ(n, orbeline::strings::kDoesNotFit) << room;
     EXPECT_EQ(dst[room], 0xEE) << room;
   }

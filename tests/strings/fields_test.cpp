@@ -19,10 +19,6 @@ namespace {
 
 using namespace std::string_literals;
 
-strings::Bytes View(std::string_view s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 std::string Str(strings::Bytes b) {
   return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
@@ -335,12 +331,12 @@ TEST(FieldCores, AgreeWithTheFieldWalkAtEveryLength) {
       const int step = fields > 200 ? fields / 50 : 1;
       for (int n = 0; n <= fields + 2; n += (n > 3 && n < fields - 3) ? step : 1) {
         const std::string left = WalkField(text, "|", n);
-        ASSERT_EQ(Str(strings::FieldFromLeft(View(text), '|', n)), left)
+        ASSERT_EQ(Str(strings::FieldFromLeft(AsBytes(text), '|', n)), left)
             << "length " << length << " field " << n;
-        ASSERT_EQ(Str(strings::FieldFromRight(View(text), '|', n)),
+        ASSERT_EQ(Str(strings::FieldFromRight(AsBytes(text), '|', n)),
                   Reversed(WalkField(Reversed(text), "|", n)))
             << "length " << length << " field " << n;
-        ASSERT_EQ(Str(strings::FieldInSet(View(text), View("|;"), n)), WalkField(text, "|;", n))
+        ASSERT_EQ(Str(strings::FieldInSet(AsBytes(text), AsBytes("|;"), n)), WalkField(text, "|;", n))
             << "length " << length << " field " << n;
       }
     }
@@ -393,7 +389,7 @@ TEST(FieldCores, PaddingFillsExactlyItsBuffer) {
   for (const Case& c : cases) {
     // A guard byte after the buffer must survive.
     std::vector<std::uint8_t> out(c.width + 1, 0xEE);
-    strings::PadInto(View(c.text), c.alignment, strings::MutableBytes(out.data(), c.width));
+    strings::PadInto(AsBytes(c.text), c.alignment, strings::MutableBytes(out.data(), c.width));
     EXPECT_EQ(std::string(out.begin(), out.end() - 1), c.expected);
     EXPECT_EQ(out.back(), 0xEE);
   }

@@ -103,22 +103,19 @@ TEST_F(TokensTest, ScratchMemoryIsNotNeeded) {
 
 TEST(TokenCores, RunsAreFoundAtEveryPlace) {
   const std::string text = "abcabdabe";
-  const auto view = [](const std::string& s) {
-    return strings::Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
-  };
   for (std::size_t at = 0; at < text.size(); ++at) {
     for (std::size_t len = 1; at + len <= text.size(); ++len) {
-      EXPECT_TRUE(strings::ContainsRun(view(text), view(text.substr(at, len))))
+      EXPECT_TRUE(strings::ContainsRun(test::AsBytes(text), test::AsBytes(text.substr(at, len))))
           << "run at " << at << " of " << len;
     }
   }
-  EXPECT_FALSE(strings::ContainsRun(view(text), view("abf")));
-  EXPECT_FALSE(strings::ContainsRun(view(""), view("a")));
-  EXPECT_TRUE(strings::ContainsRun(view(""), view("")));
+  EXPECT_FALSE(strings::ContainsRun(test::AsBytes(text), test::AsBytes("abf")));
+  EXPECT_FALSE(strings::ContainsRun(test::AsBytes(""), test::AsBytes("a")));
+  EXPECT_TRUE(strings::ContainsRun(test::AsBytes(""), test::AsBytes("")));
   // Counted bytes: a zero byte inside a token is an ordinary byte.
   const std::string zeros("x\0y\0z", 5);
-  EXPECT_TRUE(strings::ContainsAnyToken(view(zeros), view(std::string("\0z", 2)), '|'));
-  EXPECT_FALSE(strings::ContainsAnyToken(view(zeros), view(std::string("\0\0", 2)), '|'));
+  EXPECT_TRUE(strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0z", 2)), '|'));
+  EXPECT_FALSE(strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0\0", 2)), '|'));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,14 @@ class OwnedString {
  private:
   HostString s_;
 };
+
+// The bytes of a text as cores take them, and back.
+inline std::span<const std::uint8_t> AsBytes(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+inline std::string FromBytes(std::span<const std::uint8_t> b) {
+  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
 
 // A new host string holding bytes (zero bytes allowed).
 inline OwnedString MakeString(std::string_view bytes) {
