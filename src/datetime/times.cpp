@@ -276,7 +276,7 @@ HostString CINTOVARHOUR(HostVariant* value) noexcept {
 }
 
 int16_t CHOURTO(HostString* text, HostVariant* result) noexcept {
-  const std::int32_t minutes = dt::ReadHourText(frame::StringBytes(text), TimeSeparator());
+  const std::int32_t minutes = dt::ReadHourText(frame::StringView(text), TimeSeparator());
   return frame::Host().SetVariant(result, HOST_TYPE_LONG, &minutes);
 }
 

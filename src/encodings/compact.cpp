@@ -49,7 +49,7 @@ namespace frame = orbeline::frame;
 
 template <void (*kTransform)(std::uint8_t*, std::size_t) noexcept>
 std::int16_t TranslateInPlace(HostString* text) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(text);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(text);
   if (bytes.empty()) return frame::kFalse;
   kTransform(bytes.data(), bytes.size());
   return frame::kTrue;
@@ -60,7 +60,7 @@ std::int16_t TranslateInPlace(HostString* text) noexcept {
 extern "C" {
 
 HostString CCOMPACT(HostString* text) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(text);
+  const frame::Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
   frame::ScratchBlock block(enc::PackedLength(bytes.size()));
   if (!block) return frame::EmptyString();
@@ -69,7 +69,7 @@ HostString CCOMPACT(HostString* text) noexcept {
 }
 
 HostString CUNCOMPACT(HostString* text) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(text);
+  const frame::Bytes bytes = frame::StringView(text);
   if (bytes.empty() || bytes.size() > enc::kMaxUncompactInput) return frame::EmptyString();
   frame::ScratchBlock block(2 * bytes.size());
   if (!block) return frame::EmptyString();

@@ -80,7 +80,7 @@ HostString CopyOf(frame::Bytes in) noexcept {
 extern "C" {
 
 HostString CCOMPRESS(HostString* text) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   frame::ScratchBlock out(in.size());
   if (!out) return frame::EmptyString();
@@ -89,7 +89,7 @@ HostString CCOMPRESS(HostString* text) noexcept {
 }
 
 HostString CEXPANDTAB(HostString* text, int16_t width) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const std::uint16_t n = frame::AsUnsigned(width);
   const std::size_t tabs = strings::CountTabs(in);
@@ -104,7 +104,7 @@ HostString CEXPANDTAB(HostString* text, int16_t width) noexcept {
 }
 
 HostString CCOMPRESSTAB(HostString* text, int16_t width) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const std::uint16_t n = frame::AsUnsigned(width);
   if (n <= 1) return CopyOf(in);
