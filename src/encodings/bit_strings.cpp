@@ -139,9 +139,8 @@ extern "C" {
 HostString CCREATEBITS(std::int16_t bits) noexcept {
   const std::size_t count = frame::AsUnsigned(bits);
   if (count == 0) return frame::EmptyString();
-  frame::ScratchBlock block((count + 7) / 8);
-  if (!block) return frame::EmptyString();
-  return frame::NewString(block.data(), block.size());
+  // The block comes zero-filled: every bit clear.
+  return frame::FilledResult((count + 7) / 8, [](std::uint8_t*) noexcept {});
 }
 
 std::int16_t CGETBIT(HostString* bits, std::int16_t bit) noexcept {

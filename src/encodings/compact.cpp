@@ -62,19 +62,15 @@ extern "C" {
 HostString CCOMPACT(HostString* text) noexcept {
   const frame::Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  frame::ScratchBlock block(enc::PackedLength(bytes.size()));
-  if (!block) return frame::EmptyString();
-  enc::PackDigits(bytes, block.data());
-  return frame::NewString(block.data(), block.size());
+  return frame::FilledResult(enc::PackedLength(bytes.size()),
+                             [&](std::uint8_t* out) noexcept { enc::PackDigits(bytes, out); });
 }
 
 HostString CUNCOMPACT(HostString* text) noexcept {
   const frame::Bytes bytes = frame::StringView(text);
   if (bytes.empty() || bytes.size() > enc::kMaxUncompactInput) return frame::EmptyString();
-  frame::ScratchBlock block(2 * bytes.size());
-  if (!block) return frame::EmptyString();
-  enc::WriteHex(bytes, block.data());
-  return frame::NewString(block.data(), block.size());
+  return frame::FilledResult(2 * bytes.size(),
+                             [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
 }
 
 std::int16_t CCNVASCIITOEBCDIC(HostString* text) noexcept {

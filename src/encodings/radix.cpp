@@ -152,16 +152,6 @@ namespace {
 namespace enc = orbeline::encodings;
 namespace frame = orbeline::frame;
 
-// Takes a result block of size bytes, fills it and makes the result; empty when none is had.
-template <typename Fill>
-HostString BuildResult(std::size_t size, Fill fill) noexcept {
-  if (size == 0) return frame::EmptyString();
-  frame::ScratchBlock block(size);
-  if (!block) return frame::EmptyString();
-  fill(block.data());
-  return frame::NewString(block.data(), block.size());
-}
-
 std::uint8_t DigitOr(frame::Bytes digits, std::size_t index, std::uint8_t fallback) noexcept {
   return index < digits.size() ? digits[index] : fallback;
 }
@@ -169,13 +159,13 @@ std::uint8_t DigitOr(frame::Bytes digits, std::size_t index, std::uint8_t fallba
 HostString ToBinary(HostString* data, std::uint8_t set, std::uint8_t clear) noexcept {
   const frame::Bytes bytes = frame::StringView(data);
   if (bytes.empty() || bytes.size() > enc::kMaxBinaryInput) return frame::EmptyString();
-  return BuildResult(8 * bytes.size(),
+  return frame::FilledResult(8 * bytes.size(),
                      [&](std::uint8_t* out) noexcept { enc::WriteBinary(bytes, set, clear, out); });
 }
 
 HostString FromBinary(HostString* text, std::uint8_t set) noexcept {
   const frame::Bytes bytes = frame::StringView(text);
-  return BuildResult(bytes.size() / 8,
+  return frame::FilledResult(bytes.size() / 8,
                      [&](std::uint8_t* out) noexcept { enc::ReadBinary(bytes, set, out); });
 }
 
@@ -186,13 +176,13 @@ extern "C" {
 HostString CTOHEXA(HostString* data) noexcept {
   const frame::Bytes bytes = frame::StringView(data);
   if (bytes.empty() || bytes.size() > enc::kMaxHexInput) return frame::EmptyString();
-  return BuildResult(2 * bytes.size(),
+  return frame::FilledResult(2 * bytes.size(),
                      [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
 }
 
 HostString CFROMHEXA(HostString* text) noexcept {
   const frame::Bytes bytes = frame::StringView(text);
-  return BuildResult(bytes.size() / 2,
+  return frame::FilledResult(bytes.size() / 2,
                      [&](std::uint8_t* out) noexcept { enc::ReadHexPairs(bytes, out); });
 }
 

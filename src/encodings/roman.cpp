@@ -134,7 +134,7 @@ HostString CARABICTOROMAN(HostVariant* value) noexcept {
 
 std::int16_t CROMANTOARABIC(HostString* numeral, HostVariant* result) noexcept {
   const std::int32_t total = enc::ReadRoman(frame::StringView(numeral));
-  return frame::Host().SetVariant(result, HOST_TYPE_LONG, &total);
+  return frame::StoreLong(result, total);
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "frame/limits.h"
 #include "orbeline/host.h"
 
 namespace orbeline::frame {
@@ -15,9 +16,6 @@ using MutableBytes = std::span<std::uint8_t>;
 
 // The table installed now (the built-in substitute unless a test or embedder replaced it).
 const HostOperations& Host() noexcept;
-
-// The largest string the host holds, in bytes.
-inline constexpr std::size_t kMaxHostString = 65535;
 
 // The bytes of a string passed by reference (the address of the caller's variable), read-only.
 // A null address reads as the empty string.

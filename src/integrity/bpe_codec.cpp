@@ -29,7 +29,7 @@ constexpr std::int32_t kFailed = -6;
 constexpr std::int32_t kNoSize = -7;
 
 constexpr std::size_t kIoBuffer = 0x4000;
-constexpr std::size_t kMaxHostString = 65535;
+using orbeline::frame::kMaxHostString;
 
 std::string_view NameOf(const char* text) noexcept {
   const auto b = orbeline::frame::TextBytes(text);

@@ -18,16 +18,6 @@ namespace strings = orbeline::strings;
 
 namespace {
 
-// The result of a core that writes at most capacity bytes into a block and answers how many.
-template <typename Build>
-HostString BuildInBlock(std::size_t capacity, Build&& build) noexcept {
-  frame::ScratchBlock block(capacity);
-  if (!block) return frame::EmptyString();
-  const std::size_t length = build(block.bytes());
-  if (length == 0 || length == strings::kDoesNotFit) return frame::EmptyString();
-  return frame::NewString(block.data(), length);
-}
-
 std::uint8_t FirstByteOr(Bytes bytes, std::uint8_t fallback) noexcept {
   return bytes.empty() ? fallback : bytes[0];
 }
@@ -66,7 +56,7 @@ HostString CFILTERCHARS(HostString* text, HostString* list) noexcept {
   const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
   const Bytes chars = frame::StringView(list);
-  return BuildInBlock(bytes.size(), [&](strings::MutableBytes dst) {
+  return frame::ResultInBlock(bytes.size(), [&](strings::MutableBytes dst) {
     return strings::FilterChars(bytes, chars, false, dst.data());
   });
 }
@@ -76,7 +66,7 @@ HostString CFILTERNOTCHARS(HostString* text, HostString* list) noexcept {
   if (bytes.empty()) return frame::EmptyString();
   const Bytes chars = frame::StringView(list);
   if (chars.empty()) return SpliceResult(Splice().Add(bytes));
-  return BuildInBlock(bytes.size(), [&](strings::MutableBytes dst) {
+  return frame::ResultInBlock(bytes.size(), [&](strings::MutableBytes dst) {
     return strings::FilterChars(bytes, chars, true, dst.data());
   });
 }
@@ -90,7 +80,7 @@ HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) noexcept {
   if (bytes.empty()) return frame::EmptyString();
   const Bytes delims = frame::StringView(delimiters);
   if (delims.empty()) return SpliceResult(Splice().Add(bytes));
-  return BuildInBlock(bytes.size(), [&](strings::MutableBytes dst) {
+  return frame::ResultInBlock(bytes.size(), [&](strings::MutableBytes dst) {
     return strings::FilterBlocks(bytes, delims, dst.data());
   });
 }
@@ -101,7 +91,7 @@ HostString CINSERTBYMASK(HostString* mask, HostString* mask_char, HostString* da
   const Bytes data_bytes = frame::StringView(data);
   if (data_bytes.empty()) return SpliceResult(Splice().Add(mask_bytes));
   const std::uint8_t placeholder = FirstByteOr(frame::StringView(mask_char), strings::kDefaultMaskChar);
-  return BuildInBlock(mask_bytes.size(), [&](strings::MutableBytes dst) {
+  return frame::ResultInBlock(mask_bytes.size(), [&](strings::MutableBytes dst) {
     strings::InsertByMask(mask_bytes, placeholder, data_bytes, dst.data());
     return mask_bytes.size();
   });
@@ -116,8 +106,8 @@ HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
   const std::uint8_t sep = FirstByteOr(frame::StringView(separator), strings::kDefaultBlockSeparator);
   // The result never passes the two lengths together; a result that would pass a host string's
   // limit is refused with the empty string.
-  const std::size_t capacity = std::min(pattern.size() + block_list.size(), strings::kMaxText);
-  return BuildInBlock(capacity, [&](strings::MutableBytes dst) {
+  const std::size_t capacity = std::min(pattern.size() + block_list.size(), frame::kMaxHostString);
+  return frame::ResultInBlock(capacity, [&](strings::MutableBytes dst) {
     return strings::InsertBlocks(pattern, block_list, sep, dst);
   });
 }

@@ -184,11 +184,10 @@ std::int16_t ClassAnswer(HostString* text, CharClass c) noexcept {
 template <typename Transform>
 HostString SameLengthResult(HostString* text, Transform transform) noexcept {
   const frame::Bytes in = frame::StringView(text);
-  if (in.empty()) return frame::EmptyString();
-  frame::ScratchBlock block(in.size());
-  if (!block) return frame::EmptyString();
-  transform(in, block.bytes());
-  return frame::MakeResultString(block.data(), static_cast<std::uint16_t>(in.size()));
+  return frame::ResultInBlock(in.size(), [&](frame::MutableBytes out) noexcept {
+    transform(in, out);
+    return in.size();
+  });
 }
 
 }  // namespace

@@ -14,12 +14,8 @@
 namespace orbeline::strings {
 
 HostString SpliceResult(const Splice& splice) noexcept {
-  const std::size_t size = splice.size();
-  if (size == 0) return frame::EmptyString();
-  frame::ScratchBlock block(size);
-  if (!block) return frame::EmptyString();
-  splice.WriteTo(block.data());
-  return frame::NewString(block.data(), size);
+  return frame::FilledResult(splice.size(),
+                             [&](std::uint8_t* out) noexcept { splice.WriteTo(out); });
 }
 
 
@@ -36,10 +32,8 @@ extern "C" {
 HostString CREVERSE(HostString* text) noexcept {
   const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  frame::ScratchBlock block(bytes.size());
-  if (!block) return frame::EmptyString();
-  strings::ReverseBytes(bytes, block.data());
-  return frame::NewString(block.data(), bytes.size());
+  return frame::FilledResult(bytes.size(),
+                             [&](std::uint8_t* out) noexcept { strings::ReverseBytes(bytes, out); });
 }
 
 int16_t CISPALINDROME(HostString* text) noexcept {
