@@ -110,7 +110,7 @@ inline std::string BinaryLike(std::size_t length, std::uint32_t seed) {
         break;
       }
       case 2: {  // a table of small integers
-        const unsigned n = 2 + gen() % 12;
+        const auto n = static_cast<unsigned>(2 + gen() % 12);
         for (unsigned k = 0; k < n; ++k) {
           s += static_cast<char>(gen() % 64);
           s.append(3, '\0');
@@ -118,7 +118,7 @@ inline std::string BinaryLike(std::size_t length, std::uint32_t seed) {
         break;
       }
       default: {  // instructions
-        const unsigned n = 1 + gen() % 6;
+        const auto n = static_cast<unsigned>(1 + gen() % 6);
         for (unsigned k = 0; k < n; ++k) {
           s += static_cast<char>(kOpcodes[gen() % std::size(kOpcodes)]);
           if (gen() % 2 == 0) s += static_cast<char>(gen() % 32);
