@@ -23,6 +23,9 @@ struct LanguageError : std::runtime_error {
   int column;
 };
 
+[[noreturn]] inline void Fail(const std::string& message, int column) { throw LanguageError(message, column); }
+inline std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
 struct Value {
   Type type = Type::Empty;
   union {
