@@ -196,6 +196,59 @@ TEST_F(InterpreterTest, ReportsErrorsWithLineAndColumnAndStops) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+TEST_F(InterpreterTest, LongChainsOfOperatorsRunWithoutExhaustingTheStack) {
+  // Chains of one precedence are built, checked, evaluated and freed without recursion.
+  const struct {
+    std::string script;
+    const char* printed;
+  } cases[] = {
+      {"? 0" + Repeated(" + 1", 30000), "30000\n"},
+      {"? 1" + Repeated(" ^ 1", 30000), "1\n"},
+      {"? 2" + Repeated(" ^ -1", 30001), ".5\n"},
+      {"? 1" + Repeated(" <> 2", 30000), "-1\n"},
+      {"x = \"\"" + Repeated(" & \"a\"", 30000) + ": ? Len(x)", "30000\n"},
+      {"? 1" + Repeated(" - 1 + 1", 15000) + Repeated(" * 1", 15000), "1\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << c.script.substr(0, 40) << ": " << r.error;
+    EXPECT_EQ(r.out, c.printed) << c.script.substr(0, 40);
+  }
+  // The column of an error within a chain is its operator's.
+  EXPECT_EQ(RunScript("? 1 + 2 + \"a\" + 3").error, "line 1, column 11: type mismatch: a String where a number is needed");
+  EXPECT_EQ(RunScript("? \"a\" & \"b\" * 2").error, "line 1, column 9: type mismatch: a String where a number is needed");
+  EXPECT_EQ(RunScript("? 32767 + 0 + 1").error, "line 1, column 13: overflow: the result does not fit in an Integer");
+}
+
+TEST_F(InterpreterTest, NestingBeyondTheLimitIsRefusedInEveryRule) {
+  const struct {
+    std::string script;
+    const char* message;
+  } cases[] = {
+      {"? " + Repeated("(", 30000) + "1" + Repeated(")", 30000), "the expression is nested too deeply"},
+      {"? " + Repeated("-", 30000) + "1", "the expression is nested too deeply"},
+      {"? " + Repeated("Not ", 30000) + "1", "the expression is nested too deeply"},
+      {"? 2 ^ " + Repeated("-(", 30000) + "1" + Repeated(")", 30000), "the expression is nested too deeply"},
+      {"? CHALF(" + Repeated("CHALF(", 30000) + "1" + Repeated(")", 30001), "the expression is nested too deeply"},
+      {Repeated("If 1 Then ", 30000) + "? 1", "the If statements are nested too deeply"},
+      {"If 0 Then ? 1" + Repeated(" Else If 0 Then ? 1", 30000), "the If statements are nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << c.script.substr(0, 40);
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << c.script.substr(0, 40) << ": " << r.error;
+  }
+  // Nesting within the limit runs.
+  Outcome nested = RunScript("? " + Repeated("(", 150) + "1" + Repeated(")", 150) + ": " + Repeated("If 1 Then ", 150) + "? 2");
+  EXPECT_EQ(nested.out, "1\n2\n") << nested.error;
+}
+
 TEST_F(InterpreterTest, ASyntaxErrorAnywhereRunsNothingAndAFailedStatementStopsTheScript) {
   Outcome syntax = RunScript("? 1\n? (");
   EXPECT_EQ(syntax.out, "");

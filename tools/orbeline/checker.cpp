@@ -116,8 +116,7 @@ void Checker::CheckExpr(const Expr& e) const {
     case Expr::Form::Paren:
     case Expr::Form::Unary: CheckExpr(*e.left); return;
     case Expr::Form::Binary:
-      CheckExpr(*e.left);
-      CheckExpr(*e.right);
+      for (const ExprPtr& operand : e.arguments) CheckExpr(*operand);
       return;
     case Expr::Form::Name: {
       if (IsScalar(e.name) || IsArray(e.name)) return;

@@ -229,9 +229,15 @@ Value Interpreter::Evaluate(const Expr& e) {
     case Expr::Form::Apply: return EvaluateApply(e);
     case Expr::Form::Unary: return ApplyUnary(e.op, Evaluate(*e.left), {e.column, e.left->column, 0});
     case Expr::Form::Binary: {
-      Value a = Evaluate(*e.left);
-      Value b = Evaluate(*e.right);
-      return ApplyBinary(e.op, a, b, {e.column, e.left->column, e.right->column});
+      // An error in the result so far is shown at the operator that made it.
+      Value a = Evaluate(*e.arguments[0]);
+      int left_column = e.arguments[0]->column;
+      for (std::size_t k = 0; k < e.ops.size(); ++k) {
+        Value b = Evaluate(*e.arguments[k + 1]);
+        a = ApplyBinary(e.ops[k].op, a, b, {e.ops[k].column, left_column, e.arguments[k + 1]->column});
+        left_column = e.ops[k].column;
+      }
+      return a;
     }
   }
   return Value();
