@@ -106,37 +106,37 @@ struct OutputCase {
 
 TEST_F(InterpreterTest, PrintsValuesAsTheHostDoes) {
   const OutputCase cases[] = {
-      {"? 123", "123\n"},
-      {"? 32767 + 0; \" \"; 32768", "32767 32768\n"},  // 32768 does not fit an Integer: a Long
-      {"? CGETVERSION", "3.52\n"},
+      {"? 123", " 123 \n"},
+      {"? 32767 + 0; \" \"; 32768", " 32767   32768 \n"},  // 32768 does not fit an Integer: a Long
+      {"? CGETVERSION", " 3.52 \n"},
       // The longest string a variable holds is assigned whole (its length is also the host's
       // marker for "the data is a handle").
-      {"Dim s As String: s = String$(65535, \"a\"): ? Len(s); Right$(s, 2)", "65535aa\n"},
-      {"? 1 / 3", ".333333333333333\n"},
-      {"? 1! / 3!", ".3333333\n"},
-      {"? 1.5E3; \" \"; 1E+20; \" \"; 1E-05; \" \"; 1E15; \" \"; 12345678!", "1500 1E+20 1E-05 1E+15 1.234568E+07\n"},
-      {"? -0.5; \" \"; 2.50@; \" \"; -1.0001@; \" \"; 3@ / 2", "-.5 2.5 -1.0001 1.5\n"},
+      {"Dim s As String: s = String$(65535, \"a\"): ? Len(s); Right$(s, 2)", " 65535 aa\n"},
+      {"? 1 / 3", " .333333333333333 \n"},
+      {"? 1! / 3!", " .3333333 \n"},
+      {"? 1.5E3; \" \"; 1E+20; \" \"; 1E-05; \" \"; 1E15; \" \"; 12345678!", " 1500   1E+20   1E-05   1E+15   1.234568E+07 \n"},
+      {"? -0.5; \" \"; 2.50@; \" \"; -1.0001@; \" \"; 3@ / 2", "-.5   2.5  -1.0001   1.5 \n"},
       // Currency keeps all 19 digits and rounds its fifth decimal half to even.
-      {"? 922337203685477.5807@; \" \"; CCur(922337203685477); \" \"; 0.00015@; \" \"; 0.00025@", "922337203685477.5807 922337203685477 .0002 .0002\n"},
-      {"? &H1F; \" \"; &O17; \" \"; &HFFFF; \" \"; &HFFFF&; \" \"; &H10000", "31 15 -1 65535 65536\n"},
-      {"? 7 \\ 2; \" \"; -7 Mod 3; \" \"; 2 ^ 10; \" \"; -2 ^ 2", "3 -1 1024 -4\n"},
-      {"? 1 < 2; \" \"; \"a\" < \"b\"; \" \"; Not 0; \" \"; 6 And 3; \" \"; 6 Or 3; \" \"; 6 Xor 3", "-1 -1 -1 2 7 5\n"},
+      {"? 922337203685477.5807@; \" \"; CCur(922337203685477); \" \"; 0.00015@; \" \"; 0.00025@", " 922337203685477.5807   922337203685477   .0002   .0002 \n"},
+      {"? &H1F; \" \"; &O17; \" \"; &HFFFF; \" \"; &HFFFF&; \" \"; &H10000", " 31   15  -1   65535   65536 \n"},
+      {"? 7 \\ 2; \" \"; -7 Mod 3; \" \"; 2 ^ 10; \" \"; -2 ^ 2", " 3  -1   1024  -4 \n"},
+      {"? 1 < 2; \" \"; \"a\" < \"b\"; \" \"; Not 0; \" \"; 6 And 3; \" \"; 6 Or 3; \" \"; 6 Xor 3", "-1  -1  -1   2   7   5 \n"},
       {"? \"a\" & 1 & \"b\"; \"a\" + \"b\"", "a1bab\n"},
       {"? \"say \"\"hi\"\"\"", "say \"hi\"\n"},
       {"? \"a\\b\" & Chr$(0) & Chr$(13) & Chr$(255)", "a\\\\b\\x00\\x0D\\xFF\n"},
-      {"? 1, 2", "1             2\n"},
-      {"? 1;: ? 2", "12\n"},
-      {"? Len(\"abc\"); Asc(\"A\"); Left$(\"abc\", 2); Right$(\"abc\", 5); Mid$(\"abcdef\", 2, 3); Mid$(\"abc\", 9)", "365ababcbcd\n"},
+      {"? 1, 2", " 1             2 \n"},
+      {"? 1;: ? 2", " 1  2 \n"},
+      {"? Len(\"abc\"); Asc(\"A\"); Left$(\"abc\", 2); Right$(\"abc\", 5); Mid$(\"abcdef\", 2, 3); Mid$(\"abc\", 9)", " 3  65 ababcbcd\n"},
       {"? String$(3, \"xy\"); String$(2, 65); \"[\"; Space$(2); \"]\"; UCase$(\"aB1\"); LCase$(\"aB1\")", "xxxAA[  ]AB1ab1\n"},
-      {"? Hex$(255); \" \"; Hex$(-1); \" \"; Hex$(-1&); Str$(5); Str$(-5); \" \"; Val(\" 1 2.5\"); \" \"; Val(\"&H10\")", "FF FFFF FFFFFFFF 5-5 12.5 16\n"},
-      {"? CInt(2.5); CInt(3.5); CInt(-2.5); \" \"; CLng(1E9); \" \"; CSng(1 / 3); \" \"; CDbl(1!)", "24-2 1000000000 .3333333 1\n"},
-      {"? Int(-1.5); \" \"; Fix(-1.5); \" \"; Abs(-3); Sgn(-2); \" \"; Sqr(16); \" \"; InStr(\"abcabc\", \"c\"); InStr(4, \"abcabc\", \"c\")", "-2 -1 3-1 4 36\n"},
-      {"x = 5: x = x + 1: ? x", "6\n"},
-      {"Dim a(1 To 3, 0 To 1) As Long: a(3, 1) = 70000: ? a(3, 1); LBound(a); UBound(a); LBound(a, 2)", "70000130\n"},
+      {"? Hex$(255); \" \"; Hex$(-1); \" \"; Hex$(-1&); Str$(5); Str$(-5); \" \"; Val(\" 1 2.5\"); \" \"; Val(\"&H10\")", "FF FFFF FFFFFFFF 5-5  12.5   16 \n"},
+      {"? CInt(2.5); CInt(3.5); CInt(-2.5); \" \"; CLng(1E9); \" \"; CSng(1 / 3); \" \"; CDbl(1!)", " 2  4 -2   1000000000   .3333333   1 \n"},
+      {"? Int(-1.5); \" \"; Fix(-1.5); \" \"; Abs(-3); Sgn(-2); \" \"; Sqr(16); \" \"; InStr(\"abcabc\", \"c\"); InStr(4, \"abcabc\", \"c\")", "-2  -1   3 -1   4   3  6 \n"},
+      {"x = 5: x = x + 1: ? x", " 6 \n"},
+      {"Dim a(1 To 3, 0 To 1) As Long: a(3, 1) = 70000: ? a(3, 1); LBound(a); UBound(a); LBound(a, 2)", " 70000  1  3  0 \n"},
       {"Dim s As String: s = \"ab\": s = s & s: ? s", "abab\n"},
       {"If 1 > 2 Then ? \"yes\" Else ? \"no\": ? \"still no\"", "no\nstill no\n"},
-      {"? 1: Rem ? 2\n' whole line\n? 3 ' trailing", "1\n3\n"},
-      {"? 1\nEnd\n? 2", "1\n"},
+      {"? 1: Rem ? 2\n' whole line\n? 3 ' trailing", " 1 \n 3 \n"},
+      {"? 1\nEnd\n? 2", " 1 \n"},
       {"? Help(\"CTYPEMID\")", "CTYPEMID(Record, Integer, Integer) As String\n"},
       {"? Help(\"CFILL\")", "CFILL(String by reference, String by value)\n"},
       {"? Help(\"CT\")", "CTYPEMID, CTYPECLEAR, CTWICE\n"},
@@ -144,6 +144,29 @@ TEST_F(InterpreterTest, PrintsValuesAsTheHostDoes) {
   for (const OutputCase& c : cases) {
     Outcome r = RunScript(c.script);
     EXPECT_NE(r.outcome, Interpreter::Outcome::Error) << c.script << ": " << r.error;
+    EXPECT_EQ(r.out, c.printed) << c.script;
+  }
+}
+
+TEST_F(InterpreterTest, PrintsNumbersOfEveryKindWithTheSignsPlaceAndABlankAfter) {
+  // What the host's Print shows: a blank (or the minus sign) before a number, a blank after it;
+  // strings as they are, Empty as nothing.
+  const OutputCase cases[] = {
+      {"? -1; 2; -3", "-1  2 -3 \n"},
+      {"? 0; 32767; -32767 - 1", " 0  32767 -32768 \n"},                                  // Integer
+      {"? 70000; -2147483647 - 1; CLng(0)", " 70000 -2147483648  0 \n"},               // Long
+      {"? 1.5!; -.25!; 1! / 3; 12345678!; -1E-10!", " 1.5 -.25  .3333333  1.234568E+07 -1E-10 \n"},  // Single
+      {"? 1 / 3; -2.5; 1E+20; 1E-05; 0#", " .333333333333333 -2.5  1E+20  1E-05  0 \n"},  // Double
+      {"? 2.5@; -1.0001@; 922337203685477.5807@; 0@", " 2.5 -1.0001  922337203685477.5807  0 \n"},  // Currency
+      {"? 1 < 2; 1 > 2; Not 0", "-1  0 -1 \n"},                                        // Boolean
+      {"? \"a\"; \"b\"; 1; \"c\"", "ab 1 c\n"},
+      {"? \"x\" & -1 & 2; Str$(2); Str$(-2)", "x-12 2-2\n"},
+      {"Dim v As Variant: ? \"[\"; v; \"]\"", "[]\n"},
+      {"? 1, -2; 3", " 1            -2  3 \n"},  // zones of 14 columns
+  };
+  for (const OutputCase& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << c.script << ": " << r.error;
     EXPECT_EQ(r.out, c.printed) << c.script;
   }
 }
@@ -208,12 +231,12 @@ TEST_F(InterpreterTest, LongChainsOfOperatorsRunWithoutExhaustingTheStack) {
     std::string script;
     const char* printed;
   } cases[] = {
-      {"? 0" + Repeated(" + 1", 30000), "30000\n"},
-      {"? 1" + Repeated(" ^ 1", 30000), "1\n"},
-      {"? 2" + Repeated(" ^ -1", 30001), ".5\n"},
-      {"? 1" + Repeated(" <> 2", 30000), "-1\n"},
-      {"x = \"\"" + Repeated(" & \"a\"", 30000) + ": ? Len(x)", "30000\n"},
-      {"? 1" + Repeated(" - 1 + 1", 15000) + Repeated(" * 1", 15000), "1\n"},
+      {"? 0" + Repeated(" + 1", 30000), " 30000 \n"},
+      {"? 1" + Repeated(" ^ 1", 30000), " 1 \n"},
+      {"? 2" + Repeated(" ^ -1", 30001), " .5 \n"},
+      {"? 1" + Repeated(" <> 2", 30000), "-1 \n"},
+      {"x = \"\"" + Repeated(" & \"a\"", 30000) + ": ? Len(x)", " 30000 \n"},
+      {"? 1" + Repeated(" - 1 + 1", 15000) + Repeated(" * 1", 15000), " 1 \n"},
   };
   for (const auto& c : cases) {
     Outcome r = RunScript(c.script);
@@ -246,14 +269,14 @@ TEST_F(InterpreterTest, NestingBeyondTheLimitIsRefusedInEveryRule) {
   }
   // Nesting within the limit runs.
   Outcome nested = RunScript("? " + Repeated("(", 150) + "1" + Repeated(")", 150) + ": " + Repeated("If 1 Then ", 150) + "? 2");
-  EXPECT_EQ(nested.out, "1\n2\n") << nested.error;
+  EXPECT_EQ(nested.out, " 1 \n 2 \n") << nested.error;
 }
 
 TEST_F(InterpreterTest, ASyntaxErrorAnywhereRunsNothingAndAFailedStatementStopsTheScript) {
   Outcome syntax = RunScript("? 1\n? (");
   EXPECT_EQ(syntax.out, "");
   Outcome runtime = RunScript("? 1\n? 1 / 0: ? 2\n? 3");
-  EXPECT_EQ(runtime.out, "1\n");
+  EXPECT_EQ(runtime.out, " 1 \n");
   EXPECT_EQ(runtime.outcome, Interpreter::Outcome::Error);
 }
 
@@ -269,16 +292,16 @@ TEST_F(InterpreterTest, TheInteractiveSessionGoesOnAfterAnError) {
   EXPECT_EQ(interpreter.RunLine("x = 1", 1), Interpreter::Outcome::Ok);
   EXPECT_EQ(interpreter.RunLine("? 1 / 0", 2), Interpreter::Outcome::Error);
   EXPECT_EQ(interpreter.RunLine("? x", 3), Interpreter::Outcome::Ok);
-  EXPECT_EQ(out.str(), "1\n");
+  EXPECT_EQ(out.str(), " 1 \n");
 }
 
 TEST_F(InterpreterTest, ArgumentsAreConvertedToTheDeclaredKinds) {
   const OutputCase cases[] = {
-      {"? CTWICE(1.25)", "2.5\n"},              // Double to Currency
-      {"? CHALF(3)", "1.5\n"},                  // Integer to Single
-      {"? CSCALE(2.5, 3)", "6\n"},              // 2.5 rounds to the even 2 as a Long
-      {"? CIDENTITY(3.5); CIDENTITY(-1.5)", "4-2\n"},
-      {"? CLENGTH(\"ab\" & Chr$(0) & \"cd\")", "2\n"},  // a text by value ends at its zero byte
+      {"? CTWICE(1.25)", " 2.5 \n"},              // Double to Currency
+      {"? CHALF(3)", " 1.5 \n"},                  // Integer to Single
+      {"? CSCALE(2.5, 3)", " 6 \n"},              // 2.5 rounds to the even 2 as a Long
+      {"? CIDENTITY(3.5); CIDENTITY(-1.5)", " 4 -2 \n"},
+      {"? CLENGTH(\"ab\" & Chr$(0) & \"cd\")", " 2 \n"},  // a text by value ends at its zero byte
       {"? CREPEAT(\"ab\", 3)", "ababab\n"},
       {"x = 2: ? CREPEAT(\"-\", x)", "--\n"},
   };
@@ -297,12 +320,12 @@ TEST_F(InterpreterTest, AVariableArgumentIsPassedByReferenceAndAnExpressionAsACo
       {"Dim s As String: s = \"abc\": CFILL s & \"\", \"x\": ? s", "abc\n"},
       {"Dim s(1) As String: s(1) = \"abc\": CFILL s(1), \"z\": ? s(0); \"|\"; s(1)", "|zzz\n"},
       {"a$ = \"abc\": b$ = \"\": CSWAPSTR a$, b$: ? \"[\"; a$; \"][\"; b$; \"]\"", "[][abc]\n"},
-      {"Dim i As Integer: i = 41: CINCRI i: ? i", "42\n"},
-      {"i = 41: CINCRI i: ? i", "42\n"},                                    // Variant through a temporary
-      {"Dim i As Integer: i = 41: CINCRI (i): ? i", "41\n"},
-      {"Dim a(2) As Integer: a(2) = 9: CINCRI a(2): ? a(2)", "10\n"},
-      {"Dim r As Long: ? CMAX(3, 70000, r); r", "070000\n"},             // a typed variable for a Variant
-      {"r = 0: ? CMAX(5, 2, r); r", "05\n"},
+      {"Dim i As Integer: i = 41: CINCRI i: ? i", " 42 \n"},
+      {"i = 41: CINCRI i: ? i", " 42 \n"},                                    // Variant through a temporary
+      {"Dim i As Integer: i = 41: CINCRI (i): ? i", " 41 \n"},
+      {"Dim a(2) As Integer: a(2) = 9: CINCRI a(2): ? a(2)", " 10 \n"},
+      {"Dim r As Long: ? CMAX(3, 70000, r); r", " 0  70000 \n"},             // a typed variable for a Variant
+      {"r = 0: ? CMAX(5, 2, r); r", " 0  5 \n"},
   };
   for (const OutputCase& c : cases) {
     Outcome r = RunScript(c.script);
@@ -356,7 +379,7 @@ TEST_F(InterpreterTest, RecordsAndArraysWithinTheirSizePassTheirBytes) {
       {"Dim s As String: s = \"ABCD\": CTYPECLEAR s, 3: ? s", "\\x00\\x00\\x00D\n"},
       {"Dim a(1 To 2) As Long: a(1) = 65: a(2) = 66: ? CTYPEMID(a, 1, 8)", "A\\x00\\x00\\x00B\\x00\\x00\\x00\n"},
       {"Dim p(1 To 4) As String: CSPLITPATH \"NAME\", p: ? p(1); p(2); p(3); p(4)", "C:\\\\DIR\\\\NAME.EXT\n"},
-      {"Dim a(1 To 3) As Integer: a(1) = 3: a(2) = -1: a(3) = 2: ? CSUMI(a)", "4\n"},
+      {"Dim a(1 To 3) As Integer: a(1) = 3: a(2) = -1: a(3) = 2: ? CSUMI(a)", " 4 \n"},
   };
   for (const OutputCase& c : cases) {
     Outcome r = RunScript(c.script);

@@ -44,11 +44,11 @@ check("missing script", r.returncode == 2 and b"cannot read" in r.stderr, r.stde
 
 # Statements from -e, a script on standard input, and errors.
 r = run(["-e", "x = 6 * 7", "-e", "? x; \" \"; CGETVERSION"])
-check("-e", r.returncode == 0 and r.stdout == b"42 3.52\n", r.stdout)
+check("-e", r.returncode == 0 and r.stdout == b" 42   3.52 \n", r.stdout)
 r = run([], stdin="? 1 + 1\r\n? \"a\" & Chr$(7)\n")
-check("stdin script", r.returncode == 0 and r.stdout == b"2\na\\x07\n", r.stdout)
+check("stdin script", r.returncode == 0 and r.stdout == b" 2 \na\\x07\n", r.stdout)
 r = run(["-"], stdin="? 1\n? 1 / 0\n? 3\n")
-check("stops at the first error", r.returncode == 1 and r.stdout == b"1\n"
+check("stops at the first error", r.returncode == 1 and r.stdout == b" 1 \n"
       and b"line 2, column 7: division by zero" in r.stderr, (r.stdout, r.stderr))
 r = run(["--raw", "-e", "? \"a\" & Chr$(7)"])
 check("--raw", r.stdout == b"a\x07\n", r.stdout)

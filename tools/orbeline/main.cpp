@@ -59,8 +59,10 @@ calls: routine names are found without regard to letter case; every argument is 
   passes a copy. Arrays pass by name. A record is a String variable (its bytes) or an array
   (its storage); a call that would reach beyond it is refused.
 
-printing: Integers and Longs plainly, Singles to 7 significant digits, Doubles to 15,
-  Currency to 4 decimals, no zero before a decimal point (.5), exponents as 1E+07. Strings
+printing: as the host prints, a number has a blank before it (the place of a minus sign) and
+  one after it, so ? -1; 2; -3 shows "-1  2 -3 ". Integers and Longs plainly, Singles to 7
+  significant digits, Doubles to 15, Currency to 4 decimals, no zero before a decimal point
+  (.5), exponents as 1E+07; Str$ keeps the blank before, & joins numbers without blanks. Strings
   print their bytes: printable ASCII as it stands, a backslash as \\, every other byte as
   \xHH (so CR LF prints as \x0D\x0A). --raw prints the bytes unchanged.
 

@@ -72,7 +72,8 @@ std::string FormatNumber(const Value& v);
 std::string EscapeBytes(std::string_view bytes);
 std::string HexBytes(std::string_view bytes);
 
-// A value as text for Print: numbers formatted, strings escaped (or raw).
+// A value as Print shows it: a number formatted with a blank before it (where a minus sign
+// goes) and one after it, as the host prints; a string escaped (or raw); Empty as nothing.
 std::string PrintText(const Value& v, bool raw);
 
 }  // namespace orbeline::cli
