@@ -4,6 +4,7 @@
 // kinds, so they do not depend on which families are merged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -29,6 +30,17 @@ void Fill(HostString* s, const char* pattern) noexcept {
 }
 void SwapStrings(HostString* a, HostString* b) noexcept { std::swap(*a, *b); }
 void Increment(std::int16_t* v) noexcept { *v = static_cast<std::int16_t>(*v + 1); }
+void SwapIntegers(std::int16_t* a, std::int16_t* b) noexcept { std::swap(*a, *b); }
+void SwapLongs(std::int32_t* a, std::int32_t* b) noexcept { std::swap(*a, *b); }
+void SwapSingles(float* a, float* b) noexcept { std::swap(*a, *b); }
+void SwapDoubles(double* a, double* b) noexcept { std::swap(*a, *b); }
+HostString Reverse(HostString* s) noexcept {
+  std::uint16_t n = 0;
+  const char* p = HostStringDeref(*s, &n);
+  std::string r(p, n);
+  std::reverse(r.begin(), r.end());
+  return HostStringCreate(r.data(), n);
+}
 std::int16_t Larger(HostVariant* a, HostVariant* b, HostVariant* result) noexcept {
   std::int32_t x = 0, y = 0;
   if (HostVariantType(a) == HOST_TYPE_INTEGER) { std::int16_t v; HostVariantValue(a, &v); x = v; }
@@ -76,7 +88,8 @@ const std::vector<Routine>& StandIns() {
       {"CSPLITPATH", &SplitPath}, {"CSUMI", &SumIntegers},    {"CMYSTERY", &Mystery},
       {"CTWICE", &Twice},         {"CHALF", &Half},           {"CLENGTH", &Length},
       {"CIDENTITY", &Identity},   {"CSCALE", &Scale},         {"CREPEAT", &Repeat},
-      {"CGETVERSION", &CGETVERSION},
+      {"CGETVERSION", &CGETVERSION}, {"CSWAPI", &SwapIntegers},   {"CSWAPL", &SwapLongs},
+      {"CSWAPS", &SwapSingles},    {"CSWAPD", &SwapDoubles},    {"CREVERSE", &Reverse},
   };
   return routines;
 }
@@ -191,7 +204,7 @@ TEST_F(InterpreterTest, ReportsErrorsWithLineAndColumnAndStops) {
       {"? nothing", "line 1, column 3: unknown name \"nothing\": not a variable, a built-in function or a routine"},
       {"? CTWICE", "line 1, column 3: wrong number of arguments: CTWICE takes 1, given none (CTWICE(Currency) As Currency)"},
       {"CTYPEMID 1, 2", "line 1, column 1: wrong number of arguments: CTYPEMID takes 3, given 2 (CTYPEMID(Record, Integer, Integer) As String)"},
-      {"? Left$(\"a\")", "line 1, column 3: wrong number of arguments: Left takes 2, given 1"},
+      {"? Left$(\"a\")", "line 1, column 3: wrong number of arguments: Left$ takes 2, given 1"},
       {"? 1 / 0", "line 1, column 7: division by zero"},
       {"? 5 Mod 0", "line 1, column 9: division by zero"},
       {"? 32767 + 1", "line 1, column 9: overflow: the result does not fit in an Integer"},
@@ -365,6 +378,64 @@ TEST_F(InterpreterTest, RefusesABadArgumentBeforeTheCall) {
        "line 1, column 27: argument 1 of CSUMI: it needs an array of Integer; a is an array of Long"},
       {"x = 1: ? CSUMI(x)", "line 1, column 16: argument 1 of CSUMI must be the name of an array variable"},
       {"Dim a(3) As Integer: ? CSUMI(a(1))", "line 1, column 30: argument 1 of CSUMI must be the name of an array variable"},
+  };
+  for (const ErrorCase& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << c.script;
+    EXPECT_EQ(r.error, c.message) << c.script;
+  }
+}
+
+TEST_F(InterpreterTest, AnArrayGivenWhereOneValueIsTakenIsRefusedBeforeAnythingRuns) {
+  // Before, the routine was given the array variable's unused scalar: CSWAPI a, x% set x% to 0,
+  // and CREVERSE(b) of a String array gave nothing.
+  const struct {
+    const char* call;       // "~" stands for an array of the type the argument takes
+    const char* type;       // of the array
+    const char* argument;   // "argument N of R is KIND"
+  } cases[] = {
+      {"CSWAPI ~, x%", "Integer", "argument 1 of CSWAPI is Integer by reference"},
+      {"CSWAPI x%, ~", "Integer", "argument 2 of CSWAPI is Integer by reference"},
+      {"CSWAPL ~, y&", "Long", "argument 1 of CSWAPL is Long by reference"},
+      {"CSWAPS ~, z!", "Single", "argument 1 of CSWAPS is Single by reference"},
+      {"CSWAPD ~, w#", "Double", "argument 1 of CSWAPD is Double by reference"},
+      {"? CREVERSE(~)", "String", "argument 1 of CREVERSE is String by reference"},
+      {"CFILL s$, ~", "String", "argument 2 of CFILL is String by value"},
+      {"? CIDENTITY(~)", "Integer", "argument 1 of CIDENTITY is Integer"},
+      {"? CSCALE(~, 1)", "Long", "argument 1 of CSCALE is Long"},
+      {"? CHALF(~)", "Single", "argument 1 of CHALF is Single"},
+      {"? CSCALE(1, ~)", "Double", "argument 2 of CSCALE is Double"},
+      {"? CTWICE(~)", "Currency", "argument 1 of CTWICE is Currency"},
+      {"? CMAX(~, 1, v)", "Long", "argument 1 of CMAX is Variant"},
+      {"Call CMAX(1, 2, ~)", "Integer", "argument 3 of CMAX is Variant"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"a", "Date$"}) {
+      std::string call = c.call;
+      call.replace(call.find('~'), 1, name);
+      // The array is declared on the same line, and a statement before the call would print.
+      std::string script = std::string("x% = 7: y& = 7: z! = 7: w# = 7: s$ = \"abc\": v = 0: Dim ") + name +
+                           "(2) As " + c.type + ": ? \"ran\": " + call;
+      Outcome r = RunScript(script);
+      EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << script;
+      EXPECT_EQ(r.out, "") << script;
+      std::string message = "type mismatch: " + std::string(c.argument) + "; " + name +
+                            " is an array, not one value (give one of its elements)";
+      EXPECT_NE(r.error.find(message), std::string::npos) << script << "\n" << r.error;
+    }
+  }
+  // Elements pass, and arrays still pass where an array or a record is taken.
+  Outcome ok = RunScript("Dim a(2) As Integer: a(1) = 5: x% = 7: CSWAPI a(1), x%: ? a(1); x%; CSUMI(a); Len(CTYPEMID(a, 1, 6))");
+  EXPECT_EQ(ok.out, " 7  5  7  6 \n") << ok.error;
+}
+
+TEST_F(InterpreterTest, MessagesNameVariablesWithTheirSuffix) {
+  const ErrorCase cases[] = {
+      {"Dim n& : CINCRI n&", "line 1, column 17: type mismatch: argument 1 of CINCRI is Integer by reference; n& is a Long (write (n&) to pass a copy)"},
+      {"? Date$", "line 1, column 3: unknown name \"Date$\": not a variable, a built-in function or a routine"},
+      {"x$ = \"a\": ? x$(1)", "line 1, column 13: \"x$\" is not an array"},
+      {"Dim d$(2): d$ = \"a\"", "line 1, column 12: \"d$\" is an array: give the indexes of an element"},
+      {"Dim t% : Dim t%", "line 1, column 14: \"t%\" is already declared"},
   };
   for (const ErrorCase& c : cases) {
     Outcome r = RunScript(c.script);

@@ -47,7 +47,7 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
   auto array_of = [&](std::size_t i) -> Variable& {
     const Expr& a = *e.arguments[i];
     Variable* v = a.form == Expr::Form::Name ? ev.FindVariable(a.name) : nullptr;
-    if (!v || !v->is_array) Fail(e.spelling + " needs the name of an array", a.column);
+    if (!v || !v->is_array) Fail(e.Shown() + " needs the name of an array", a.column);
     return *v;
   };
 
@@ -220,7 +220,7 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
     std::int32_t b = HostArrayBounds(v.array, static_cast<std::int16_t>(d));
     return Value::OfInteger(static_cast<std::int16_t>(n == "LBOUND" ? (b & 0xFFFF) : ((b >> 16) & 0xFFFF)));
   }
-  Fail("unknown built-in function " + Quoted(e.spelling), column);
+  Fail("unknown built-in function " + Quoted(e.Shown()), column);
 }
 
 }  // namespace orbeline::cli

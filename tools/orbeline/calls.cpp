@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "checker.h"
 #include "json.h"
 #include "orbeline/host.h"
 #include "rules.h"
@@ -69,6 +70,10 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
     report.argument = i + 1;
     report.kind = kind;
     if (var) report.name = a.spelling;
+    if (var && var->is_array && a.form == Expr::Form::Name) {
+      std::string problem = ArrayWhereOneValue(routine, i, a.Shown());
+      if (!problem.empty()) Fail(problem, a.column);
+    }
 
     switch (kind) {
       case Kind::Integer: slot.integer = ToInteger(ev.Evaluate(a), a.column); break;
@@ -93,10 +98,10 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           slot.string_ref = &frame.strings.back();
           frame.write_backs.push_back({var, nullptr, VarType::String, kind, slot.string_ref, a.column});
         } else if (var) {
-          Fail("type mismatch: " + where + " is a String variable; " + a.spelling + " is " +
+          Fail("type mismatch: " + where + " is a String variable; " + a.Shown() + " is " +
                    std::string(element ? "an element of " : "") +
                    (VarTypeName(var->type).front() == 'I' ? "an " : "a ") + std::string(VarTypeName(var->type)) +
-                   " (write (" + a.spelling + ") to pass a copy)",
+                   " (write (" + a.Shown() + ") to pass a copy)",
                a.column);
         } else {
           Value v = ev.Evaluate(a);
@@ -123,9 +128,9 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           StoreAt(address, wanted, Read(*var), a.column);
           frame.write_backs.push_back({var, nullptr, wanted, kind, address, a.column});
         } else if (var) {
-          Fail("type mismatch: " + where + " is " + std::string(KindName(kind)) + "; " + a.spelling + " is " +
+          Fail("type mismatch: " + where + " is " + std::string(KindName(kind)) + "; " + a.Shown() + " is " +
                    std::string(element ? "an element of a " : "a ") + std::string(VarTypeName(var->type)) +
-                   " (write (" + a.spelling + ") to pass a copy)",
+                   " (write (" + a.Shown() + ") to pass a copy)",
                a.column);
         } else {
           frame.cells.emplace_back();
@@ -163,7 +168,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           Fail(where + " must be the name of an array variable", a.column);
         }
         const char* problem = ArrayProblem(routine.name, i, HostTypeOf(var->type));
-        if (problem) Fail(where + ": " + problem + "; " + a.spelling + " is an array of " + std::string(VarTypeName(var->type)), a.column);
+        if (problem) Fail(where + ": " + problem + "; " + a.Shown() + " is an array of " + std::string(VarTypeName(var->type)), a.column);
         slot.array = var->array;
         report.array = var->array;
         report.array_type = var->type;

@@ -22,6 +22,7 @@ class Checker {
  private:
   void CheckStmt(const Stmt& s);
   void CheckExpr(const Expr& e) const;
+  void CheckArguments(const Routine& r, const Expr& call) const;
   bool IsScalar(const std::string& name) const;
   bool IsArray(const std::string& name) const;
 
@@ -30,6 +31,11 @@ class Checker {
   // Names that statements earlier on the same line will have made when a later one runs.
   std::set<std::string> scalars_, arrays_;
 };
+
+// The message for an array given by name where argument index of routine takes one value;
+// "" when the argument's kind takes an array (arrays, and records, whose bytes may be an
+// array's storage).
+std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const std::string& shown);
 
 // "unknown name ..." with the nearest routines.
 [[noreturn]] void UnknownName(const Expr& e, const Catalog& catalog);

@@ -141,7 +141,7 @@ void Interpreter::ExecutePrint(const Stmt& s) {
 Variable& Interpreter::ImplicitVariable(const Expr& target) {
   if (Variable* v = variables_.Find(target.name)) return *v;
   auto v = std::make_unique<Variable>();
-  v->shown = target.spelling;
+  v->shown = target.Shown();
   VarType t;
   v->type = SuffixType(target.suffix, t) ? t : VarType::Variant;
   return variables_.Add(target.name, std::move(v));
@@ -152,14 +152,14 @@ void Interpreter::ExecuteAssign(const Stmt& s) {
   const Expr& t = *s.target;
   if (t.form == Expr::Form::Apply) {
     Variable* v = variables_.Find(t.name);
-    if (!v || !v->is_array) Fail(Quoted(t.spelling) + " is not an array", t.column);
+    if (!v || !v->is_array) Fail(Quoted(t.Shown()) + " is not an array", t.column);
     void* address = ElementAddress(*v, t);
     StoreAt(address, v->type, value, s.value->column);
     if (options_.json) json_results_.push_back("{" + JsonValueFields(LoadNumber(address, v->type)) + "}");
     return;
   }
   Variable* existing = variables_.Find(t.name);
-  if (existing && existing->is_array) Fail(Quoted(t.spelling) + " is an array: give the indexes of an element", t.column);
+  if (existing && existing->is_array) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
   // Convert before creating, so a failed conversion leaves no half-made variable behind.
   VarType suffix_type;
   if (!existing && SuffixType(t.suffix, suffix_type)) (void)ConvertTo(value, ValueTypeOf(suffix_type), s.value->column);
@@ -170,9 +170,9 @@ void Interpreter::ExecuteAssign(const Stmt& s) {
 
 void Interpreter::ExecuteDim(const Stmt& s) {
   for (const DimDecl& d : s.decls) {
-    if (variables_.Find(d.name)) Fail(Quoted(d.spelling) + " is already declared", d.column);
+    if (variables_.Find(d.name)) Fail(Quoted(d.Shown()) + " is already declared", d.column);
     auto v = std::make_unique<Variable>();
-    v->shown = d.spelling;
+    v->shown = d.Shown();
     VarType t = VarType::Variant;
     if (!SuffixType(d.suffix, t)) t = VarType::Variant;
     if (d.type_name == "INTEGER") t = VarType::Integer;
@@ -245,7 +245,7 @@ Value Interpreter::Evaluate(const Expr& e) {
 
 Value Interpreter::EvaluateName(const Expr& e) {
   if (Variable* v = variables_.Find(e.name)) {
-    if (v->is_array) Fail(Quoted(e.spelling) + " is an array: give the indexes of an element", e.column);
+    if (v->is_array) Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
     return Read(*v);
   }
   if (const Routine* r = catalog_.Find(e.name)) {
@@ -261,7 +261,7 @@ Value Interpreter::EvaluateName(const Expr& e) {
 
 Value Interpreter::EvaluateApply(const Expr& e) {
   if (Variable* v = variables_.Find(e.name)) {
-    if (!v->is_array) Fail(Quoted(e.spelling) + " is not an array", e.column);
+    if (!v->is_array) Fail(Quoted(e.Shown()) + " is not an array", e.column);
     return LoadNumber(ElementAddress(*v, e), v->type);
   }
   if (const Routine* r = catalog_.Find(e.name)) return CallRoutine(*r, e, *this, options_.json ? &json_byref_ : nullptr);

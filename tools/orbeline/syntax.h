@@ -37,6 +37,9 @@ struct Expr {
     int column = 0;
   };
   std::vector<Operator> ops;
+
+  // The name as messages show it: as written, with its suffix ("a$", "Date$").
+  std::string Shown() const { return suffix ? spelling + suffix : spelling; }
 };
 
 struct DimBound {
@@ -52,6 +55,8 @@ struct DimDecl {
   std::vector<DimBound> bounds;
   std::string type_name;  // upper case, "" when no "As"
   int type_column = 0;
+
+  std::string Shown() const { return suffix ? spelling + suffix : spelling; }
 };
 
 struct PrintItem {
