@@ -17,13 +17,18 @@ Interpreter::~Interpreter() = default;
 // ---- Running ----
 
 Interpreter::Outcome Interpreter::RunLine(const std::string& line, int line_number) {
-  line_number_ = line_number;
+  return RunLine(SourceLine{line, "", line_number});
+}
+
+Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
+  line_number_ = line.number;
+  source_ = line.source;
   std::vector<StmtPtr> statements;
   try {
-    statements = ParseLine(line);
+    statements = ParseLine(line.text);
     Checker(catalog_, variables_).Check(statements);
   } catch (const LanguageError& e) {
-    ReportError(e, line_number, line);
+    ReportError(e, line.text);
     return Outcome::Error;
   }
   for (const StmtPtr& s : statements) {
@@ -34,36 +39,45 @@ Interpreter::Outcome Interpreter::RunLine(const std::string& line, int line_numb
       if (options_.json) EmitJson(*s);
       if (!go_on) return Outcome::Ended;
     } catch (const LanguageError& e) {
-      ReportError(e, line_number, s->text);
+      ReportError(e, s->text);
       return Outcome::Error;
     }
   }
   return Outcome::Ok;
 }
 
-Interpreter::Outcome Interpreter::RunScript(const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines) {
+  for (const SourceLine& line : lines) {
     try {
-      (void)ParseLine(lines[i]);
+      (void)ParseLine(line.text);
     } catch (const LanguageError& e) {
-      ReportError(e, static_cast<int>(i + 1), lines[i]);
+      line_number_ = line.number;
+      source_ = line.source;
+      ReportError(e, line.text);
       return Outcome::Error;
     }
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Outcome o = RunLine(lines[i], static_cast<int>(i + 1));
+  for (const SourceLine& line : lines) {
+    Outcome o = RunLine(line);
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;
 }
 
-void Interpreter::ReportError(const LanguageError& e, int line_number, const std::string& statement) {
-  last_error_ = "line " + std::to_string(line_number);
+Interpreter::Outcome Interpreter::RunScript(const std::vector<std::string>& lines) {
+  std::vector<SourceLine> numbered;
+  for (const std::string& line : lines) numbered.push_back({line, "", static_cast<int>(numbered.size() + 1)});
+  return RunScript(numbered);
+}
+
+void Interpreter::ReportError(const LanguageError& e, const std::string& statement) {
+  last_error_ = source_.empty() ? "" : source_ + ": ";
+  last_error_ += "line " + std::to_string(line_number_);
   if (e.column > 0) last_error_ += ", column " + std::to_string(e.column);
   last_error_ += ": ";
   last_error_ += e.what();
   if (options_.json) {
-    out_ << "{\"line\":" << line_number << ",\"column\":" << e.column << ",\"statement\":" << JsonString(statement)
+    out_ << "{\"line\":" << line_number_ << ",\"column\":" << e.column << ",\"statement\":" << JsonString(statement)
          << ",\"error\":" << JsonString(e.what()) << "}\n";
   }
 }

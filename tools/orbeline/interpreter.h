@@ -15,6 +15,7 @@
 #include "catalog.h"
 #include "evaluator.h"
 #include "routine.h"
+#include "script.h"
 #include "syntax.h"
 #include "variables.h"
 
@@ -38,8 +39,12 @@ class Interpreter : private Evaluator {
   // (with line and column) is in LastError(), and the statements after the failing one did not run.
   Outcome RunLine(const std::string& line, int line_number);
 
+  // As RunLine, messages naming the line's source ("tour.bas: line 3, column 5: ...").
+  Outcome RunLine(const SourceLine& line);
+
   // Runs a whole script: every line is parsed first (a syntax error anywhere runs nothing), then
   // the lines run in order until the first error or End.
+  Outcome RunScript(const std::vector<SourceLine>& lines);
   Outcome RunScript(const std::vector<std::string>& lines);
 
   const std::string& LastError() const { return last_error_; }
@@ -65,7 +70,7 @@ class Interpreter : private Evaluator {
   Variable& ImplicitVariable(const Expr& target);
 
   void EmitJson(const Stmt& s);
-  void ReportError(const LanguageError& e, int line_number, const std::string& statement);
+  void ReportError(const LanguageError& e, const std::string& statement);
 
   Catalog catalog_;
   Variables variables_;
@@ -73,6 +78,7 @@ class Interpreter : private Evaluator {
   Options options_;
   std::string last_error_;
   int line_number_ = 0;
+  std::string source_;  // of the line running, for messages
   std::size_t print_column_ = 0;  // where Print left the cursor (for "," zones)
   std::vector<std::string> json_results_;
   std::vector<std::string> json_byref_;
