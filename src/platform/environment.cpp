@@ -46,6 +46,11 @@ class PosixEnvironment final : public Environment {
   }
   std::time_t Now() override { return std::time(nullptr); }
   bool LocalTime(std::time_t t, struct tm* out) override { return ::localtime_r(&t, out) != nullptr; }
+  std::int64_t MonotonicNanoseconds() override {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  }
 };
 
 PosixEnvironment g_real;

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class Environment {
   // Seconds since the epoch, and the local broken-down time of now.
   virtual std::time_t Now() = 0;
   virtual bool LocalTime(std::time_t t, struct tm* out) = 0;
+  // Nanoseconds of a clock that never goes back (its origin is arbitrary).
+  virtual std::int64_t MonotonicNanoseconds() = 0;
 };
 
 // The real environment over POSIX.
@@ -63,6 +66,7 @@ class ForwardingEnvironment : public Environment {
   }
   std::time_t Now() override { return inner_.Now(); }
   bool LocalTime(std::time_t t, struct tm* out) override { return inner_.LocalTime(t, out); }
+  std::int64_t MonotonicNanoseconds() override { return inner_.MonotonicNanoseconds(); }
 
  protected:
   Environment& inner_;
