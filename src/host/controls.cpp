@@ -498,11 +498,10 @@ void DestroyForm(HostControl control) noexcept {
   if (window != 0) windows::Windows().DestroyWindow(window);
 }
 
-void ShowLoadedForm(HostControl form) noexcept {
-  std::shared_lock lock(g_lock);
+void ShowForm(HostControl form) noexcept {
+  std::unique_lock lock(g_lock);
   if (!Live(form) || form->window == 0) return;
-  const Property* p = FindProperty(*form, HOST_PROP_VISIBLE);
-  if (p != nullptr && p->number == 0) return;
+  if (Property* p = FindProperty(*form, HOST_PROP_VISIBLE)) p->number = -1;
   windows::Windows().ShowWindow(form->window, windows::kSwShowNormal);
 }
 

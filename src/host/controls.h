@@ -41,7 +41,7 @@ HostControl NewControl(HostControl container, std::string_view class_name, std::
 std::int16_t SetGiven(HostControl control, std::string_view property, const GivenValue& value,
                       bool add_unknown, std::string* why);
 void DestroyForm(HostControl control) noexcept;
-// Shows a form as a start-up form is shown (visible and active) when its Visible property is on.
-void ShowLoadedForm(HostControl form) noexcept;
+// Shows a form as a start-up form is shown: visible and active.
+void ShowForm(HostControl form) noexcept;
 
 }  // namespace orbeline::host

@@ -318,7 +318,14 @@ HostControl Build(const std::vector<Block>& blocks, Fault& fault) {
     host::DestroyForm(form);
     return nullptr;
   }
-  host::ShowLoadedForm(form);
+  // Shown as a program's start-up form is, unless the file hides it.
+  bool hidden = false;
+  for (const auto& p : top.properties) {
+    if (::strcasecmp(p.name.c_str(), "Visible") != 0) continue;
+    hidden = (p.value.form == GivenValue::Form::kNumber && p.value.number == 0) ||
+             (p.value.form == GivenValue::Form::kWord && ::strcasecmp(p.value.text.c_str(), "False") == 0);
+  }
+  if (!hidden) host::ShowForm(form);
   return form;
 }
 
