@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frame/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ORB_TRANSFORMS_X86 1
@@ -105,13 +107,7 @@ void TranslateByTable(const std::uint8_t* table, std::uint8_t* data, std::size_t
 }
 
 #ifdef ORB_TRANSFORMS_X86
-bool HasAvx2() noexcept {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return avx2;
-}
+bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
 
 // For each high nibble k, the table's row k looked up by the low nibble, kept only for bytes
 // whose high nibble is k: the unsigned saturating add sends every other byte to an index with

@@ -126,9 +126,9 @@ enum class Direction { kEncipher, kDecipher };
 
 HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
                         Direction direction) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.empty()) return orbeline::frame::EmptyString();
-  const auto key_bytes = orbeline::frame::StringBytes(key);
+  const auto key_bytes = orbeline::frame::StringView(key);
   if (key_bytes.empty()) return orbeline::frame::NewString(bytes);
   ScratchBlock work(bytes.size());
   if (!work) return orbeline::frame::EmptyString();
@@ -161,7 +161,7 @@ std::int32_t FileCipher(const char* source_name, const char* destination_name, H
   ScratchBlock buffer(kPreferredBlocks * kFileBlock);
   if (!buffer) buffer = ScratchBlock(kFileBlock);
   if (!buffer) return integrity::kCipherNoBuffer;
-  const auto key_bytes = orbeline::frame::StringBytes(key);
+  const auto key_bytes = orbeline::frame::StringView(key);
   if (key_bytes.empty()) return integrity::kCipherEmptyKey;
   platform::FileTransfer transfer(kFileCodes);
   if (const auto r = transfer.OpenSource(NameOf(source_name))) return r;

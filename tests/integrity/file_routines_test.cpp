@@ -9,7 +9,7 @@
 #include <string>
 
 #include "integrity/bpe_codec.h"
-#include "integrity_support.h"
+#include "support/environments.h"
 #include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
@@ -108,7 +108,7 @@ TEST_F(FileRoutines, AFailedWriteLeavesAnExistingDestinationAsItWas) {
     SCOPED_TRACE(r.name);
     {
       test::FailingWrites writes(test::FailingWrites::Mode::kFail);
-      test::InstalledEnvironment installed(writes);
+      platform::ScopedEnvironment installed(writes);
       EXPECT_EQ(r.run("C:\\IN.BIN", "C:\\OLD.BIN"), r.write_failed);
     }
     EXPECT_EQ(Old(), "old content");

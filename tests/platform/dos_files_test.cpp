@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "platform/dos_files.h"
 #include "platform/environment.h"
+#include "support/environments.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -190,13 +192,7 @@ TEST_F(DosFileAccess, OpenReadWriteAndIdentity) {
 TEST_F(DosFileAccess, FilesWhoseStatusCouldNotBeReadAreNotReadAndNeverTheSame) {
   WriteFile("one.bin", "1");
   WriteFile("two.bin", "2");
-  struct NoStatus : platform::ForwardingEnvironment {
-    using ForwardingEnvironment::ForwardingEnvironment;
-    int FileStatus(int, struct stat*) override {
-      errno = EIO;
-      return -1;
-    }
-  } env(platform::RealEnvironment());
+  test::FailingEnvironment env(test::FailingEnvironment::Operation::kFileStatus);
   platform::ScopedEnvironment installed(env);
   EXPECT_FALSE(platform::File::Open("C:\\one.bin", platform::OpenMode::kRead));
   auto a = platform::File::Open("C:\\one.bin", platform::OpenMode::kAppend);
@@ -261,13 +257,12 @@ TEST_F(DosFileAccess, AFailingWriteIsReportedShort) {
     }
     std::size_t written = 0;
   } env(platform::RealEnvironment());
-  platform::InstallEnvironment(&env);
+  const platform::ScopedEnvironment installed(env);
   auto out = platform::File::Open("C:\\short.bin", platform::OpenMode::kWrite);
   EXPECT_EQ(out.Write("abcdefgh", 8), 4);
   EXPECT_EQ(out.error(), ENOSPC);
   EXPECT_EQ(out.Write("x", 1), -1);
   out.Close();
-  platform::InstallEnvironment(nullptr);
 }
 
 }  // namespace
