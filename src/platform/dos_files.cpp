@@ -88,6 +88,7 @@ std::optional<DosLocation> LocateDosPath(std::string_view dos_path) {
   where.drive = drive.drive;
   where.depth = parts.size();
   const std::string& root = drive.folder;
+  where.root = root;
 
   // Most names are spelt as the host spells them and pass through no link: one look settles it.
   where.host = root;

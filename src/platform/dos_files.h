@@ -21,11 +21,12 @@ namespace orbeline::platform {
 // Empty when the path is empty or its drive is not mapped.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
 
-// Where a DOS path leads: the host path as ResolveDosPath gives it, the drive (0 for A:), the
-// count of components below the drive's root (0: the root itself), and the status of the entry
-// (links followed) when the resolution learnt it on the way.
+// Where a DOS path leads: the host path as ResolveDosPath gives it, the drive's folder and index
+// (0 for A:), the count of components below the drive's root (0: the root itself), and the
+// status of the entry (links followed) when the resolution learnt it on the way.
 struct DosLocation {
   std::string host;
+  std::string root;  // the drive's host folder
   int drive = 0;
   std::size_t depth = 0;
   std::optional<struct stat> status;
