@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/dos_search.h"
 #include "platform/environment.h"
 
 namespace orbeline::platform {
@@ -141,6 +142,64 @@ int MarkNewFile(const char* host_path) noexcept {
   const std::uint8_t a = DosAttributes(host_path, st);
   if ((a & kDosArchive) != 0) return 0;
   return SetDosAttributes(host_path, st, static_cast<std::uint8_t>(a | kDosArchive));
+}
+
+namespace {
+
+// The entry a DOS path names, with its status: 0, or an errno; root tells a drive's root.
+int Locate(std::string_view dos_path, std::string& host, struct stat& st, bool& root) {
+  if (HasWildcards(dos_path)) return ENOENT;
+  auto where = LocateDosPath(dos_path);
+  if (!where) return ENOENT;
+  root = where->depth == 0;
+  host = std::move(where->host);
+  if (where->status) {
+    st = *where->status;
+    return 0;
+  }
+  return Env().PathStatus(host.c_str(), &st) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int ReadDosAttributes(std::string_view dos_path, std::uint8_t& attributes) noexcept {
+  try {
+    std::string host;
+    struct stat st;
+    bool root = false;
+    if (const int error = Locate(dos_path, host, st, root); error != 0) return error;
+    attributes = root ? kDosDirectory : DosAttributes(host.c_str(), st);
+    return 0;
+  } catch (...) {
+    return ENOMEM;
+  }
+}
+
+int WriteDosAttributes(std::string_view dos_path, std::uint8_t value) noexcept {
+  try {
+    std::string host;
+    struct stat st;
+    bool root = false;
+    if (const int error = Locate(dos_path, host, st, root); error != 0) return error;
+    if (root) return EACCES;
+    return SetDosAttributes(host.c_str(), st, value);
+  } catch (...) {
+    return ENOMEM;
+  }
+}
+
+int ChangeDosAttributes(std::string_view dos_path, std::uint8_t set, std::uint8_t clear) noexcept {
+  try {
+    std::string host;
+    struct stat st;
+    bool root = false;
+    if (const int error = Locate(dos_path, host, st, root); error != 0) return error;
+    if (root) return EACCES;
+    const std::uint8_t old = DosAttributes(host.c_str(), st);
+    return SetDosAttributes(host.c_str(), st, static_cast<std::uint8_t>((old | set) & ~clear));
+  } catch (...) {
+    return ENOMEM;
+  }
 }
 
 }  // namespace orbeline::platform

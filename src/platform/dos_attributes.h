@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace orbeline::platform {
 
@@ -40,5 +41,17 @@ int SetDosAttributes(const char* host_path, const struct stat& st, std::uint8_t 
 // host's own disk system does. 0, or an errno (ENOTSUP without extended attributes: callers
 // that made the file need not fail for it).
 int MarkNewFile(const char* host_path) noexcept;
+
+// ---- By DOS path: the entry the path names (links followed inside the drive). A name holding
+// "?" or "*" names no entry (ENOENT). A drive's root reads as a directory and cannot be changed
+// (EACCES): it has no entry.
+
+// 0 and attributes, or an errno (ENOENT: missing).
+int ReadDosAttributes(std::string_view dos_path, std::uint8_t& attributes) noexcept;
+// Replaces the attributes by value (as SetDosAttributes): 0, or an errno.
+int WriteDosAttributes(std::string_view dos_path, std::uint8_t value) noexcept;
+// Reads the attributes, sets the bits of set and clears those of clear, writes the result: 0,
+// or an errno (nothing changed when the read fails).
+int ChangeDosAttributes(std::string_view dos_path, std::uint8_t set, std::uint8_t clear) noexcept;
 
 }  // namespace orbeline::platform

@@ -64,6 +64,11 @@ struct SearchEntry {
   bool regular = false;         // a regular file (or a link inside the drive to one)
 };
 
+// Whether a DOS path holds a wildcard ("?" or "*"): such a name is a pattern, never an entry.
+inline bool HasWildcards(std::string_view dos_path) noexcept {
+  return dos_path.find_first_of("?*") != std::string_view::npos;
+}
+
 // Whether name matches the name pattern (the last component of a pattern), by the rules above.
 bool DosNameMatches(std::string_view pattern, std::string_view name) noexcept;
 // Whether the name fits 8.3 (and so is matched as DOS matches it).
