@@ -30,7 +30,9 @@ class Interpreter : private Evaluator {
  public:
   enum class Outcome { Ok, Error, Ended };
 
-  Interpreter(std::span<const Routine> routines, std::ostream& out, Options options);
+  // docs and notes: what the header says of the routines, for Help (none: kinds only).
+  Interpreter(std::span<const Routine> routines, std::ostream& out, Options options,
+              std::span<const RoutineDoc> docs = {}, std::span<const FamilyNote> notes = {});
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
@@ -54,6 +56,7 @@ class Interpreter : private Evaluator {
   // Help on a name or the start of names, as the built-in Help gives it.
   std::string Help(const std::string& name) const override { return catalog_.Help(name); }
   const Routine* FindRoutine(const std::string& upper_name) const { return catalog_.Find(upper_name); }
+  const Catalog& Routines() const { return catalog_; }
 
  private:
   bool Execute(const std::vector<StmtPtr>& statements);  // false: End
@@ -61,6 +64,7 @@ class Interpreter : private Evaluator {
   void ExecutePrint(const Stmt& s);
   void ExecuteAssign(const Stmt& s);
   void ExecuteDim(const Stmt& s);
+  void ExecuteHelp(const Stmt& s);
 
   Value Evaluate(const Expr& e) override;
   Variable* FindVariable(const std::string& upper_name) const override { return variables_.Find(upper_name); }

@@ -382,7 +382,9 @@ class Parser {
       Next();
       s->form = Stmt::Form::Error;
       s->value = Expression();
-    } else if (IsWord(first, "END")) {
+    } else if (IsWord(first, "END") ||
+               ((IsWord(first, "EXIT") || IsWord(first, "QUIT")) && EndsAfter(index_ + 1))) {
+      // Exit and Quit alone are End too, as someone leaving the prompt types them.
       Next();
       s->form = Stmt::Form::End;
     } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper)) {
@@ -402,6 +404,12 @@ class Parser {
       s->text = line_.substr(begin, end > begin ? end - begin : 0);
     }
     return s;
+  }
+
+  // Whether the statement ends right before the token at index.
+  bool EndsAfter(std::size_t index) const {
+    const Token& t = index < tokens_.size() ? tokens_[index] : tokens_.back();
+    return t.kind == Token::Kind::End || IsOp(t, ":") || (in_then_ && IsWord(t, "ELSE"));
   }
 
   // The token after the parenthesis that closes the one at index open.
