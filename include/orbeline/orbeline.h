@@ -455,9 +455,15 @@ ORB_API void CSWAPSTR(HostString* a, HostString* b) ORB_NOEXCEPT;
 ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2,
                      HostVariant* result) ORB_NOEXCEPT;
 /* Stores the smaller of value1 and value2 (as Longs) into result as a Long; the host's status of
- * that store (0 when stored). */
+ * that store (0 when stored).
+ * <termios.h> defines CMIN as a macro: the routine is declared whatever came before this header,
+ * and the caller's macro is left as it was. Where that macro is in force, #undef CMIN before the
+ * call (or call the routine from a file that does not include <termios.h>). */
+#pragma push_macro("CMIN")
+#undef CMIN
 ORB_API int16_t CMIN(HostVariant* value1, HostVariant* value2,
                      HostVariant* result) ORB_NOEXCEPT;
+#pragma pop_macro("CMIN")
 /* True when low <= value <= high (as Longs). */
 ORB_API int16_t CBETWEEN(HostVariant* value, HostVariant* low,
                          HostVariant* high) ORB_NOEXCEPT;

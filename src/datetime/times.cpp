@@ -276,8 +276,8 @@ HostString CINTOVARHOUR(HostVariant* value) noexcept {
 }
 
 int16_t CHOURTO(HostString* text, HostVariant* result) noexcept {
-  const std::int32_t minutes = dt::ReadHourText(frame::StringBytes(text), TimeSeparator());
-  return frame::Host().SetVariant(result, HOST_TYPE_LONG, &minutes);
+  const std::int32_t minutes = dt::ReadHourText(frame::StringView(text), TimeSeparator());
+  return frame::StoreLong(result, minutes);
 }
 
 int16_t CISHOUR(int16_t hours, int16_t minutes, int16_t seconds) noexcept {

@@ -29,7 +29,7 @@ constexpr std::int32_t kFailed = -6;
 constexpr std::int32_t kNoSize = -7;
 
 constexpr std::size_t kIoBuffer = 0x4000;
-constexpr std::size_t kMaxHostString = 65535;
+using orbeline::frame::kMaxHostString;
 
 std::string_view NameOf(const char* text) noexcept {
   const auto b = orbeline::frame::TextBytes(text);
@@ -312,7 +312,7 @@ class GrowingArea {
 };
 
 HostString CompressString(HostString* data) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.empty()) return orbeline::frame::EmptyString();
   CompressorArea work(0);
   GrowingArea result;
@@ -339,7 +339,7 @@ HostString CompressString(HostString* data) noexcept {
 }
 
 HostString ExpandString(HostString* data) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.size() < bpe::kStringHeader) return orbeline::frame::EmptyString();
   if (std::memcmp(bytes.data(), bpe::kMagic, 3) != 0) return orbeline::frame::EmptyString();
   const std::size_t body = (static_cast<std::size_t>(bytes[3]) << 8) | bytes[4];

@@ -11,6 +11,7 @@
 #endif
 
 #include "encodings/byte_transforms.h"
+#include "frame/cpu_features.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
@@ -66,13 +67,7 @@ std::size_t KeyStep(std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
 }
 
 #ifdef ORB_CIPHER_X86
-bool HasAvx2() noexcept {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return avx2;
-}
+bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
 
 // A byte-for-byte table applied 32 bytes at a time: for each high nibble k, the table's row k
 // looked up by the low nibble, kept only for bytes whose high nibble is k (the unsigned
@@ -182,9 +177,9 @@ enum class Direction { kEncipher, kDecipher };
 
 HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
                         Direction direction) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.empty()) return orbeline::frame::EmptyString();
-  const auto key_bytes = orbeline::frame::StringBytes(key);
+  const auto key_bytes = orbeline::frame::StringView(key);
   if (key_bytes.empty()) return orbeline::frame::NewString(bytes);
   ScratchBlock work(bytes.size());
   if (!work) return orbeline::frame::EmptyString();
@@ -207,7 +202,7 @@ std::int32_t FileCipher(const char* source_name, const char* destination_name, H
   ScratchBlock buffer(kPreferredBlocks * kFileBlock);
   if (!buffer) buffer = ScratchBlock(kFileBlock);
   if (!buffer) return integrity::kCipherNoBuffer;
-  const auto key_bytes = orbeline::frame::StringBytes(key);
+  const auto key_bytes = orbeline::frame::StringView(key);
   if (key_bytes.empty()) return integrity::kCipherEmptyKey;
   const std::string_view source_text = NameOf(source_name);
   const std::string_view destination_text = NameOf(destination_name);

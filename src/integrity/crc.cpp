@@ -10,6 +10,8 @@
 #endif
 
 #include "frame/call_conventions.h"
+#include "frame/cpu_features.h"
+#include "frame/crc_table.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
@@ -19,16 +21,11 @@
 namespace orbeline::integrity {
 namespace {
 
-constexpr std::uint32_t kReflectedPolynomial = 0xEDB88320u;
-
-// Slice k answers the register contribution of a byte that still has k bytes to travel.
+// Slice k answers the register contribution of a byte that still has k bytes to travel; slice 0
+// is the library's one table.
 constexpr std::array<std::array<std::uint32_t, 256>, 8> BuildSlices() {
   std::array<std::array<std::uint32_t, 256>, 8> t{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t v = i;
-    for (int bit = 0; bit < 8; ++bit) v = (v & 1u) ? (v >> 1) ^ kReflectedPolynomial : v >> 1;
-    t[0][i] = v;
-  }
+  t[0] = frame::kCrcTable;
   for (std::size_t k = 1; k < 8; ++k) {
     for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
   }
@@ -177,20 +174,15 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   return FinishLanes(x, p, n);
 }
 
-struct CpuFeatures {
-  bool folding = false;
-  bool wide = false;
+// Asked on every call, so that a test can withhold a level.
+struct CpuLevels {
+  bool folding;
+  bool wide;
 };
 
-const CpuFeatures& Cpu() noexcept {
-  static const CpuFeatures features = [] {
-    CpuFeatures f;
-    __builtin_cpu_init();
-    f.folding = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    f.wide = f.folding && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
-    return f;
-  }();
-  return features;
+CpuLevels Cpu() noexcept {
+  const bool folding = frame::CpuHas(frame::cpu::kPclmul | frame::cpu::kSse41);
+  return {folding, folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq)};
 }
 
 #endif  // ORB_CRC_X86
@@ -379,7 +371,7 @@ std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
 extern "C" {
 
 int32_t CSTRINGCRC32(HostString* data) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.empty()) return -1;
   return AsLong(~integrity::Crc32Update(integrity::kCrcInitial, bytes));
 }
@@ -393,7 +385,7 @@ int32_t CFILECRC32(const char* file_name, int16_t mode) noexcept {
 }
 
 HostString CLRC(HostString* data) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.size() < 2) return orbeline::frame::EmptyString();
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const std::uint8_t x = integrity::Lrc(bytes);

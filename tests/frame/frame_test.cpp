@@ -9,6 +9,7 @@
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "support/fixture.h"
+#include "support/host_guards.h"
 
 namespace orbeline {
 namespace {
@@ -84,12 +85,13 @@ TEST(VariantToLong, ConvertsNumbersAndIgnoresOtherKinds) {
 }
 
 TEST(VariantToLong, AFailedFetchGivesZero) {
-  HostOperations ops = *HostDefaultOperations();
+  HostOperations ops = test::DefaultHostTable();
   ops.VariantValue = [](const HostVariant*, void*) -> std::int16_t { return -1; };
-  HostInstallOperations(&ops);
   HostVariant v = Variant(HOST_TYPE_LONG, 77);
-  EXPECT_EQ(frame::VariantToLong(&v), 0);
-  HostInstallOperations(nullptr);
+  {
+    const test::ScopedHostOperations failing(ops);
+    EXPECT_EQ(frame::VariantToLong(&v), 0);
+  }
   EXPECT_EQ(frame::VariantToLong(&v), 77);
 }
 

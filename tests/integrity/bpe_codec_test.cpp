@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "bpe_library_driver.h"
-#include "bpe_oracle.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
-#include "integrity_support.h"
+#include "support/environments.h"
+#include "support/strings.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -328,13 +329,13 @@ TEST_F(Compression, NoSizeAfterWritingGivesMinusSevenAndKeepsTheFile) {
   WriteFile("IN.CMP", stream);
   {
     FailingSize env;
-    test::InstalledEnvironment installed(env);
+    platform::ScopedEnvironment installed(env);
     EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -7);
   }
   EXPECT_EQ(ReadFile(drive_root() / "OUT.CMP"), stream);
   {
     FailingSize env;
-    test::InstalledEnvironment installed(env);
+    platform::ScopedEnvironment installed(env);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -7);
   }
   EXPECT_EQ(ReadFile(drive_root() / "OUT.BIN"), input);
@@ -346,7 +347,7 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
   WriteFile("IN.CMP", OracleFile(input));
   for (auto mode : {test::FailingWrites::Mode::kFail, test::FailingWrites::Mode::kShort}) {
     test::FailingWrites writes(mode);
-    test::InstalledEnvironment installed(writes);
+    platform::ScopedEnvironment installed(writes);
     EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
   }
@@ -354,11 +355,11 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
     SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
     test::FailingReads compress_reads(20000, once);
     {
-      test::InstalledEnvironment installed(compress_reads);
+      platform::ScopedEnvironment installed(compress_reads);
       EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
     }
     test::FailingReads expand_reads(6000, once);  // within the compressed stream
-    test::InstalledEnvironment installed(expand_reads);
+    platform::ScopedEnvironment installed(expand_reads);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
   }
 }

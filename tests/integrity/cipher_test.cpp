@@ -7,7 +7,8 @@
 
 #include "encodings/byte_transforms.h"
 #include "orbeline/orbeline.h"
-#include "integrity_support.h"
+#include "support/environments.h"
+#include "support/strings.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -282,7 +283,7 @@ TEST_F(Cipher, FailedWritesDeleteTheDestination) {
   for (const Case& c : {Case{test::FailingWrites::Mode::kFail, -32740},
                         Case{test::FailingWrites::Mode::kShort, -32720}}) {
     test::FailingWrites writes(c.mode);
-    test::InstalledEnvironment installed(writes);
+    platform::ScopedEnvironment installed(writes);
     EXPECT_EQ(EncryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), c.result);
     EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
   }
@@ -291,7 +292,7 @@ TEST_F(Cipher, FailedWritesDeleteTheDestination) {
   for (bool once : {false, true}) {
     SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
     test::FailingReads reads(20000, once);
-    test::InstalledEnvironment installed(reads);
+    platform::ScopedEnvironment installed(reads);
     EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), -32730);
     EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
   }

@@ -43,6 +43,11 @@ ORB_API HostString CGETCTLCAPTION(HostControl ctl) ORB_NOEXCEPT;
 ORB_API HostString CGETCAPTION(int16_t window) ORB_NOEXCEPT;
 /* Not the declaration ORB_API int16_t CNOTAROUTINE(void) ORB_NOEXCEPT; of a routine. */
 ORB_API void CSETTAG(int16_t window, const char* tag) ORB_NOEXCEPT;
+/* The smallest of a and b (a system header may define CMIN). */
+#pragma push_macro("CMIN")
+#undef CMIN
+ORB_API int16_t CMIN(int16_t a, int16_t b) ORB_NOEXCEPT;
+#pragma pop_macro("CMIN")
 
 ORB_EXTERN_C_END
 #endif
@@ -72,7 +77,7 @@ with tempfile.TemporaryDirectory() as work:
     entries = [line for line in table.splitlines() if line.startswith("{")]
     check("table", entries == ['{"CGETVERSION", &CGETVERSION},', '{"CFILESIZE", &CFILESIZE},',
                                '{"CFILECOPY", &CFILECOPY},', '{"CGETCTLCAPTION", &CGETCTLCAPTION},',
-                               '{"CGETCAPTION", &CGETCAPTION},', '{"CSETTAG", &CSETTAG},'], entries)
+                               '{"CGETCAPTION", &CGETCAPTION},', '{"CSETTAG", &CSETTAG},', '{"CMIN", &CMIN},'], entries)
     check("macros undone", "#ifdef CFILESIZE\n#undef CFILESIZE\n#endif\n" in table, table[:300])
     docs = read("routine_docs.inc").splitlines()[1:]
     expected = [
@@ -82,6 +87,7 @@ with tempfile.TemporaryDirectory() as work:
         '{"CGETCTLCAPTION", "Windows", "ctl", "The caption of control ctl (\\"\\?\\" in a comment: not a trigraph)."},',
         '{"CGETCAPTION", "Windows", "window", "The caption of control ctl (\\"\\?\\" in a comment: not a trigraph)."},',
         '{"CSETTAG", "Windows", "window,tag", "Not the declaration ORB_API int16_t CNOTAROUTINE(void) ORB_NOEXCEPT; of a routine."},',
+        '{"CMIN", "Windows", "a,b", "The smallest of a and b (a system header may define CMIN)."},',
     ]
     check("docs", docs == expected, "\n".join(docs))
     notes = read("family_notes.inc").splitlines()[1:]

@@ -90,6 +90,13 @@ TEST(RoutineTable, EveryRoutineHasItsArgumentsNamedInItsContract) {
     ASSERT_NE(doc, nullptr) << r.name;
     EXPECT_FALSE(doc->contract.empty()) << r.name << " has no contract comment";
     EXPECT_FALSE(doc->family.empty()) << r.name << " is under no family heading";
+    // Each routine has a comment of its own, or shares the one of the group it follows.
+    if (&r != LibraryRoutines().data() && !doc->contract.empty()) {
+      const RoutineDoc* before = catalog.Doc(*(&r - 1));
+      if (before && before->contract == doc->contract) {
+        EXPECT_EQ(before->arguments, doc->arguments) << r.name << " shares the contract of a routine with other arguments";
+      }
+    }
     std::vector<std::string> names = catalog.ArgumentNames(r);
     EXPECT_EQ(names.size(), r.arguments.size()) << r.name << ": " << doc->arguments;
     for (const std::string& name : names) {
@@ -109,6 +116,28 @@ TEST(SharedLibrary, ExportsEveryRoutine) {
   }
   for (const char* host : {"HostStringCreate", "HostStringDestroy", "HostStringDeref", "HostArrayCreate", "OrbEnvironmentLoad"}) {
     EXPECT_NE(dlsym(library, host), nullptr) << host << " is not exported";
+  }
+  dlclose(library);
+}
+
+// Every function that any public header declares is exported, not only the routines.
+TEST(SharedLibrary, ExportsEveryFunctionOfEveryPublicHeader) {
+  void* library = dlopen(ORBELINE_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const std::string folder = std::string(ORBELINE_PUBLIC_HEADER).substr(0, std::string(ORBELINE_PUBLIC_HEADER).rfind('/'));
+  std::regex declaration(R"(ORB_API\s+[^;{}]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\([^;{}]*\)\s*ORB_NOEXCEPT\s*;)");
+  for (const char* header : {"orbeline.h", "host.h", "environment.h"}) {
+    int found = 0;
+    std::ifstream in(folder + "/" + header);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = std::regex_replace(text.str(), std::regex(R"(/\*[\s\S]*?\*/)"), " ");
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), declaration); it != std::sregex_iterator(); ++it) {
+      const std::string name = (*it)[1].str();
+      ++found;
+      EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name << " of " << header << " is not exported";
+    }
+    EXPECT_GT(found, 0) << "no declaration read in " << header;
   }
   dlclose(library);
 }

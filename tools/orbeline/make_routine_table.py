@@ -15,7 +15,8 @@ one entry, so nothing is edited by hand and nothing drifts from the header:
 The header's style: a family opens with `/* ==== Family ==== */` (notes may follow in the same
 comment, or in a comment set off by a blank line); a routine's contract is the comment right
 above it, and declarations that follow one another without a blank line or a comment of their
-own share it (CSUMI, CSUML, ...).
+own share it (CSUMI, CSUML, ...); preprocessor lines between a comment and its declaration
+(#pragma push_macro, #undef) do not part them.
 
 Usage: make_routine_table.py HEADER USAGE_TXT OUTPUT_DIR
 """
@@ -87,7 +88,9 @@ def parse(text):
                 seen.add(name)
                 routines.append((name, family, parameter_names(m.group("params")), contract or ""))
         elif kind == "other":
-            if m.group("other").strip():
+            # Preprocessor lines (a macro pushed aside around one declaration) keep a comment
+            # with the declaration below them; anything else parts them.
+            if m.group("other").strip() and not m.group("other").lstrip().startswith("#"):
                 pending = None
     return routines, notes
 
