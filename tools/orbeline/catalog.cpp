@@ -100,7 +100,7 @@ std::string Catalog::Signature(const Routine& routine) const {
 
 namespace {
 
-std::string Upper(std::string_view s) {
+std::string UpperCase(std::string_view s) {
   std::string upper;
   for (char c : s) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper;
@@ -148,7 +148,7 @@ std::vector<const Routine*> Catalog::Matching(const std::string& pattern) const 
 }
 
 std::string Catalog::Help(const std::string& name) const {
-  std::string upper = Upper(name);
+  std::string upper = UpperCase(name);
   if (const Routine* r = Find(upper)) return Signature(*r);
   if (const Builtin* b = FindBuiltin(upper)) return BuiltinLine(*b);
   std::string list;
@@ -163,7 +163,7 @@ std::string Catalog::Help(const std::string& name) const {
 }
 
 std::string Catalog::HelpText(const std::string& name) const {
-  std::string upper = Upper(name);
+  std::string upper = UpperCase(name);
   // A built-in's name may carry its suffix ("Left$").
   std::string bare = !upper.empty() && std::string_view("%&!#@$").find(upper.back()) != std::string_view::npos
                          ? upper.substr(0, upper.size() - 1)

@@ -57,6 +57,7 @@ class Interpreter : private Evaluator {
   std::string Help(const std::string& name) const override { return catalog_.Help(name); }
   const Routine* FindRoutine(const std::string& upper_name) const { return catalog_.Find(upper_name); }
   const Catalog& Routines() const { return catalog_; }
+  std::vector<std::string> VariableNames() const { return variables_.Names(); }
 
  private:
   bool Execute(const std::vector<StmtPtr>& statements);  // false: End

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interpreter.h"
+#include "prompt.h"
 #include "orbeline/orbeline.h"
 #include "routine.h"
 #include "script.h"
@@ -36,7 +37,12 @@ void PrintVersion() {
             << "hour format     " << text(CGETHOURFORMAT()) << "\n"
             << "date separator  " << text(CGETDATESEPARATOR()) << "\n"
             << "time separator  " << text(CGETTIMESEPARATOR()) << "\n"
-            << "list separator  " << text(CGETLISTSEPARATOR()) << "\n";
+            << "list separator  " << text(CGETLISTSEPARATOR()) << "\n"
+#ifdef ORBELINE_LIBEDIT
+            << "line editing    libedit (history, completion)\n";
+#else
+            << "line editing    none (plain lines at the prompt)\n";
+#endif
 }
 
 std::string ReadAll(std::istream& in) {
@@ -141,16 +147,5 @@ int main(int argc, char** argv) {
     return Finish(interpreter.RunScript(orbeline::cli::SplitScript(ReadAll(std::cin), "")), interpreter);
   }
 
-  // At the prompt an error is reported and the session goes on.
-  std::string line;
-  int number = 0;
-  for (;;) {
-    std::cout << "> " << std::flush;
-    if (!std::getline(std::cin, line)) break;
-    auto outcome = interpreter.RunLine(line, ++number);
-    if (outcome == Interpreter::Outcome::Error) std::cerr << interpreter.LastError() << "\n";
-    if (outcome == Interpreter::Outcome::Ended) break;
-  }
-  std::cout << "\n";
-  return 0;
+  return orbeline::cli::RunPrompt(interpreter);
 }
