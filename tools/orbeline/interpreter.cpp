@@ -22,11 +22,22 @@ Interpreter::Outcome Interpreter::RunLine(const std::string& line, int line_numb
 }
 
 Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
-  line_number_ = line.number;
-  source_ = line.source;
   std::vector<StmtPtr> statements;
   try {
     statements = ParseLine(line.text);
+  } catch (const LanguageError& e) {
+    line_number_ = line.number;
+    source_ = line.source;
+    ReportError(e, line.text);
+    return Outcome::Error;
+  }
+  return RunParsed(statements, line);
+}
+
+Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statements, const SourceLine& line) {
+  line_number_ = line.number;
+  source_ = line.source;
+  try {
     Checker(catalog_, variables_).Check(statements);
   } catch (const LanguageError& e) {
     ReportError(e, line.text);
@@ -48,18 +59,20 @@ Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
 }
 
 Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines) {
-  for (const SourceLine& line : lines) {
+  // Every line is parsed before any runs, and each is parsed once.
+  std::vector<std::vector<StmtPtr>> parsed(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     try {
-      (void)ParseLine(line.text);
+      parsed[i] = ParseLine(lines[i].text);
     } catch (const LanguageError& e) {
-      line_number_ = line.number;
-      source_ = line.source;
-      ReportError(e, line.text);
+      line_number_ = lines[i].number;
+      source_ = lines[i].source;
+      ReportError(e, lines[i].text);
       return Outcome::Error;
     }
   }
-  for (const SourceLine& line : lines) {
-    Outcome o = RunLine(line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Outcome o = RunParsed(parsed[i], lines[i]);
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;

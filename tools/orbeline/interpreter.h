@@ -60,6 +60,7 @@ class Interpreter : private Evaluator {
   std::vector<std::string> VariableNames() const { return variables_.Names(); }
 
  private:
+  Outcome RunParsed(const std::vector<StmtPtr>& statements, const SourceLine& line);
   bool Execute(const std::vector<StmtPtr>& statements);  // false: End
   bool ExecuteStmt(const Stmt& s);
   void ExecutePrint(const Stmt& s);

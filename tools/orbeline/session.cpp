@@ -23,7 +23,7 @@ std::string TitleCase(std::string_view upper) {
   return s;
 }
 
-constexpr const char* kWords[] = {"Print", "Dim", "Call", "Let", "If", "Then", "Else", "End",
+constexpr const char* kStatementWords[] = {"Print", "Dim", "Call", "Let", "If", "Then", "Else", "End",
                                   "Exit", "Quit", "Error", "Rem", "Help", "As", "To", "Integer",
                                   "Long", "Single", "Double", "Currency", "String", "Variant",
                                   "And", "Or", "Not", "Xor", "Mod", "Eqv", "Imp"};
@@ -46,7 +46,7 @@ std::vector<std::string> Completions(std::string_view word, const Catalog& catal
   for (const Builtin& b : Builtins()) {
     if (StartsWithIgnoringCase(b.name, word)) found.push_back(TitleCase(b.name));
   }
-  for (const char* w : kWords) {
+  for (const char* w : kStatementWords) {
     if (StartsWithIgnoringCase(w, word)) found.emplace_back(w);
   }
   for (const std::string& v : variables) {
