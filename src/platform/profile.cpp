@@ -116,7 +116,7 @@ int GetFromHostFile(const std::optional<std::string>& host_path, const char* sec
 
 }  // namespace
 
-std::string WindowsDirectory() { return Drives().windows_directory; }
+std::string WindowsDirectory() { return WindowsDirectoryPath(); }
 
 std::string WinIniPath() { return WindowsDirectory() + "\\WIN.INI"; }
 
