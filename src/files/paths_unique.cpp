@@ -37,9 +37,9 @@ HostString UniqueName(HostString* prefix) noexcept {
     if (attempt > 0) name[2] = static_cast<char>('a' + attempt - 1);
     const int error = platform::CreateNewFile(name);
     if (error == 0) return frame::MakeResultString(name, kNameLength);
-    // Taken, or denied to us as on the host: try the next letter. Anything else (no such
-    // folder, a full or read-only disk) holds for every name.
-    if (error != EEXIST && error != EACCES && error != EISDIR) break;
+    // Taken, denied to us as on the host, or a link that leads out of the drive: try the next
+    // letter. Anything else (a full or read-only disk, no descriptors) holds for every name.
+    if (error != EEXIST && error != EACCES && error != EISDIR && error != ENOENT) break;
   }
   return frame::EmptyString();
 }
