@@ -226,7 +226,8 @@ bool HostDigitText(std::uint32_t value, const char* picture, char* out,
   char area[16] = {};
   const auto v = static_cast<std::int32_t>(value);
   if (frame::Host().FormatValue(HOST_TYPE_LONG, &v, picture, area, sizeof area) != 0) return false;
-  if (std::strlen(area) != count) return false;
+  // A host may fill the whole area and leave no terminator: the length is looked for inside it.
+  if (strnlen(area, sizeof area) != count) return false;
   std::memcpy(out, area, count);
   return true;
 }
@@ -276,8 +277,8 @@ HostString CINTOVARHOUR(HostVariant* value) noexcept {
 }
 
 int16_t CHOURTO(HostString* text, HostVariant* result) noexcept {
-  const std::int32_t minutes = dt::ReadHourText(frame::StringBytes(text), TimeSeparator());
-  return frame::Host().SetVariant(result, HOST_TYPE_LONG, &minutes);
+  const std::int32_t minutes = dt::ReadHourText(frame::StringView(text), TimeSeparator());
+  return frame::StoreLong(result, minutes);
 }
 
 int16_t CISHOUR(int16_t hours, int16_t minutes, int16_t seconds) noexcept {

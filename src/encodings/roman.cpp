@@ -133,8 +133,8 @@ HostString CARABICTOROMAN(HostVariant* value) noexcept {
 }
 
 std::int16_t CROMANTOARABIC(HostString* numeral, HostVariant* result) noexcept {
-  const std::int32_t total = enc::ReadRoman(frame::StringBytes(numeral));
-  return frame::Host().SetVariant(result, HOST_TYPE_LONG, &total);
+  const std::int32_t total = enc::ReadRoman(frame::StringView(numeral));
+  return frame::StoreLong(result, total);
 }
 
 }  // extern "C"

@@ -21,11 +21,9 @@ enum class Figure { kTotal, kUsed, kFree, kCluster };
 std::int32_t DiskFigure(const char* drive_text, Figure figure) noexcept {
   try {
     if (drive_text == nullptr) return -1;
-    const int drive = drive_text[0] == 0 ? platform::CurrentDrive()
-                                         : platform::DriveIndex(drive_text[0]);
-    if (drive < 0) return -1;
-    const std::string folder = platform::Drives().folder[drive];
-    if (folder.empty()) return -1;  // no such drive, or no disk in it
+    const platform::DriveFolder drive = platform::DriveOf(drive_text[0], nullptr);
+    const std::string& folder = drive.folder;
+    if (drive.drive < 0 || folder.empty()) return -1;  // no such drive, or no disk in it
     struct statvfs fs;
     if (platform::Env().FileSystemStatus(folder.c_str(), &fs) != 0) return -1;
     // A cluster is the unit the block counts are in.

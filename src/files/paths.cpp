@@ -11,6 +11,7 @@
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "platform/drives.h"
+#include "platform/file_status.h"
 
 namespace orbeline::files {
 namespace {
@@ -101,7 +102,8 @@ HostString CFILEDRIVE(const char* path) noexcept {
   char letter = ' ';
   try {
     const std::string_view dos = View(path);
-    if (LookUpEntry(dos) != EntryKind::kMissing) {
+    orbeline::platform::FileStatus status;
+    if (orbeline::platform::LookUpFileStatus(dos, status) == 0) {
       const int drive = orbeline::platform::DriveOfDosPath(dos);
       if (drive >= 0) letter = static_cast<char>('A' + drive);
     }

@@ -26,7 +26,7 @@ void ApplyPrefix(frame::Bytes prefix, char (&name)[kNameLength + 1]) noexcept {
 
 HostString UniqueName(HostString* prefix) noexcept {
   char name[kNameLength + 1] = "~~XXXXXX";
-  ApplyPrefix(frame::StringBytes(prefix), name);
+  ApplyPrefix(frame::StringView(prefix), name);
   unsigned task = static_cast<unsigned>(platform::Env().ProcessId()) % 1000000u;
   for (std::size_t i = kNameLength; i > 2; --i) {
     name[i - 1] = static_cast<char>('0' + task % 10);

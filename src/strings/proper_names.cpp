@@ -224,7 +224,7 @@ namespace strings = orbeline::strings;
 extern "C" {
 
 HostString CPROPERNAME(HostString* text) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   frame::ScratchBlock out(in.size());
   if (!out) return frame::EmptyString();
@@ -233,7 +233,7 @@ HostString CPROPERNAME(HostString* text) noexcept {
 }
 
 HostString CPROPERNAME2(HostString* text, const char* list, int16_t flags) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const frame::Bytes entries = frame::TextBytes(list);
   // The working text and its marks are each exactly as long as the text (the blank before the

@@ -42,13 +42,32 @@ check("unknown option", r.returncode == 2 and b"unknown option" in r.stderr, r.s
 r = run([os.path.join(tempfile.gettempdir(), "no-such-orbeline-script.bas")])
 check("missing script", r.returncode == 2 and b"cannot read" in r.stderr, r.stderr)
 
+# Scripts as porting users have them: DOS line ends, a byte-order mark, a closing Ctrl-Z; an
+# error names the file, or the -e it comes from; a folder is not a script.
+with tempfile.TemporaryDirectory() as work:
+    script = os.path.join(work, "OLD.BAS")
+    with open(script, "wb") as f:
+        f.write(b"\xef\xbb\xbf? 1\r\n? \"two\"\r\n\x1a")
+    r = run([script])
+    check("DOS script", r.returncode == 0 and r.stdout == b" 1 \ntwo\n", (r.stdout, r.stderr))
+    with open(script, "wb") as f:
+        f.write(b"? 1\r\n? 1 / 0\r\n")
+    r = run([script])
+    check("error names the file", r.returncode == 1
+          and r.stderr == f"orbeline: {script}: line 2, column 7: division by zero\n".encode(), r.stderr)
+    r = run([work])
+    check("a folder", r.returncode == 2 and b"it is a folder" in r.stderr and not r.stdout, (r.stdout, r.stderr))
+r = run(["-e", "x = 1", "-e", "? x\n? x / 0"])
+check("error names the -e", r.returncode == 1
+      and r.stderr == b"orbeline: -e 2: line 2, column 7: division by zero\n", r.stderr)
+
 # Statements from -e, a script on standard input, and errors.
 r = run(["-e", "x = 6 * 7", "-e", "? x; \" \"; CGETVERSION"])
-check("-e", r.returncode == 0 and r.stdout == b"42 3.52\n", r.stdout)
+check("-e", r.returncode == 0 and r.stdout == b" 42   3.52 \n", r.stdout)
 r = run([], stdin="? 1 + 1\r\n? \"a\" & Chr$(7)\n")
-check("stdin script", r.returncode == 0 and r.stdout == b"2\na\\x07\n", r.stdout)
+check("stdin script", r.returncode == 0 and r.stdout == b" 2 \na\\x07\n", r.stdout)
 r = run(["-"], stdin="? 1\n? 1 / 0\n? 3\n")
-check("stops at the first error", r.returncode == 1 and r.stdout == b"1\n"
+check("stops at the first error", r.returncode == 1 and r.stdout == b" 1 \n"
       and b"line 2, column 7: division by zero" in r.stderr, (r.stdout, r.stderr))
 r = run(["--raw", "-e", "? \"a\" & Chr$(7)"])
 check("--raw", r.stdout == b"a\x07\n", r.stdout)

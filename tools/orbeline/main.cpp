@@ -13,6 +13,7 @@
 #include "interpreter.h"
 #include "orbeline/orbeline.h"
 #include "routine.h"
+#include "script.h"
 
 namespace {
 
@@ -59,13 +60,18 @@ calls: routine names are found without regard to letter case; every argument is 
   passes a copy. Arrays pass by name. A record is a String variable (its bytes) or an array
   (its storage); a call that would reach beyond it is refused.
 
-printing: Integers and Longs plainly, Singles to 7 significant digits, Doubles to 15,
-  Currency to 4 decimals, no zero before a decimal point (.5), exponents as 1E+07. Strings
+printing: as the host prints, a number has a blank before it (the place of a minus sign) and
+  one after it, so ? -1; 2; -3 shows "-1  2 -3 ". Integers and Longs plainly, Singles to 7
+  significant digits, Doubles to 15, Currency to 4 decimals, no zero before a decimal point
+  (.5), exponents as 1E+07; Str$ keeps the blank before, & joins numbers without blanks. Strings
   print their bytes: printable ASCII as it stands, a backslash as \\, every other byte as
   \xHH (so CR LF prints as \x0D\x0A). --raw prints the bytes unchanged.
 
-errors give the line and column; a script stops at the first one (exit status 1), the prompt
-goes on.
+scripts: CR LF or LF line ends, a leading UTF-8 byte-order mark and a closing Ctrl-Z are all
+  accepted, as files from either system have them.
+
+errors give the script (or the -e, when there are several), the line and the column; a script
+stops at the first one (exit status 1), the prompt goes on.
 )";
 
 void PrintVersion() {
@@ -84,14 +90,10 @@ void PrintVersion() {
             << "list separator  " << text(CGETLISTSEPARATOR()) << "\n";
 }
 
-std::vector<std::string> ReadLines(std::istream& in) {
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+std::string ReadAll(std::istream& in) {
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  return whole.str();
 }
 
 int Finish(Interpreter::Outcome outcome, const Interpreter& interpreter) {
@@ -145,21 +147,25 @@ int main(int argc, char** argv) {
 
   Interpreter interpreter(orbeline::cli::LibraryRoutines(), std::cout, options);
   if (!texts.empty()) {
-    // Each -e is one or more lines of one script.
-    std::string joined;
-    for (const std::string& t : texts) joined += t + "\n";
-    std::istringstream in(joined);
-    return Finish(interpreter.RunScript(ReadLines(in)), interpreter);
+    // The -e texts are one script; with several, a message names the -e its line came from.
+    std::vector<orbeline::cli::SourceLine> lines;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      auto part = orbeline::cli::SplitScript(texts[k], texts.size() > 1 ? "-e " + std::to_string(k + 1) : "");
+      lines.insert(lines.end(), part.begin(), part.end());
+    }
+    return Finish(interpreter.RunScript(lines), interpreter);
   }
   if (have_script && script != "-") {
-    std::ifstream in(script, std::ios::binary);
-    if (!in) {
-      std::cerr << "orbeline: cannot read " << script << ": " << std::strerror(errno) << "\n";
+    std::string text, error;
+    if (!orbeline::cli::ReadScriptFile(script, text, error)) {
+      std::cerr << "orbeline: " << error << "\n";
       return 2;
     }
-    return Finish(interpreter.RunScript(ReadLines(in)), interpreter);
+    return Finish(interpreter.RunScript(orbeline::cli::SplitScript(text, script)), interpreter);
   }
-  if (have_script || !isatty(STDIN_FILENO)) return Finish(interpreter.RunScript(ReadLines(std::cin)), interpreter);
+  if (have_script || !isatty(STDIN_FILENO)) {
+    return Finish(interpreter.RunScript(orbeline::cli::SplitScript(ReadAll(std::cin), "")), interpreter);
+  }
 
   // At the prompt an error is reported and the session goes on.
   std::string line;

@@ -283,8 +283,6 @@ class Parser {
   }
 
  private:
-  static constexpr int kMaxDepth = 200;
-
   const Token& Peek(std::size_t ahead = 0) const {
     std::size_t i = index_ + ahead;
     return i < tokens_.size() ? tokens_[i] : tokens_.back();
@@ -366,6 +364,7 @@ class Parser {
       s->form = Stmt::Form::Assign;
       Assignment(*s);
     } else if (IsWord(first, "IF")) {
+      DepthGuard guard(*this, if_depth_, "the If statements are nested too deeply");
       Next();
       s->form = Stmt::Form::If;
       s->condition = Expression();
@@ -567,7 +566,8 @@ class Parser {
       }
       return Binary(level + 1);
     }
-    ExprPtr left = Binary(level + 1);
+    ExprPtr first = Binary(level + 1);
+    ExprPtr chain;
     for (;;) {
       const Token& t = Peek();
       const char* found = nullptr;
@@ -575,24 +575,35 @@ class Parser {
         if (op == nullptr) break;
         if (kLevels[level].words ? IsWord(t, op) : IsOp(t, op)) found = op;
       }
-      if (found == nullptr) return left;
+      if (found == nullptr) return chain ? std::move(chain) : std::move(first);
       int column = Next().column;
-      auto e = std::make_unique<Expr>();
-      e->form = Expr::Form::Binary;
-      e->op = found;
-      e->column = column;
-      e->left = std::move(left);
-      e->right = Binary(level + 1);
-      left = std::move(e);
+      if (!chain) chain = StartChain(std::move(first), column);
+      chain->ops.push_back({found, column});
+      chain->arguments.push_back(Binary(level + 1));
     }
   }
 
+  // A Binary node holding its first operand; its column is that of its first operator.
+  static ExprPtr StartChain(ExprPtr first, int column) {
+    auto e = std::make_unique<Expr>();
+    e->form = Expr::Form::Binary;
+    e->column = column;
+    e->arguments.push_back(std::move(first));
+    return e;
+  }
+
+  // Every rule that calls itself (parentheses, unary operators, Not, If) counts its nesting,
+  // so that no line can take the parser, the checker or the interpreter beyond their stacks.
   struct DepthGuard {
-    explicit DepthGuard(Parser& p) : parser(p) {
-      if (++parser.depth_ > kMaxDepth) SyntaxError("the expression is nested too deeply", parser.Peek().column);
+    explicit DepthGuard(Parser& p) : parser(p), depth(p.depth_) {
+      if (++depth > kMaxNesting) SyntaxError("the expression is nested too deeply", parser.Peek().column);
     }
-    ~DepthGuard() { --parser.depth_; }
+    DepthGuard(Parser& p, int& counter, const char* message) : parser(p), depth(counter) {
+      if (++depth > kMaxNesting) SyntaxError(message, parser.Peek().column);
+    }
+    ~DepthGuard() { --depth; }
     Parser& parser;
+    int& depth;
   };
 
   ExprPtr Unary() {
@@ -610,14 +621,13 @@ class Parser {
   }
 
   ExprPtr Power() {
-    ExprPtr left = Primary();
+    ExprPtr first = Primary();
+    if (!IsOp(Peek(), "^")) return first;
+    ExprPtr chain;
     while (IsOp(Peek(), "^")) {
       int column = Next().column;
-      auto e = std::make_unique<Expr>();
-      e->form = Expr::Form::Binary;
-      e->op = "^";
-      e->column = column;
-      e->left = std::move(left);
+      if (!chain) chain = StartChain(std::move(first), column);
+      chain->ops.push_back({"^", column});
       if (IsOp(Peek(), "-") || IsOp(Peek(), "+")) {
         DepthGuard guard(*this);
         const Token& t = Next();
@@ -626,13 +636,12 @@ class Parser {
         u->op = t.text;
         u->column = t.column;
         u->left = Primary();
-        e->right = std::move(u);
+        chain->arguments.push_back(std::move(u));
       } else {
-        e->right = Primary();
+        chain->arguments.push_back(Primary());
       }
-      left = std::move(e);
     }
-    return left;
+    return chain;
   }
 
   ExprPtr Primary() {
@@ -671,6 +680,7 @@ class Parser {
   std::vector<Token> tokens_;
   std::size_t index_ = 0;
   int depth_ = 0;
+  int if_depth_ = 0;
   bool in_then_ = false;
 };
 
