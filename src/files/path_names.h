@@ -14,10 +14,11 @@ namespace orbeline::files {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// Work areas of the path routines, terminator included: current directories, and full, joined
-// and found paths. A result that would not fit is given as the empty string, never cut.
-inline constexpr std::size_t kDirectoryArea = 256;
-inline constexpr std::size_t kPathArea = 260;
+// Work areas of the path routines, in bytes with the terminator: current directories of up to
+// 256 characters, and full, joined and found paths of up to 260 (the longest name the check
+// allows). A result that would not fit is given as the empty string, never cut.
+inline constexpr std::size_t kDirectoryArea = 256 + 1;
+inline constexpr std::size_t kPathArea = 260 + 1;
 
 // Name check codes.
 inline constexpr std::int16_t kNameValid = -1;

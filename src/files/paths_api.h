@@ -30,7 +30,7 @@ ORB_API int16_t CISFILENAMEVALID(const char* path) ORB_NOEXCEPT;
 ORB_API int16_t CSPLITPATH(const char* path, void* parts) ORB_NOEXCEPT;
 /* drive's first byte and a colon (when drive is not empty), directory with a backslash added
  * unless it ends with one or a slash, name, and extension with a dot put in front unless it
- * starts with one. Empty when all four are empty, when the path would pass 259 bytes, or without
+ * starts with one. Empty when all four are empty, when the path would pass 260 bytes, or without
  * working memory. */
 ORB_API HostString CMAKEPATH(const char* drive, const char* directory, const char* name,
                              const char* extension) ORB_NOEXCEPT;
@@ -38,13 +38,13 @@ ORB_API HostString CMAKEPATH(const char* drive, const char* directory, const cha
  * dropped and ".." taking off the name before it (a relative path starts at its drive's current
  * directory). Empty for an empty path, a drive part that is not a letter, a relative path on a
  * drive that is not mapped, a network name (\\SERVER\...), a path that climbs above its root, one
- * that would pass 259 bytes, or without working memory. */
+ * that would pass 260 bytes, or without working memory. */
 ORB_API HostString CFULLPATH(const char* path) ORB_NOEXCEPT;
 /* The current directory of the current drive with its drive ("C:\WORK"); empty when it would pass
- * 255 bytes or without working memory. */
+ * 256 bytes or without working memory. */
 ORB_API HostString CGETDEFAULTCURRENTDIR(void) ORB_NOEXCEPT;
 /* The current directory, with its drive, of the drive named by the first byte of drive (either
- * case); empty when that byte is not a letter, the drive is not mapped, the path would pass 255
+ * case); empty when that byte is not a letter, the drive is not mapped, the path would pass 256
  * bytes, or without working memory. */
 ORB_API HostString CGETDRIVECURRENTDIR(const char* drive) ORB_NOEXCEPT;
 /* The upper-case letter of the drive holding the file or directory at path (its own drive, or

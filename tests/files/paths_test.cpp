@@ -130,10 +130,10 @@ TEST_F(PathsTest, JoinPutsSeparatorsOnlyWhereTheyAreMissing) {
     EXPECT_EQ(Take(CMAKEPATH(c.drive, c.directory, c.name, c.extension)), c.joined) << c.joined;
   }
   EXPECT_EQ(Take(CMAKEPATH(nullptr, nullptr, "X", nullptr)), "X");
-  // A joined path passing 259 bytes is not cut: it is not given at all.
+  // A joined path passing 260 bytes, the longest valid name, is not cut: it is not given at all.
   const std::string dir(255, 'D');
-  EXPECT_EQ(Take(CMAKEPATH("", dir.c_str(), "ABC", "")).size(), 259u);
-  EXPECT_EQ(Take(CMAKEPATH("", dir.c_str(), "ABCD", "")), "");
+  EXPECT_EQ(Take(CMAKEPATH("", dir.c_str(), "ABCD", "")).size(), 260u);
+  EXPECT_EQ(Take(CMAKEPATH("", dir.c_str(), "ABCDE", "")), "");
   ScratchBudget none(0);
   EXPECT_EQ(Take(CMAKEPATH("C", "\\DOS", "EDIT", "COM")), "");
 }
@@ -168,8 +168,8 @@ TEST_F(PathsTest, FullPathStartsAtTheDrivesCurrentDirectoryAndNeverClimbsAboveIt
     EXPECT_EQ(Take(CFULLPATH(c.path)), c.full) << c.path;
   }
   EXPECT_EQ(Take(CFULLPATH(nullptr)), "");
-  const std::string deep = "\\" + std::string(256, 'X');
-  EXPECT_EQ(Take(CFULLPATH(deep.c_str())).size(), 259u);
+  const std::string deep = "\\" + std::string(257, 'X');
+  EXPECT_EQ(Take(CFULLPATH(deep.c_str())).size(), 260u);
   EXPECT_EQ(Take(CFULLPATH((deep + "Y").c_str())), "");
   ScratchBudget none(0);
   EXPECT_EQ(Take(CFULLPATH("EDIT.COM")), "");
