@@ -15,7 +15,9 @@ namespace {
 
 using orbeline::files::Bytes;
 
-std::string Text(Bytes b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
+std::string Text(Bytes b) {
+  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
 
 bool Holds(Bytes b, char c) {
   for (std::uint8_t x : b) {
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!Deref(f).empty()) std::abort();  // a refused name leaves every part empty
     }
   } else {
-    if (text.empty() || text.size() > 260 || text.back() == ':' || text.back() == '\\') std::abort();
+    if (text.empty() || text.size() > 260 || text.back() == ':' || text.back() == '\\')
+      std::abort();
     const auto parts = orbeline::files::SplitPath(bytes);
     // The shapes a valid name allows.
     if (!parts.drive.empty() && (parts.drive.size() != 2 || parts.drive[1] != ':')) std::abort();
@@ -64,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The core join gives the name back.
     std::uint8_t joined[260];
     const auto length = orbeline::files::JoinPath(parts, joined);
-    if (!length || std::string(reinterpret_cast<const char*>(joined), *length) != text) std::abort();
+    if (!length || std::string(reinterpret_cast<const char*>(joined), *length) != text)
+      std::abort();
     // And so do the routines, through the record.
     const std::string texts[4] = {Deref(fields[0]), Deref(fields[1]), Deref(fields[2]),
                                   Deref(fields[3])};
@@ -72,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texts[2] != Text(parts.name) || texts[3] != Text(parts.extension)) {
       std::abort();
     }
-    HostString made = CMAKEPATH(texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
-                                texts[3].c_str());
+    HostString made =
+        CMAKEPATH(texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str());
     if (Deref(made) != text) std::abort();
     HostStringDestroy(made);
   }

@@ -31,10 +31,14 @@ std::int32_t DiskFigure(const char* drive_text, Figure figure) noexcept {
     if (block == 0) return -1;
     const DiskFigures f = ClampDiskFigures(fs.f_blocks, fs.f_bavail, block);
     switch (figure) {
-      case Figure::kTotal: return f.total;
-      case Figure::kUsed: return f.used;
-      case Figure::kFree: return f.free;
-      case Figure::kCluster: return f.cluster;
+      case Figure::kTotal:
+        return f.total;
+      case Figure::kUsed:
+        return f.used;
+      case Figure::kFree:
+        return f.free;
+      case Figure::kCluster:
+        return f.cluster;
     }
     return -1;
   } catch (...) {
@@ -63,9 +67,15 @@ using orbeline::files::Figure;
 
 extern "C" {
 
-int32_t CGETDISKSPACE(const char* drive) noexcept { return DiskFigure(drive, Figure::kTotal); }
-int32_t CGETDISKUSED(const char* drive) noexcept { return DiskFigure(drive, Figure::kUsed); }
-int32_t CGETDISKFREE(const char* drive) noexcept { return DiskFigure(drive, Figure::kFree); }
+int32_t CGETDISKSPACE(const char* drive) noexcept {
+  return DiskFigure(drive, Figure::kTotal);
+}
+int32_t CGETDISKUSED(const char* drive) noexcept {
+  return DiskFigure(drive, Figure::kUsed);
+}
+int32_t CGETDISKFREE(const char* drive) noexcept {
+  return DiskFigure(drive, Figure::kFree);
+}
 int32_t CGETDISKCLUSTERSIZE(const char* drive) noexcept {
   return DiskFigure(drive, Figure::kCluster);
 }

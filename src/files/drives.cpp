@@ -1,5 +1,7 @@
 // The current drive and directory, the Windows directories, and what the machine says of its
 // drives: types, network connections and diskette drives.
+#include "platform/drives.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,7 +10,6 @@
 #include "frame/call_conventions.h"
 #include "frame/scratch_heap.h"
 #include "platform/dos_files.h"
-#include "platform/drives.h"
 
 namespace orbeline::files {
 namespace {
@@ -33,7 +34,7 @@ struct Diskette {
   std::int16_t sectors;
 };
 constexpr Diskette kDiskettes[] = {
-    {360, 2, 40, 9}, {1200, 2, 80, 15}, {720, 2, 80, 9},
+    {360, 2, 40, 9},   {1200, 2, 80, 15}, {720, 2, 80, 9},
     {1440, 2, 80, 18}, {2880, 2, 80, 36}, {2880, 2, 80, 36},
 };
 

@@ -22,9 +22,8 @@ int Answer(Change change) noexcept {
 extern "C" {
 
 int OrbSetSystemDirectory(const char* dos_path) noexcept {
-  return Answer([&] {
-    return orbeline::platform::SetSystemDirectory(dos_path == nullptr ? "" : dos_path);
-  });
+  return Answer(
+      [&] { return orbeline::platform::SetSystemDirectory(dos_path == nullptr ? "" : dos_path); });
 }
 
 int OrbSetDriveType(char drive, int type) noexcept {

@@ -8,8 +8,12 @@ namespace {
 
 constexpr std::size_t kLongestCheckedPath = 260;
 
-bool IsLetter(std::uint8_t c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsSeparator(char c) noexcept { return c == '\\' || c == '/'; }
+bool IsLetter(std::uint8_t c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsSeparator(char c) noexcept {
+  return c == '\\' || c == '/';
+}
 
 // The bytes the name check refuses anywhere: control bytes, the blank and these.
 bool IsForbidden(std::uint8_t c) noexcept {

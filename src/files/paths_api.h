@@ -130,8 +130,7 @@ ORB_API int OrbSetDriveType(char drive, int type) ORB_NOEXCEPT;
 ORB_API int OrbSetDisketteType(char drive, int bios_type) ORB_NOEXCEPT;
 /* Connects local_name ("F:" or "F", "LPT1:"; either case) to network_name; null or "" removes the
  * connection. Answers 0, or -1 for an empty local name. */
-ORB_API int OrbSetNetworkConnection(const char* local_name,
-                                    const char* network_name) ORB_NOEXCEPT;
+ORB_API int OrbSetNetworkConnection(const char* local_name, const char* network_name) ORB_NOEXCEPT;
 /* Sets a variable of the DOS environment (a DOS list such as "C:\DOS;C:\WINDOWS"); it hides the
  * process environment's variable of that name. A null value removes the setting. Answers 0, or
  * -1 for an empty name or one holding "=". */

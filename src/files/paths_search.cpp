@@ -14,7 +14,9 @@
 namespace orbeline::files {
 namespace {
 
-bool Fits(const std::string& path) { return path.size() < kPathArea; }
+bool Fits(const std::string& path) {
+  return path.size() < kPathArea;
+}
 
 // The full name of a file that exists as named. A relative name is put after the current
 // directory as it stands; one with a drive or starting at a root would not be a path after it,
@@ -85,11 +87,15 @@ using namespace orbeline::files;
 
 extern "C" {
 
-int16_t CFINDFILEINPATH(const char* name) noexcept { return Found(name, "PATH"); }
+int16_t CFINDFILEINPATH(const char* name) noexcept {
+  return Found(name, "PATH");
+}
 int16_t CFINDFILEINENV(const char* name, const char* variable) noexcept {
   return Found(name, variable);
 }
-HostString CGETFULLNAMEINPATH(const char* name) noexcept { return FullName(name, "PATH"); }
+HostString CGETFULLNAMEINPATH(const char* name) noexcept {
+  return FullName(name, "PATH");
+}
 HostString CGETFULLNAMEINENV(const char* name, const char* variable) noexcept {
   return FullName(name, variable);
 }

@@ -136,8 +136,9 @@ bool ApplySettings(const std::string& text, Settings& settings) {
       if (code > 0) devices.type[d] = code; else ok = false;
     }
     if (auto diskette = ProfileFind(text, "diskettes", letter)) {
-      const bool one_digit = diskette->size() == 1 && (*diskette)[0] >= '1' && (*diskette)[0] <= '6';
-      if (d < 2 && one_digit) devices.diskette[d] = (*diskette)[0] - '0'; else ok = false;
+      // A BIOS drive type of the table: 1 to 6, and only A: and B: have one.
+      const char type = diskette->size() == 1 ? (*diskette)[0] : '0';
+      if (d < 2 && type >= '1' && type <= '6') devices.diskette[d] = type - '0'; else ok = false;
     }
   }
   for (const std::string& key : ProfileKeys(text, "network")) {
@@ -284,7 +285,9 @@ int ChangeDirectory(std::string_view dos_path) {
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   // The host path is the root folder followed by the names matched on disk.
   std::vector<std::string> parts;
-  if (host->size() > root.size()) AppendDosComponents(std::string_view(*host).substr(root.size()), parts);
+  if (host->size() > root.size()) {
+    AppendDosComponents(std::string_view(*host).substr(root.size()), parts);
+  }
   const bool kept = ChangeSettings([&](Settings& t) {
     if (t.drives.folder[drive] != root) return false;  // remapped meanwhile
     t.drives.current_dir[drive] = std::move(parts);

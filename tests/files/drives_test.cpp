@@ -48,8 +48,7 @@ TEST_F(DrivesTest, ChangeDriveAndDirectoryKeepOneCurrentDirectoryPerDrive) {
     const char* path;
     int16_t result;
   } refused[] = {
-      {"D:\\MISSING", 2}, {"D:\\FILE.TXT", 2}, {"D:\\DAT?", 2}, {"Q:\\", 2},
-      {"1:\\", 2},        {"", 2},
+      {"D:\\MISSING", 2}, {"D:\\FILE.TXT", 2}, {"D:\\DAT?", 2}, {"Q:\\", 2}, {"1:\\", 2}, {"", 2},
   };
   for (const auto& c : refused) EXPECT_EQ(CCHDIR(c.path), c.result) << c.path;
   EXPECT_EQ(CCHDIR(nullptr), 2);
@@ -108,7 +107,7 @@ TEST_F(DrivesTest, DriveTypesComeFromTheSettingsWithFixedForAMappedDrive) {
     const char* drive;
     int16_t type;
   } cases[] = {
-      {"C", 3}, {"C:\\", 3}, {"D", 20}, {"E", 4}, {"F", 2}, {"A", 2}, {"B", 0},
+      {"C", 3}, {"C:\\", 3}, {"D", 20}, {"E", 4}, {"F", 2}, {"A", 2},    {"B", 0},
       {"Q", 0}, {"c", 0},    {"", 0},   {"1", 0}, {"[", 0}, {"\xC3", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CGETDRIVETYPE(c.drive), c.type) << c.drive;
@@ -133,18 +132,23 @@ TEST_F(DrivesTest, SettingsThatCannotBeTakenLeaveTheDefaults) {
 }
 
 TEST_F(DrivesTest, NetworkConnectionsAreTheConfiguredNames) {
-  ASSERT_EQ(Load("[network]\nf = \\\\SERVER\\SHARE\nG: = \\\\OTHER\\DISK\nLPT1 = \\\\SERVER\\LASER\n"
-                 "F = \\\\SECOND\\IGNORED\nH =\n"),
-            0);
+  ASSERT_EQ(
+      Load("[network]\nf = \\\\SERVER\\SHARE\nG: = \\\\OTHER\\DISK\nLPT1 = \\\\SERVER\\LASER\n"
+           "F = \\\\SECOND\\IGNORED\nH =\n"),
+      0);
   struct Case {
     const char* local;
     const char* name;
     int16_t status;
   } cases[] = {
-      {"F:", "\\\\SERVER\\SHARE", -1}, {"f:", "\\\\SERVER\\SHARE", -1},
-      {"G:", "\\\\OTHER\\DISK", -1},   {"LPT1:", "\\\\SERVER\\LASER", -1},
-      {"H:", "", 0x30},                {"E:", "", 0x30},
-      {"F", "", 0x33},                 {"", "", 0x33},
+      {"F:", "\\\\SERVER\\SHARE", -1},
+      {"f:", "\\\\SERVER\\SHARE", -1},
+      {"G:", "\\\\OTHER\\DISK", -1},
+      {"LPT1:", "\\\\SERVER\\LASER", -1},
+      {"H:", "", 0x30},
+      {"E:", "", 0x30},
+      {"F", "", 0x33},
+      {"", "", 0x33},
       {":", "", 0x33},
   };
   for (const auto& c : cases) {

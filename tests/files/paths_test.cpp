@@ -40,18 +40,53 @@ TEST_F(PathsTest, NameCheckFollowsItsStepsForEveryCase) {
     const char* path;
     int16_t code;
   } cases[] = {
-      {"C:\\DOS\\EDIT.COM", -1}, {"EDIT.COM", -1},   {"ABCDEFGHIJ", -1},  {"ABCDEFGHI.TXT", 1},
-      {"ABC.TEXT", 2},           {"C:\\\\\\X", 3},  {"1:X", 4},          {"AB:X", 5},
-      {"C:\\.X", 6},             {"C:", 0},          {"C:\\DOS\\", 0},    {"..\\X.TXT", -1},
-      {"..\\..\\X", 6},          {".\\X", 0},        {"A.B.C", 0},        {"A B", 0},
-      {"A+B", 0},                {"DATA;1", 0},      {"ABC.", -1},        {"C:\\A.B\\C.D", -1},
-      {"", 0},                   {"\\\\SERVER\\SHARE\\FILE.TXT", -1},     {"..\\", 0},
-      {"C:.X", 6},               {"ABCDEFGH.TXT", -1}, {"A.TXT\\B", -1}, {"A\\\\B", -1},
-      {"a:x", -1},               {"C:X", -1},        {"X.ABC\\Y.ABCD", 2}, {"\xE9T\xC9.TXT", -1},
-      {"A*B", 0},                {"A?", 0},          {"A\tB", 0},         {"A/B", 0},
-      {"A[1]", 0},               {"A|B", 0},         {"A=B", 0},          {"A<B", 0},
-      {"\"A\"", 0},              {"A,B", 0},         {".", 0},            {"C:\\X:", 5},
-      {"..\\..", 6},             {"..\\\\\\X", 3},   {"ABCDEFGHI\\X", -1}, {"X.\\Y", -1},
+      {"C:\\DOS\\EDIT.COM", -1},
+      {"EDIT.COM", -1},
+      {"ABCDEFGHIJ", -1},
+      {"ABCDEFGHI.TXT", 1},
+      {"ABC.TEXT", 2},
+      {"C:\\\\\\X", 3},
+      {"1:X", 4},
+      {"AB:X", 5},
+      {"C:\\.X", 6},
+      {"C:", 0},
+      {"C:\\DOS\\", 0},
+      {"..\\X.TXT", -1},
+      {"..\\..\\X", 6},
+      {".\\X", 0},
+      {"A.B.C", 0},
+      {"A B", 0},
+      {"A+B", 0},
+      {"DATA;1", 0},
+      {"ABC.", -1},
+      {"C:\\A.B\\C.D", -1},
+      {"", 0},
+      {"\\\\SERVER\\SHARE\\FILE.TXT", -1},
+      {"..\\", 0},
+      {"C:.X", 6},
+      {"ABCDEFGH.TXT", -1},
+      {"A.TXT\\B", -1},
+      {"A\\\\B", -1},
+      {"a:x", -1},
+      {"C:X", -1},
+      {"X.ABC\\Y.ABCD", 2},
+      {"\xE9T\xC9.TXT", -1},
+      {"A*B", 0},
+      {"A?", 0},
+      {"A\tB", 0},
+      {"A/B", 0},
+      {"A[1]", 0},
+      {"A|B", 0},
+      {"A=B", 0},
+      {"A<B", 0},
+      {"\"A\"", 0},
+      {"A,B", 0},
+      {".", 0},
+      {"C:\\X:", 5},
+      {"..\\..", 6},
+      {"..\\\\\\X", 3},
+      {"ABCDEFGHI\\X", -1},
+      {"X.\\Y", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CISFILENAMEVALID(c.path), c.code) << c.path;
@@ -160,8 +195,8 @@ TEST_F(PathsTest, FullPathStartsAtTheDrivesCurrentDirectoryAndNeverClimbsAboveIt
       {"C:\\..", ""},
       {"", ""},
       {"1:\\X", ""},
-      {"Q:X", ""},        // no current directory to ask on an unmapped drive
-      {"Q:\\X", "Q:\\X"}, // an absolute path needs none
+      {"Q:X", ""},         // no current directory to ask on an unmapped drive
+      {"Q:\\X", "Q:\\X"},  // an absolute path needs none
       {"\\\\SERVER\\SHARE", ""},
   };
   for (const auto& c : cases) {
@@ -216,9 +251,10 @@ TEST_F(PathsTest, FileDriveIsTheLetterOfTheDriveHoldingAnExistingEntry) {
     const char* path;
     const char* letter;
   } cases[] = {
-      {"HERE.TXT", "C"},   {"here.txt", "C"},    {"d:\\there.txt", "D"}, {"D:THERE.TXT", "D"},
-      {"D:\\", "D"},       {"C:\\WORK", "C"},    {"MISSING.TXT", " "},   {"HER?.TXT", " "},
-      {"*.TXT", " "},      {"Q:\\X", " "},       {"", " "},              {"THERE.TXT", " "},
+      {"HERE.TXT", "C"},    {"here.txt", "C"}, {"d:\\there.txt", "D"},
+      {"D:THERE.TXT", "D"}, {"D:\\", "D"},     {"C:\\WORK", "C"},
+      {"MISSING.TXT", " "}, {"HER?.TXT", " "}, {"*.TXT", " "},
+      {"Q:\\X", " "},       {"", " "},         {"THERE.TXT", " "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Take(CFILEDRIVE(c.path)), c.letter) << c.path;
@@ -264,10 +300,10 @@ TEST_F(PathsTest, RenameStaysOnItsDriveAndNeverReplacesAFile) {
     int16_t result;
   } cases[] = {
       {"MISSING.TXT", "X.TXT", 2},
-      {"KEEP.TXT", "D:\\KEEP.TXT", 18},            // another drive, though the same disk here
-      {"MISSING.TXT", "D:\\X.TXT", 2},             // a missing file is told first
-      {"KEEP.TXT", "\\ARCHIVE\\moved.txt", 13},    // an existing name: both files stay
-      {"KEEP.TXT", "keep.TXT", 13},                // a name differing in case only is the same
+      {"KEEP.TXT", "D:\\KEEP.TXT", 18},          // another drive, though the same disk here
+      {"MISSING.TXT", "D:\\X.TXT", 2},           // a missing file is told first
+      {"KEEP.TXT", "\\ARCHIVE\\moved.txt", 13},  // an existing name: both files stay
+      {"KEEP.TXT", "keep.TXT", 13},              // a name differing in case only is the same
       {"KEEP.TXT", "\\NOWHERE\\X.TXT", 2},
       {"KEEP.TXT", "K*.TXT", 13},
       {"K*.TXT", "X.TXT", 2},
@@ -314,7 +350,8 @@ TEST_F(PathsTest, ARefusedRenameAnswersItsErrorNumberAndKeepsTheFile) {
 // A process id of the test's choosing, and Open failing with an error when one is set.
 class TaskEnvironment : public platform::ForwardingEnvironment {
  public:
-  explicit TaskEnvironment(int pid) : ForwardingEnvironment(platform::RealEnvironment()), pid_(pid) {}
+  explicit TaskEnvironment(int pid)
+      : ForwardingEnvironment(platform::RealEnvironment()), pid_(pid) {}
   int ProcessId() override { return pid_; }
   int Open(const char* p, int f, mode_t m) override {
     if (error_ != 0) {
@@ -342,8 +379,8 @@ TEST_F(PathsTest, UniqueNameIsTheTaskNumberAfterThePrefixAndItsFileIsMade) {
     const char* prefix;
     const char* name;
   } cases[] = {
-      {"", "~~234567"},  {"AB", "AB234567"}, {"A", "A~234567"},  {"ABC", "~~234567"},
-      {"/", "~~234567"}, {"A\\", "~~234567"}, {"..", "~~234567"}, {"C:", "~~234567"},
+      {"", "~~234567"},  {"AB", "AB234567"},      {"A", "A~234567"},  {"ABC", "~~234567"},
+      {"/", "~~234567"}, {"A\\", "~~234567"},     {"..", "~~234567"}, {"C:", "~~234567"},
       {"*", "~~234567"}, {"\xE9", "\xE9~234567"},
   };
   for (const auto& c : cases) {
@@ -440,6 +477,8 @@ TEST_F(PathsTest, SearchFindsAFileAsNamedThenAlongTheListInOrder) {
   ScratchBudget none(0);
   EXPECT_EQ(CFINDFILEINPATH("ONLY.EXE"), 0);
   EXPECT_EQ(Take(CGETFULLNAMEINPATH("ONLY.EXE")), "");
+  EXPECT_EQ(CFINDFILEINENV("TOOL.COM", "LIBS"), 0);
+  EXPECT_EQ(Take(CGETFULLNAMEINENV("TOOL.COM", "LIBS")), "");
 }
 
 TEST_F(PathsTest, TheSettingsFilesVariablesComeBeforeTheProcesss) {
