@@ -275,22 +275,23 @@ bool SelectDrive(int drive) {
 
 int ChangeDirectory(std::string_view dos_path) {
   if (dos_path.empty() || dos_path.find_first_of("*?") != std::string_view::npos) return ENOENT;
-  const int drive = DriveOfDosPath(dos_path);
-  if (drive < 0) return ENOENT;
-  const std::string root = ReadSettings([&](const Settings& t) { return t.drives.folder[drive]; });
-  const auto host = ResolveDosPath(dos_path);
-  if (root.empty() || !host) return ENOENT;
+  const auto where = LocateDosPath(dos_path);
+  if (!where) return ENOENT;
   struct stat st;
-  if (Env().PathStatus(host->c_str(), &st) != 0) return errno;
+  if (where->status) {
+    st = *where->status;
+  } else if (Env().PathStatus(where->host.c_str(), &st) != 0) {
+    return errno;
+  }
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   // The host path is the root folder followed by the names matched on disk.
   std::vector<std::string> parts;
-  if (host->size() > root.size()) {
-    AppendDosComponents(std::string_view(*host).substr(root.size()), parts);
+  if (where->host.size() > where->root.size()) {
+    AppendDosComponents(std::string_view(where->host).substr(where->root.size()), parts);
   }
   const bool kept = ChangeSettings([&](Settings& t) {
-    if (t.drives.folder[drive] != root) return false;  // remapped meanwhile
-    t.drives.current_dir[drive] = std::move(parts);
+    if (t.drives.folder[where->drive] != where->root) return false;  // remapped meanwhile
+    t.drives.current_dir[where->drive] = std::move(parts);
     return true;
   });
   return kept ? 0 : ENOENT;

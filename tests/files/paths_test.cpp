@@ -310,6 +310,8 @@ TEST_F(PathsTest, RenameStaysOnItsDriveAndNeverReplacesAFile) {
       {"", "X.TXT", 2},
       {"KEEP.TXT", "", 2},
       {"KEEP.TXT", "1:X", 2},
+      {"C:\\", "C:\\ROOT", 13},                      // a drive's root stays where it is
+      {"..\\..", "X", 13},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CRENAMEFILE(c.from, c.to), c.result) << c.from << " -> " << c.to;
