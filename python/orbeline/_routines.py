@@ -9,12 +9,12 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                    '-1 when text reads the same backwards, else 0 (also for the empty text).'),
  'CONECHARFROMLEFT': ('String',
                       (('text', 'String by reference'), ('position', 'Integer')),
-                      'The one byte at position (from 1) counted from the left; empty for 0 or '
-                      'beyond the end.'),
+                      'The one byte of text at position (from 1) counted from the left; empty for '
+                      '0 or beyond the end.'),
  'CONECHARFROMRIGHT': ('String',
                        (('text', 'String by reference'), ('position', 'Integer')),
-                       'The one byte at position (from 1) counted from the right; empty for 0 or '
-                       'beyond the end.'),
+                       'The one byte of text at position (from 1) counted from the right; empty '
+                       'for 0 or beyond the end.'),
  'CBLOCKCHARFROMLEFT': ('String',
                         (('text', 'String by reference'), ('count', 'Integer')),
                         'The text without its last count bytes; empty for a count of 0 or not '
@@ -43,8 +43,8 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                           (('text', 'String by reference'),
                            ('length', 'Integer'),
                            ('fill', 'String by reference')),
-                          'The text cut or padded with the first byte of fill (zero when fill is '
-                          'empty).'),
+                          'The text cut or padded to length bytes with the first byte of fill '
+                          '(zero when fill is empty).'),
  'CREMOVEONECHAR': ('String',
                     (('text', 'String by reference'), ('position', 'Integer')),
                     'The text without the byte at position (from 1); a copy for 0 or beyond the '
@@ -113,8 +113,8 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                 (('text', 'String by value'),
                  ('tokens', 'String by value'),
                  ('separator', 'String by value')),
-                'As CORTOKEN, tokens separated by the first byte of separator ("|" when it is '
-                'empty).'),
+                'As CORTOKEN: -1 if text contains at least one of the tokens, separated by the '
+                'first byte of separator ("|" when it is empty), else 0.'),
  'CANDTOKEN': ('Integer',
                (('text', 'String by value'), ('tokens', 'String by value')),
                '-1 if text contains every one of the "|"-separated tokens, else 0.'),
@@ -122,8 +122,8 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                  (('text', 'String by value'),
                   ('tokens', 'String by value'),
                   ('separator', 'String by value')),
-                 'As CANDTOKEN, tokens separated by the first byte of separator ("|" when it is '
-                 'empty).'),
+                 'As CANDTOKEN: -1 if text contains every one of the tokens, separated by the '
+                 'first byte of separator ("|" when it is empty), else 0.'),
  'CALIGN': ('String',
             (('text', 'String by reference'), ('mode', 'Integer'), ('width', 'Integer')),
             'text padded with blanks to width: right-aligned (mode < 0), centred (0) or '
@@ -140,8 +140,9 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                         ('from', 'String by reference'),
                         ('to', 'String by reference'),
                         ('stop', 'String by reference')),
-                       'As CCHANGECHARS, stopping at the first byte equal to the first byte of '
-                       'stop.'),
+                       'As CCHANGECHARS (text translated in place through the pairs from[k], '
+                       'to[k]), stopping at the first byte equal to the first byte of stop: -1, or '
+                       '0 when an argument is empty.'),
  'CCHECKCHARS': ('Integer',
                  (('text', 'String by reference'), ('list', 'String by reference')),
                  '-1 when every character of the list (at most 128 bytes) occurs in the text, else '
@@ -158,23 +159,25 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                        'The text without the prefix, when it starts with it.'),
  'CFILTERBLOCKS': ('String',
                    (('text', 'String by reference'), ('delimiters', 'String by reference')),
-                   'The text without its blocks delimited by one character or by an opener and a '
-                   'closer.'),
+                   'The text without its blocks delimited by the one character of delimiters, or '
+                   'by its first (opener) and second (closer) character.'),
  'CINSERTBYMASK': ('String',
                    (('mask', 'String by reference'),
                     ('mask_char', 'String by reference'),
                     ('data', 'String by reference')),
-                   'The mask with each mask character ("#" by default) replaced by the next data '
-                   'byte, then by blanks.'),
+                   'The mask with each mask character (the first byte of mask_char, "#" when it is '
+                   'empty) replaced by the next data byte, then by blanks.'),
  'CINSERTBLOCKS': ('String',
                    (('template_text', 'String by reference'), ('blocks', 'String by reference')),
-                   'The template with each "~" replaced by the next "~"-separated block; empty '
-                   'when the result would pass 65,535 bytes.'),
+                   'The template_text with each "~" replaced by the next of the "~"-separated '
+                   'blocks; empty when the result would pass 65,535 bytes.'),
  'CINSERTBLOCKSBY': ('String',
                      (('template_text', 'String by reference'),
                       ('blocks', 'String by reference'),
                       ('separator', 'String by reference')),
-                     'As CINSERTBLOCKS with the first byte of separator ("~" when empty).'),
+                     'As CINSERTBLOCKS (template_text with each marker replaced by the next of the '
+                     'blocks), the marker and the separator of blocks being the first byte of '
+                     'separator ("~" when empty).'),
  'CISDIGIT': ('Integer',
               (('text', 'String by reference'),),
               'True when the text is not empty and all its bytes are decimal digits.'),
@@ -257,28 +260,30 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                  'A string of ceil(bits / 8) zero bytes; empty for 0 bits.'),
  'CGETBIT': ('Integer',
              (('bits', 'String by reference'), ('bit', 'Integer')),
-             '-1 if the bit is 1, 0 if it is 0 or not in the string.'),
+             '-1 if bit number bit of bits is 1, 0 if it is 0 or not in the string.'),
  'CSETBIT': ('Integer',
              (('bits', 'String by reference'), ('bit', 'Integer'), ('value', 'Integer')),
-             'Sets (value non-zero) or clears the bit in place; -1 when done, 0 when not in the '
-             'string.'),
+             'Sets (value non-zero) or clears bit number bit of bits in place; -1 when done, 0 '
+             'when not in the string.'),
  'CSETBITTOTRUE': ('Integer',
                    (('bits', 'String by reference'), ('bit', 'Integer')),
-                   'Sets the bit in place; -1 when done, 0 when not in the string.'),
+                   'Sets bit number bit of bits in place; -1 when done, 0 when not in the string.'),
  'CSETBITTOFALSE': ('Integer',
                     (('bits', 'String by reference'), ('bit', 'Integer')),
-                    'Clears the bit in place; -1 when done, 0 when not in the string.'),
+                    'Clears bit number bit of bits in place; -1 when done, 0 when not in the '
+                    'string.'),
  'CTOGGLEBIT': ('Integer',
                 (('bits', 'String by reference'), ('bit', 'Integer')),
-                'Flips the bit in place; 1 if it was 1 before, 0 if it was 0 or is not in the '
-                'string.'),
+                'Flips bit number bit of bits in place; 1 if it was 1 before, 0 if it was 0 or is '
+                'not in the string.'),
  'CSETALLBITS': ('Integer',
                  (('bits', 'String by reference'), ('value', 'Integer')),
-                 'Fills every byte with 0xFF (value non-zero) or 0x00; -1 when done, 0 for an '
-                 'empty string.'),
+                 'Fills every byte of bits with 0xFF (value non-zero) or 0x00; -1 when done, 0 for '
+                 'an empty string.'),
  'CTOGGLEALLBITS': ('Integer',
                     (('bits', 'String by reference'),),
-                    'Complements every byte in place; -1 when done, 0 for an empty string.'),
+                    'Complements every byte of bits in place; -1 when done, 0 for an empty '
+                    'string.'),
  'CREVERSEALLBITS': ('Integer',
                      (('bits', 'String by reference'),),
                      'Mirrors the bit order in place; from 8,192 bytes on only the first 4 x '
@@ -290,12 +295,12 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                            'bytes; -1, or 0 when empty.'),
  'CFINDBITSET': ('Integer',
                  (('bits', 'String by reference'), ('start', 'Integer')),
-                 'The number of the first 1 bit after start (start -1 searches from bit 0), or '
-                 '-1.'),
+                 'The number of the first 1 bit of bits after start (start -1 searches from bit '
+                 '0), or -1.'),
  'CFINDBITRESET': ('Integer',
                    (('bits', 'String by reference'), ('start', 'Integer')),
-                   'The number of the first 0 bit after start (start -1 searches from bit 0), or '
-                   '-1.'),
+                   'The number of the first 0 bit of bits after start (start -1 searches from bit '
+                   '0), or -1.'),
  'CISBITPALINDROME': ('Integer',
                       (('bits', 'String by reference'),),
                       '-1 if the bits read the same in both directions, 0 otherwise or for an '
@@ -306,25 +311,26 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                         'ascending.'),
  'CTOHEXA': ('String',
              (('data', 'String by reference'),),
-             'Two capital hexadecimal digits per byte; empty for more than 32,767 bytes.'),
+             'Two capital hexadecimal digits per byte of data; empty for more than 32,767 bytes.'),
  'CFROMHEXA': ('String',
                (('text', 'String by reference'),),
                'The bytes a hexadecimal text denotes, one per pair of characters (never '
                'rejected).'),
  'CTOBINARY': ('String',
                (('data', 'String by reference'),),
-               'Eight "1"/"0" characters per byte, high bit first; empty for more than 8,191 '
-               'bytes.'),
+               'Eight "1"/"0" characters per byte of data, high bit first; empty for more than '
+               '8,191 bytes.'),
  'CTOBINARY2': ('String',
                 (('data', 'String by reference'), ('digits', 'String by reference')),
-                'As CTOBINARY with the set and clear characters taken from digits ("1", "0" if '
-                'missing).'),
+                'As CTOBINARY (eight characters per byte of data) with the set and clear '
+                'characters taken from the first two bytes of digits ("1", "0" where missing).'),
  'CFROMBINARY': ('String',
                  (('text', 'String by reference'),),
                  'The bytes a binary text denotes, one per eight characters; "1" marks a set bit.'),
  'CFROMBINARY2': ('String',
                   (('text', 'String by reference'), ('digits', 'String by reference')),
-                  'As CFROMBINARY with the first character of digits marking a set bit.'),
+                  'As CFROMBINARY (the bytes text denotes, one per eight characters) with the '
+                  'first character of digits marking a set bit.'),
  'CBASECONVERSION': ('String',
                      (('number', 'String by value'), ('from', 'Integer'), ('to', 'Integer')),
                      'The number read in base from, written in base to (2 to 36); empty for 0 or '
@@ -337,59 +343,60 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                     (('numeral', 'String by reference'), ('result', 'Variant')),
                     'Stores the value of a lower-case Roman numeral into result as a Long; the '
                     "host's status."),
- 'CMKB': ('String', (('value', 'Integer'),), 'The low byte of the Integer.'),
- 'CMKI': ('String', (('value', 'Integer'),), 'The 2 bytes of the Integer.'),
- 'CMKL': ('String', (('value', 'Long'),), 'The 4 bytes of the Long.'),
- 'CMKS': ('String', (('value', 'Single'),), 'The 4 bytes of the Single.'),
- 'CMKD': ('String', (('value', 'Double'),), 'The 8 bytes of the Double.'),
- 'CMKC': ('String', (('value', 'Currency'),), 'The 8 bytes of the Currency.'),
+ 'CMKB': ('String', (('value', 'Integer'),), 'The low byte of the Integer value.'),
+ 'CMKI': ('String', (('value', 'Integer'),), 'The 2 bytes of the Integer value.'),
+ 'CMKL': ('String', (('value', 'Long'),), 'The 4 bytes of the Long value.'),
+ 'CMKS': ('String', (('value', 'Single'),), 'The 4 bytes of the Single value.'),
+ 'CMKD': ('String', (('value', 'Double'),), 'The 8 bytes of the Double value.'),
+ 'CMKC': ('String', (('value', 'Currency'),), 'The 8 bytes of the Currency value.'),
  'CMKN': ('String',
           (('number', 'String by value'),),
-          'The 10 bytes of the 80-bit extended value of a decimal text ("D" or "E" exponent).'),
+          'The 10 bytes of the 80-bit extended value of number, a decimal text ("D" or "E" '
+          'exponent).'),
  'CCVB': ('Integer',
           (('image', 'String by reference'),),
-          'The first byte as a signed value; missing bytes read as zero.'),
+          'The first byte of image as a signed value; missing bytes read as zero.'),
  'CCVI': ('Integer',
           (('image', 'String by reference'),),
-          'The Integer of the first 2 bytes; missing bytes read as zero.'),
+          'The Integer of the first 2 bytes of image; missing bytes read as zero.'),
  'CCVL': ('Long',
           (('image', 'String by reference'),),
-          'The Long of the first 4 bytes; missing bytes read as zero.'),
+          'The Long of the first 4 bytes of image; missing bytes read as zero.'),
  'CCVS': ('Single',
           (('image', 'String by reference'),),
-          'The Single of the first 4 bytes; missing bytes read as zero.'),
+          'The Single of the first 4 bytes of image; missing bytes read as zero.'),
  'CCVD': ('Double',
           (('image', 'String by reference'),),
-          'The Double of the first 8 bytes; missing bytes read as zero.'),
+          'The Double of the first 8 bytes of image; missing bytes read as zero.'),
  'CCVC': ('Currency',
           (('image', 'String by reference'),),
-          'The Currency of the first 8 bytes; missing bytes read as zero.'),
+          'The Currency of the first 8 bytes of image; missing bytes read as zero.'),
  'CCOMPACT': ('String',
               (('text', 'String by reference'),),
-              'Hexadecimal digits packed two to a byte (an odd first digit alone in the first '
-              'byte).'),
+              'The hexadecimal digits of text packed two to a byte (an odd first digit alone in '
+              'the first byte).'),
  'CUNCOMPACT': ('String',
                 (('text', 'String by reference'),),
-                'Two capital hexadecimal digits per byte; empty for more than 32,767 bytes.'),
+                'Two capital hexadecimal digits per byte of text; empty for more than 32,767 '
+                'bytes.'),
  'CCNVASCIITOEBCDIC': ('Integer',
                        (('text', 'String by reference'),),
-                       'Translates the string to EBCDIC in place; -1 when done, 0 for an empty '
-                       'string.'),
+                       'Translates text to EBCDIC in place; -1 when done, 0 for an empty string.'),
  'CCNVEBCDICTOASCII': ('Integer',
                        (('text', 'String by reference'),),
-                       'Translates the string from EBCDIC in place; -1 when done, 0 for an empty '
+                       'Translates text from EBCDIC in place; -1 when done, 0 for an empty '
                        'string.'),
  'CSTRINGCRC32': ('Long',
                   (('data', 'String by reference'),),
-                  "The CRC-32 of the string's bytes as a Long; -1 for the empty string."),
+                  'The CRC-32 of the bytes of data as a Long; -1 for the empty string.'),
  'CFILECRC32': ('Long',
                 (('file_name', 'String by value'), ('mode', 'Integer')),
-                "The CRC-32 of a file's contents (mode 1: as a text-mode read delivers them, CR LF "
-                'as LF and ending at the first Ctrl-Z; any other mode: every byte); -1 when it '
-                'cannot be read.'),
+                'The CRC-32 of the contents of the file file_name (mode 1: as a text-mode read '
+                'delivers them, CR LF as LF and ending at the first Ctrl-Z; any other mode: every '
+                'byte); -1 when it cannot be read.'),
  'CLRC': ('String',
           (('data', 'String by reference'),),
-          "The XOR of all the string's bytes as two hexadecimal digits; empty below 2 bytes."),
+          'The XOR of all the bytes of data as two hexadecimal digits; empty below 2 bytes.'),
  'CENCRYPT': ('String',
               (('data', 'String by reference'),
                ('key', 'String by reference'),
@@ -406,37 +413,48 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                    ('destination', 'String by value'),
                    ('key', 'String by reference'),
                    ('level', 'Integer')),
-                  'Enciphers a file into another; the bytes written, or a negative result code.'),
+                  'Enciphers the file source into the file destination with the key at the level '
+                  '(as CENCRYPT); the bytes written, or a result code: -1 empty key (no file '
+                  'opened), -32760 no work buffer, -32750 source not opened, -32751 destination '
+                  'not created (also when it is the source itself), -32730 read error, -32740 '
+                  'write error, -32720 short write (full disk).'),
  'CFILEDECRYPT': ('Long',
                   (('source', 'String by value'),
                    ('destination', 'String by value'),
                    ('key', 'String by reference'),
                    ('level', 'Integer')),
-                  'Deciphers a file into another; the bytes written, or a negative result code.'),
+                  'Deciphers the file source into the file destination with the key at the level '
+                  '(as CDECRYPT); the bytes written, or a result code as for CFILEENCRYPT.'),
  'CFILECOMPRESS': ('Long',
                    (('source', 'String by value'), ('destination', 'String by value')),
-                   'Compresses a file into another; the size of the destination, or a negative '
-                   'result code.'),
+                   'Compresses the file source into the file destination; the size of the '
+                   'destination, or a result code: -1 empty source name, -2 empty destination '
+                   'name, -3 both names the same (letter case ignored), -4 source not opened, -5 '
+                   "destination not created, -6 a write failed, -7 the destination's size cannot "
+                   'be read.'),
  'CFILEEXPAND': ('Long',
                  (('source', 'String by value'), ('destination', 'String by value')),
-                 'Expands a compressed file into another; the size of the destination, or a '
-                 'negative code.'),
+                 'Expands the compressed file source into the file destination; the size of the '
+                 'destination, or a result code as for CFILECOMPRESS, -6 also when source is not a '
+                 'compressed stream.'),
  'CSTRINGCOMPRESS': ('String',
                      (('data', 'String by reference'),),
-                     'The string compressed (string form with its length header); empty on any '
-                     'failure.'),
+                     'The bytes of data compressed (string form with its length header); empty on '
+                     'any failure.'),
  'CSTRINGEXPAND': ('String',
                    (('data', 'String by reference'),),
-                   'The string expanded from its compressed form; empty on any failure.'),
+                   'The bytes of data expanded from their compressed form; empty on any failure.'),
  'CSUMI': ('Double',
            (('array', 'Array'),),
-           'Sum of the covered elements, accumulated in extended precision and rounded once.'),
+           'Sum of the covered elements of array, accumulated in extended precision and rounded '
+           'once.'),
  'CSUML': ('Double', (('array', 'Array'),), ''),
  'CSUMS': ('Double', (('array', 'Array'),), ''),
  'CSUMD': ('Double', (('array', 'Array'),), ''),
  'CMEANI': ('Double',
             (('array', 'Array'),),
-            'Sum divided by the count; 0 for an array without elements.'),
+            'Sum of the covered elements of array divided by their count; 0 for an array without '
+            'elements.'),
  'CMEANL': ('Double', (('array', 'Array'),), ''),
  'CMEANS': ('Double', (('array', 'Array'),), ''),
  'CMEAND': ('Double', (('array', 'Array'),), ''),
@@ -450,25 +468,27 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
  'CDEVIATIOND': ('Double', (('array', 'Array'),), ''),
  'CSETI': ('Integer',
            (('array', 'Array'), ('value', 'Integer')),
-           'Sets every covered element to value; True.'),
+           'Sets every covered element of array to value; True.'),
  'CSETL': ('Integer', (('array', 'Array'), ('value', 'Long')), ''),
  'CSETS': ('Integer', (('array', 'Array'), ('value', 'Single')), ''),
  'CSETD': ('Integer', (('array', 'Array'), ('value', 'Double')), ''),
  'CADDI': ('Integer',
            (('array', 'Array'), ('value', 'Integer')),
-           'Adds value to every covered element (Integers and Longs wrap around); True.'),
+           'Adds value to every covered element of array (Integers and Longs wrap around); True.'),
  'CADDL': ('Integer', (('array', 'Array'), ('value', 'Long')), ''),
  'CADDS': ('Integer', (('array', 'Array'), ('value', 'Single')), ''),
  'CADDD': ('Integer', (('array', 'Array'), ('value', 'Double')), ''),
  'CFILLI': ('Integer',
             (('array', 'Array'), ('start', 'Integer')),
-            'Element i (from 0) becomes start + i (Integers and Longs wrap around); True.'),
+            'Element i (from 0) of array becomes start + i (Integers and Longs wrap around); '
+            'True.'),
  'CFILLL': ('Integer', (('array', 'Array'), ('start', 'Long')), ''),
  'CFILLS': ('Integer', (('array', 'Array'), ('start', 'Single')), ''),
  'CFILLD': ('Integer', (('array', 'Array'), ('start', 'Double')), ''),
  'CFILLINCRI': ('Integer',
                 (('array', 'Array'), ('start', 'Integer'), ('step', 'Integer')),
-                'Element i becomes start plus i repeated additions of step; True.'),
+                'Element i (from 0) of array becomes start plus i repeated additions of step; '
+                'True.'),
  'CFILLINCRL': ('Integer', (('array', 'Array'), ('start', 'Long'), ('step', 'Long')), ''),
  'CFILLINCRS': ('Integer', (('array', 'Array'), ('start', 'Single'), ('step', 'Single')), ''),
  'CFILLINCRD': ('Integer', (('array', 'Array'), ('start', 'Double'), ('step', 'Double')), ''),
@@ -486,34 +506,38 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
  'CMIND': ('Double', (('array', 'Array'),), ''),
  'CARRAYPRM': ('Integer',
                (('array', 'Array'), ('shape', 'Record')),
-               'Fills the 14-byte shape record (seven Integers: bounds of dimension 1 as the host '
-               'gives them, the same bounds again, element size, dimension count, element count in '
-               'its low 16 bits); True, or False for a null record address.'),
+               'Fills the 14-byte shape record with the shape of array (seven Integers: bounds of '
+               'dimension 1 as the host gives them, the same bounds again, element size, dimension '
+               'count, element count in its low 16 bits); True, or False for a null record '
+               'address.'),
  'CSORTI': ('Integer',
             (('array', 'Array'),),
-            'Sorts the covered elements in place, ascending; True. Equal values (-0.0 and 0.0 '
-            'among them) may end in any order; Single and Double not-a-number values go to the '
+            'Sorts the covered elements of array in place, ascending; True. Equal values (-0.0 and '
+            '0.0 among them) may end in any order; Single and Double not-a-number values go to the '
             'ends (by their sign bit), every other value in numeric order.'),
  'CSORTL': ('Integer', (('array', 'Array'),), ''),
  'CSORTS': ('Integer', (('array', 'Array'),), ''),
  'CSORTD': ('Integer', (('array', 'Array'),), ''),
- 'CREVERSESORTI': ('Integer', (('array', 'Array'),), 'The same, descending.'),
+ 'CREVERSESORTI': ('Integer',
+                   (('array', 'Array'),),
+                   'Sorts the covered elements of array in place, descending; True.'),
  'CREVERSESORTL': ('Integer', (('array', 'Array'),), ''),
  'CREVERSESORTS': ('Integer', (('array', 'Array'),), ''),
  'CREVERSESORTD': ('Integer', (('array', 'Array'),), ''),
  'CSORTSTR': ('Integer',
               (('data', 'String by reference'), ('count', 'Integer'), ('width', 'Integer')),
-              'Sorts count records of width bytes at the start of the string, letter case ignored, '
+              'Sorts count records of width bytes at the start of data, letter case ignored, '
               'compared as zero-terminated texts (on past the width when no zero byte ends them); '
               'True, or False with the string untouched when it is empty, count < 2, width 0 or '
               'count x width exceeds its length.'),
  'CREVERSESORTSTR': ('Integer',
                      (('data', 'String by reference'), ('count', 'Integer'), ('width', 'Integer')),
-                     'The same, descending.'),
+                     'As CSORTSTR (count records of width bytes at the start of data), '
+                     'descending.'),
  'CTYPESCOMPARE': ('Integer',
                    (('record1', 'Record'), ('record2', 'Record'), ('count', 'Integer')),
-                   'True when the first count bytes of both records are equal; False when any '
-                   'differs or count is 0.'),
+                   'True when the first count bytes of record1 and record2 are equal; False when '
+                   'any differs or count is 0.'),
  'CTYPESCOPY': (None,
                 (('source', 'Record'), ('destination', 'Record'), ('count', 'Integer')),
                 'Copies count bytes from source to destination, one byte at a time from the '
@@ -530,25 +554,25 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
               'empty when start or length is 0.'),
  'CSWAPI': (None,
             (('a', 'Integer by reference'), ('b', 'Integer by reference')),
-            'The two variables exchange their values (bit patterns unchanged).'),
+            'The variables a and b exchange their values (bit patterns unchanged).'),
  'CSWAPL': (None, (('a', 'Long by reference'), ('b', 'Long by reference')), ''),
  'CSWAPS': (None, (('a', 'Single by reference'), ('b', 'Single by reference')), ''),
  'CSWAPD': (None, (('a', 'Double by reference'), ('b', 'Double by reference')), ''),
  'CSWAPSTR': (None,
               (('a', 'String by reference'), ('b', 'String by reference')),
-              'The two string variables exchange their contents; when the host cannot make a copy, '
-              'both keep what they held.'),
+              'The string variables a and b exchange their contents; when the host cannot make a '
+              'copy, both keep what they held.'),
  'CMAX': ('Integer',
           (('value1', 'Variant'), ('value2', 'Variant'), ('result', 'Variant')),
-          "Stores the larger of the two values (as Longs) into result as a Long; the host's "
-          'status.'),
+          "Stores the larger of value1 and value2 (as Longs) into result as a Long; the host's "
+          'status of that store (0 when stored).'),
  'CMIN': ('Integer',
           (('value1', 'Variant'), ('value2', 'Variant'), ('result', 'Variant')),
-          "Stores the smaller of the two values into result as a Long; the host's status. "
-          '<termios.h> defines CMIN as a macro: the routine is declared whatever came before this '
-          "header, and the caller's macro is left as it was. Where that macro is in force, #undef "
-          'CMIN before the call (or call the routine from a file that does not include '
-          '<termios.h>).'),
+          "Stores the smaller of value1 and value2 (as Longs) into result as a Long; the host's "
+          'status of that store (0 when stored). <termios.h> defines CMIN as a macro: the routine '
+          "is declared whatever came before this header, and the caller's macro is left as it was. "
+          'Where that macro is in force, #undef CMIN before the call (or call the routine from a '
+          'file that does not include <termios.h>).'),
  'CBETWEEN': ('Integer',
               (('value', 'Variant'), ('low', 'Variant'), ('high', 'Variant')),
               'True when low <= value <= high (as Longs).'),
@@ -570,34 +594,34 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                  'leap year.'),
  'CISDATE': ('Integer',
              (('year', 'Integer'), ('month', 'Integer'), ('day', 'Integer')),
-             '-1 when the date exists; years 0 to 99 are first read as 2000 to 2050 and 1951 to '
-             '1999.'),
+             '-1 when the date year, month, day exists, else 0; years 0 to 99 are first read as '
+             '2000 to 2050 and 1951 to 1999.'),
  'CDAYSINMONTH': ('Integer',
                   (('year', 'Integer'), ('month', 'Integer')),
-                  "The month's length (28 to 31), two-digit years read as by CISDATE; -1 for a "
-                  'month outside 1 to 12.'),
+                  'The length of month in year (28 to 31), two-digit years read as by CISDATE; -1 '
+                  'for a month outside 1 to 12.'),
  'CDAYOFWEEK': ('Integer',
                 (('year', 'Integer'),
                  ('month', 'Integer'),
                  ('day', 'Integer'),
                  ('mode', 'Integer')),
-                'The weekday: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any '
-                'other mode 0 (Monday) to 6; -1 for an invalid date.'),
+                'The weekday of year, month, day: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 '
+                '(Monday) to 7, any other mode 0 (Monday) to 6; -1 for an invalid date.'),
  'CDAYOFYEAR': ('Integer',
                 (('year', 'Integer'), ('month', 'Integer'), ('day', 'Integer')),
-                'The day of the year, 1 to 366; -1 for an invalid date.'),
+                'The day of the year of year, month, day, 1 to 366; -1 for an invalid date.'),
  'CWEEKOFYEAR': ('Integer',
                  (('year', 'Integer'),
                   ('month', 'Integer'),
                   ('day', 'Integer'),
                   ('mode', 'Integer')),
-                 'The week of the year: mode 0 Sunday weeks from the week of 1 January (1 to 54); '
-                 'other modes Monday weeks, week 1 the first with four days of the year, earlier '
-                 'days 0 (mode 1: the week of 31 December before); late December may be week 53. '
-                 '-1 for an invalid date.'),
+                 'The week of the year of year, month, day: mode 0 Sunday weeks from the week of 1 '
+                 'January (1 to 54); other modes Monday weeks, week 1 the first with four days of '
+                 'the year, earlier days 0 (mode 1: the week of 31 December before); late December '
+                 'may be week 53. -1 for an invalid date.'),
  'CDATETOSCALAR': ('Long',
                    (('year', 'Integer'), ('month', 'Integer'), ('day', 'Integer')),
-                   'The day number of the date; -1 for an invalid date.'),
+                   'The day number of the date year, month, day; -1 for an invalid date.'),
  'CSCALARTODATE': ('Integer',
                    (('n', 'Long'),
                     ('year', 'Integer by reference'),
@@ -658,20 +682,24 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                 'may cross midnight).'),
  'CADDTWOTIMES': ('String',
                   (('a', 'String by value'), ('b', 'String by value')),
-                  'The sum modulo one day of two "hh:nn:ss" texts of exactly 8 characters, in that '
-                  'form with the time separator; a field whose sum cannot show in two digits '
-                  '(digits are not checked) shows "??". The empty string when either text is not 8 '
-                  'characters long.'),
+                  'The sum modulo one day of the two "hh:nn:ss" texts a and b of exactly 8 '
+                  'characters, in that form with the time separator; a field whose sum cannot show '
+                  'in two digits (digits are not checked) shows "??". The empty string when either '
+                  'text is not 8 characters long.'),
  'CCURRENTTIME': ('Integer',
                   (),
                   'The local time of day in minutes (seconds dropped); -1 when the clock cannot be '
                   'read.'),
  'CINTODATE': ('String',
                (('value', 'Long'),),
-               'The formatted date; the empty string when there is no memory or the host cannot '
-               'format it.'),
- 'CINTODATENULL': ('String', (('value', 'Long'),), 'The empty string for 0, else as CINTODATE.'),
- 'CINTODATEFILL': ('String', (('value', 'Long'),), 'Ten blanks for 0, else as CINTODATE.'),
+               'The date of day count value, formatted; the empty string when there is no memory '
+               'or the host cannot format it.'),
+ 'CINTODATENULL': ('String',
+                   (('value', 'Long'),),
+                   'The empty string for a value of 0, else as CINTODATE.'),
+ 'CINTODATEFILL': ('String',
+                   (('value', 'Long'),),
+                   'Ten blanks for a value of 0, else as CINTODATE.'),
  'CGETTIMESEPARATOR': ('String',
                        (),
                        'International settings of WIN.INI [intl], read again at each call (and '
@@ -696,21 +724,30 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
               ('entry', 'String by value'),
               ('default_value', 'String by value'),
               ('file', 'String by value')),
-             'An entry of a private profile file (default when missing).'),
+             'The value of entry in section of the profile file file (default_value when '
+             'missing).'),
  'CPUTINI': ('Integer',
              (('section', 'String by value'),
               ('entry', 'String by value'),
               ('value', 'String by value'),
               ('file', 'String by value')),
-             'Writes an entry; non-zero when written, 0 otherwise (also for a CR or LF in any '
-             'text, and for a name that would not read back as written: "]" in the section, "=" or '
-             'a leading "[" or ";" in the entry).'),
+             'Writes value as entry in section of the profile file file; non-zero when written, 0 '
+             'otherwise (also for a CR or LF in any text, and for a name that would not read back '
+             'as written: "]" in the section, "=" or a leading "[" or ";" in the entry).'),
  'CGETSECTIONITEMS': ('String',
                       (('section', 'String by value'),
                        ('file', 'String by value'),
                        ('count', 'Integer by reference')),
-                      "A section's entries as name=value, each followed by a carriage return; the "
-                      'count of entries is stored into count.'),
- 'CGETWINSECTION': ('String', (('section', 'String by value'),), ''),
- 'CGETDEVICES': ('String', (), ''),
- 'CGETPRINTERPORTS': ('String', (), '')}
+                      'The entries of section of the profile file file as name=value, each '
+                      'followed by a carriage return; the count of entries is stored into count.'),
+ 'CGETWINSECTION': ('String',
+                    (('section', 'String by value'),),
+                    'The entries of section of WIN.INI, as CGETSECTIONITEMS gives them.'),
+ 'CGETDEVICES': ('String',
+                 (),
+                 'The entries of the section "devices" of WIN.INI, as CGETSECTIONITEMS gives '
+                 'them.'),
+ 'CGETPRINTERPORTS': ('String',
+                      (),
+                      'The entries of the section "printerports" of WIN.INI, as CGETSECTIONITEMS '
+                      'gives them.')}

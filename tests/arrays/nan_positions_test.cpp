@@ -58,8 +58,10 @@ void Check(const std::vector<T>& input, const std::vector<T>& sorted, bool desce
   const auto is_nan = [](T x) { return std::isnan(x); };
   const auto negative_nan = [](T x) { return std::isnan(x) && std::signbit(x); };
   const auto positive_nan = [](T x) { return std::isnan(x) && !std::signbit(x); };
-  const auto negatives = static_cast<std::size_t>(std::count_if(input.begin(), input.end(), negative_nan));
-  const auto positives = static_cast<std::size_t>(std::count_if(input.begin(), input.end(), positive_nan));
+  const auto negatives =
+      static_cast<std::size_t>(std::count_if(input.begin(), input.end(), negative_nan));
+  const auto positives =
+      static_cast<std::size_t>(std::count_if(input.begin(), input.end(), positive_nan));
   ASSERT_GT(negatives, 0u);
   ASSERT_GT(positives, 0u);
   ASSERT_EQ(sorted.size(), input.size());
