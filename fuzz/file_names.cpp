@@ -45,11 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (CISFILENAMEVALID(text.c_str()) != code) std::abort();
 
   const std::int64_t live = HostStringLiveCount();
-  HostString fields[4] = {};
-  if (CSPLITPATH(text.c_str(), fields) != code) std::abort();
+  OrbPathParts record{};
+  HostString* const fields[4] = {&record.drive, &record.directory, &record.name, &record.extension};
+  if (CSPLITPATH(text.c_str(), &record) != code) std::abort();
   if (code != -1) {
-    for (HostString f : fields) {
-      if (!Deref(f).empty()) std::abort();  // a refused name leaves every part empty
+    for (HostString* f : fields) {
+      if (!Deref(*f).empty()) std::abort();  // a refused name leaves every part empty
     }
   } else {
     if (text.empty() || text.size() > 260 || text.back() == ':' || text.back() == '\\')
@@ -70,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!length || std::string(reinterpret_cast<const char*>(joined), *length) != text)
       std::abort();
     // And so do the routines, through the record.
-    const std::string texts[4] = {Deref(fields[0]), Deref(fields[1]), Deref(fields[2]),
-                                  Deref(fields[3])};
+    const std::string texts[4] = {Deref(record.drive), Deref(record.directory), Deref(record.name),
+                                  Deref(record.extension)};
     if (texts[0] != Text(parts.drive) || texts[1] != Text(parts.directory) ||
         texts[2] != Text(parts.name) || texts[3] != Text(parts.extension)) {
       std::abort();
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Deref(made) != text) std::abort();
     HostStringDestroy(made);
   }
-  for (HostString f : fields) HostStringDestroy(f);
+  for (HostString* f : fields) HostStringDestroy(*f);
   if (HostStringLiveCount() != live || OrbScratchBlocksInUse() != 0) std::abort();
   return 0;
 }

@@ -48,13 +48,13 @@ int16_t CSPLITPATH(const char* path, void* parts) noexcept {
   const Bytes bytes = orbeline::frame::TextBytes(path);
   const int16_t code = CheckFileName(bytes);
   if (parts == nullptr) return code;
-  auto* fields = static_cast<HostString*>(parts);
+  auto* record = static_cast<OrbPathParts*>(parts);
   PathParts split;
   if (code == kNameValid) split = SplitPath(bytes);
-  Store(&fields[0], split.drive);
-  Store(&fields[1], split.directory);
-  Store(&fields[2], split.name);
-  Store(&fields[3], split.extension);
+  Store(&record->drive, split.drive);
+  Store(&record->directory, split.directory);
+  Store(&record->name, split.name);
+  Store(&record->extension, split.extension);
   return code;
 }
 

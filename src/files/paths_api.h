@@ -23,10 +23,18 @@ ORB_EXTERN_C_BEGIN
  * 3 three backslashes in a row; 4 a colon after a byte that is not a letter; 5 a colon anywhere
  * but second; 6 a dot right after a backslash or a colon. One leading "..\" is allowed. */
 ORB_API int16_t CISFILENAMEVALID(const char* path) ORB_NOEXCEPT;
-/* The name check of path. When it is -1, the record at parts (four String fields: drive "C:",
- * directory up to its last backslash, name, extension from the last dot) receives the parts,
- * an absent part as the empty string; otherwise all four fields are emptied. A null parts only
- * checks. */
+/* The path parts record of CSPLITPATH: four String fields (string variables the routine assigns,
+ * releasing what they held). */
+typedef struct OrbPathParts {
+  HostString drive;     /* "C:", or empty */
+  HostString directory; /* up to and including the last backslash or slash, or empty */
+  HostString name;      /* the rest up to its last dot */
+  HostString extension; /* from that dot on, or empty */
+} OrbPathParts;
+
+/* The name check of path. When it is -1, the record at parts (an OrbPathParts) receives the four
+ * parts, an absent part as the empty string; otherwise all four fields are emptied. A null parts
+ * only checks. */
 ORB_API int16_t CSPLITPATH(const char* path, void* parts) ORB_NOEXCEPT;
 /* drive's first byte and a colon (when drive is not empty), directory with a backslash added
  * unless it ends with one or a slash, name, and extension with a dot put in front unless it

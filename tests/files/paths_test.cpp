@@ -99,13 +99,15 @@ TEST_F(PathsTest, NameCheckFollowsItsStepsForEveryCase) {
 
 // The record of four String fields that the split fills.
 struct PartsRecord {
-  HostString field[4] = {};
+  OrbPathParts parts{};
   ~PartsRecord() {
-    for (HostString s : field) HostStringDestroy(s);
+    for (HostString s : {parts.drive, parts.directory, parts.name, parts.extension}) {
+      HostStringDestroy(s);
+    }
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (HostString s : field) {
+    for (HostString s : {parts.drive, parts.directory, parts.name, parts.extension}) {
       uint16_t n = 0;
       const char* p = HostStringDeref(s, &n);
       texts.emplace_back(p, n);
@@ -132,15 +134,18 @@ TEST_F(PathsTest, SplitGivesTheFourPartsOfAValidPathAndEmptiesThemOtherwise) {
   for (const auto& c : cases) {
     PartsRecord record;
     // Fields that hold something before a refused path are emptied too.
-    for (HostString& s : record.field) HostStringAssign(&s, "old", 3);
-    EXPECT_EQ(CSPLITPATH(c.path, record.field), c.code) << c.path;
+    for (HostString* s : {&record.parts.drive, &record.parts.directory, &record.parts.name,
+                          &record.parts.extension}) {
+      HostStringAssign(s, "old", 3);
+    }
+    EXPECT_EQ(CSPLITPATH(c.path, &record.parts), c.code) << c.path;
     EXPECT_EQ(record.Texts(), c.parts) << c.path;
   }
   EXPECT_EQ(CSPLITPATH("A.TXT", nullptr), -1);
   // No working memory is needed.
   ScratchBudget none(0);
   PartsRecord record;
-  EXPECT_EQ(CSPLITPATH("D:\\X.Y", record.field), -1);
+  EXPECT_EQ(CSPLITPATH("D:\\X.Y", &record.parts), -1);
   EXPECT_EQ(record.Texts(), (std::vector<std::string>{"D:", "\\", "X", ".Y"}));
 }
 
@@ -310,7 +315,7 @@ TEST_F(PathsTest, RenameStaysOnItsDriveAndNeverReplacesAFile) {
       {"", "X.TXT", 2},
       {"KEEP.TXT", "", 2},
       {"KEEP.TXT", "1:X", 2},
-      {"C:\\", "C:\\ROOT", 13},                      // a drive's root stays where it is
+      {"C:\\", "C:\\ROOT", 13},  // a drive's root stays where it is
       {"..\\..", "X", 13},
   };
   for (const auto& c : cases) {
