@@ -60,9 +60,10 @@ ORB_API HostString CGETDRIVECURRENTDIR(const char* drive) ORB_NOEXCEPT;
 ORB_API HostString CFILEDRIVE(const char* path) ORB_NOEXCEPT;
 /* Renames the file or directory old_path to new_path (which may name another directory of the
  * same drive), never over an existing name; a read-only file may be renamed. -1 when renamed;
- * else 2 when old_path is not found (or holds * or ?), 18 when new_path is on another drive, 13
- * when new_path exists (both files are kept) or holds * or ?, 2 when its directory is missing, or
- * the error number of the failed rename. */
+ * else 2 when old_path is not found (or holds * or ?), 13 when it is a drive's root, 18 when
+ * new_path is on another drive, 13 when new_path exists (both files are kept; a name that differs
+ * in case only is the same name) or holds * or ?, 2 when its directory is missing, or the error
+ * number of the failed rename. */
 ORB_API int16_t CRENAMEFILE(const char* old_path, const char* new_path) ORB_NOEXCEPT;
 /* Makes a new empty file in the current directory and gives its 8-byte name: "~~" and the process
  * id modulo 1,000,000 in six digits, a prefix of one or two bytes standing in place of the first
@@ -112,7 +113,8 @@ ORB_API int16_t CGETDRIVETYPE(const char* drive) ORB_NOEXCEPT;
 ORB_API HostString CGETNETCONNECTION(const char* local_name, int16_t* status) ORB_NOEXCEPT;
 /* Disk figures of the drive's folder, in bytes: its total space, the space used (total less
  * free), the space free for use, and the cluster (block) size. A figure beyond 2,147,483,647 is
- * that figure (the total cut first, the free space kept within it, so space = used + free). -1
+ * given as 2,147,483,647, never wrapped (the total first, then the free space within it, so that
+ * space = used + free always holds). -1
  * when the first byte is not a letter, the drive is not mapped or its figures cannot be read. */
 ORB_API int32_t CGETDISKSPACE(const char* drive) ORB_NOEXCEPT;
 ORB_API int32_t CGETDISKUSED(const char* drive) ORB_NOEXCEPT;
