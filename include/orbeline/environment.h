@@ -21,6 +21,12 @@ ORB_EXTERN_C_BEGIN
  * holds a drive type, diskette type or network name that cannot be taken (the defaults then stay
  * in force). */
 ORB_API int OrbEnvironmentLoad(const char* path) ORB_NOEXCEPT;
+/* What the settings file read last (at start-up or by OrbEnvironmentLoad) held that could not be
+ * taken: a file that cannot be read, an unknown section or key, a drive folder that does not
+ * exist, a value out of range. One line each, each ended by a line feed; the empty text when
+ * there was nothing to say. Writes at most size - 1 bytes and a terminator into out (which may
+ * be null) and answers the length of the whole text, or -1. */
+ORB_API int OrbEnvironmentWarnings(char* out, int size) ORB_NOEXCEPT;
 /* Maps drive letter (A to Z, either case) to an existing host folder; null or "" unmaps it. The
  * drive's current directory becomes its root. Answers 0, or -1. */
 ORB_API int OrbSetDriveFolder(char drive, const char* host_folder) ORB_NOEXCEPT;
