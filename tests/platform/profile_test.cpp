@@ -304,7 +304,10 @@ TEST_F(ProfilesThatAreNotFiles, ReadsGiveTheDefaultAndWritesChangeNothing) {
     SCOPED_TRACE(kind);
     const std::string name = "p" + std::to_string(made++) + ".ini";
     if (!Make(kind, name)) {
-      ADD_FAILURE() << "cannot make a " << kind << " here";
+      // Making a device node needs a right that some containers deny, even to root.
+      if (kind.find("device") == std::string::npos || errno != EPERM) {
+        ADD_FAILURE() << "cannot make a " << kind << " here";
+      }
       continue;
     }
     const std::string dos = "C:\\" + name;
