@@ -37,8 +37,11 @@ struct Corpus {
   std::size_t bytes = 0;
 
   Corpus() {
-    char pattern[] = "/tmp/orbeline-bench-profile-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
+    // ORBELINE_BENCH_FOLDER puts the drive on another file system (a tmpfs, say); /tmp otherwise.
+    const char* folder = std::getenv("ORBELINE_BENCH_FOLDER");
+    std::string pattern = std::string(folder != nullptr ? folder : "/tmp") +
+                          "/orbeline-bench-profile-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root = pattern;
     fs::create_directories(root / "WINDOWS");
     win_ini = root / "WINDOWS" / "WIN.INI";
