@@ -26,7 +26,6 @@ ProcessState& State() noexcept {
   // Made once and never destroyed, so a thread still running at exit finds it intact.
   static ProcessState* const state = [] {
     auto* fresh = new ProcessState;
-    BuildCrcTable(fresh->crcTable);
     RefreshInto(*fresh);
     return fresh;
   }();
@@ -34,11 +33,7 @@ ProcessState& State() noexcept {
 }
 
 std::int16_t BuildCrcTable(std::array<std::uint32_t, 256>& table) noexcept {
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t v = i;
-    for (int k = 0; k < 8; ++k) v = (v & 1) ? (v >> 1) ^ 0xEDB88320u : v >> 1;
-    table[i] = v;
-  }
+  table = kCrcTable;
   return -1;
 }
 
@@ -118,7 +113,7 @@ FormatText TimeFormat() noexcept {
 
 namespace {
 
-// Load: the state is made, the CRC table filled and WIN.INI read before the first call.
+// Load: the state is made and WIN.INI read before the first call.
 struct LoadTimeStartUp {
   LoadTimeStartUp() { State(); }
 } g_load_time_start_up;

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/profile_scan.h"
 #include "platform/profile_text.h"
+#include "support/environments.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -323,16 +324,11 @@ TEST_F(ProfileFiles, AReplacementKeepsPermissionsAndAFailedOneKeepsTheFile) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
-  struct FailingWrites : platform::ForwardingEnvironment {
-    using ForwardingEnvironment::ForwardingEnvironment;
-    ssize_t Write(int, const void*, std::size_t) override {
-      errno = ENOSPC;
-      return -1;
-    }
-  } env(platform::RealEnvironment());
-  platform::InstallEnvironment(&env);
-  EXPECT_EQ(platform::WritePrivateProfileString("a", "x", "3", "C:\\perm.ini"), 0);
-  platform::InstallEnvironment(nullptr);
+  {
+    test::FailingEnvironment full(test::FailingEnvironment::Operation::kWrite, 0, ENOSPC);
+    const platform::ScopedEnvironment installed(full);
+    EXPECT_EQ(platform::WritePrivateProfileString("a", "x", "3", "C:\\perm.ini"), 0);
+  }
   EXPECT_EQ(ReadFile(path), "[a]\r\nx=2\r\n");
   // No temporary file is left beside it.
   int files = 0;
