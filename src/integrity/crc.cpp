@@ -323,10 +323,9 @@ using orbeline::frame::ScratchBlock;
 namespace integrity = orbeline::integrity;
 namespace platform = orbeline::platform;
 
+// The read buffer; reads go in the driver's larger pieces where it has them (fewer calls into
+// the system, and a piece that stays in the processor's cache).
 constexpr std::size_t kFileReadBuffer = 0x4000;
-// Reads go faster in larger pieces (fewer calls into the system); the standard buffer is the
-// fallback, so a call that can have 16,384 bytes of scratch memory still works.
-constexpr std::size_t kPreferredReadBuffer = 0xF000;
 // Names are held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxNameLength = 127;
 
@@ -338,8 +337,7 @@ std::int32_t AsLong(std::uint32_t v) noexcept {
 constexpr platform::TransferCodes kFileCodes = {.max_name_length = kMaxNameLength};
 
 std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
-  ScratchBlock buffer(kPreferredReadBuffer);
-  if (!buffer) buffer = ScratchBlock(kFileReadBuffer);
+  ScratchBlock buffer(kFileReadBuffer);
   if (!buffer) return -1;
   const auto name = orbeline::frame::TextBytes(file_name);
   platform::FileTransfer file(kFileCodes);
@@ -347,19 +345,20 @@ std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
       0) {
     return -1;
   }
+  const std::span<std::uint8_t> pieces = file.StreamBuffer(kFileReadBuffer, buffer.bytes());
   const bool text = mode == 1;
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;
   while (true) {
-    const std::ptrdiff_t got = file.Read(0, buffer.bytes());
+    const std::ptrdiff_t got = file.Read(0, pieces);
     if (got < 0) {
       // A Ctrl-Z before the error ended the text, and with it the reading.
-      const bool ended = text && !text_crc.Update(buffer.bytes().first(file.read_before_error()));
+      const bool ended = text && !text_crc.Update(pieces.first(file.read_before_error()));
       if (!ended) return -1;
       break;
     }
     if (got == 0) break;
-    const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
+    const std::span<const std::uint8_t> piece(pieces.data(), static_cast<std::size_t>(got));
     if (text) {
       if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
     } else {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <new>
 
 #include "platform/dos_files.h"
 #include "platform/environment.h"
@@ -143,6 +144,17 @@ std::ptrdiff_t FileTransfer::Read(std::size_t source, std::span<std::uint8_t> bu
     done += static_cast<std::size_t>(n);
   }
   return static_cast<std::ptrdiff_t>(done);
+}
+
+std::span<std::uint8_t> FileTransfer::StreamBuffer(std::size_t block,
+                                                   std::span<std::uint8_t> fallback) noexcept {
+  const std::size_t size = block == 0 ? kStreamBytes : kStreamBytes / block * block;
+  if (size <= fallback.size()) return fallback;
+  if (stream_size_ != size) {
+    stream_.reset(new (std::nothrow) std::uint8_t[size]);
+    stream_size_ = stream_ ? size : 0;
+  }
+  return stream_ ? std::span<std::uint8_t>(stream_.get(), size) : fallback;
 }
 
 std::int64_t FileTransfer::SourceSize(std::size_t source) const noexcept {

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,6 +77,13 @@ class FileTransfer {
   std::size_t read_before_error() const noexcept { return read_before_error_; }
   // The source's size when it was opened.
   std::int64_t SourceSize(std::size_t source) const noexcept;
+  // A buffer for moving data in large pieces: about kStreamBytes, a whole number of blocks, of
+  // ordinary memory (it stands for the buffering of a standard stream, not for a routine's work
+  // block, which the routine takes from the scratch heap), held by the transfer; fallback when
+  // that memory cannot be had. Pieces never change what a routine makes of its blocks.
+  static constexpr std::size_t kStreamBytes = std::size_t{128} << 10;
+  std::span<std::uint8_t> StreamBuffer(std::size_t block, std::span<std::uint8_t> fallback) noexcept;
+
   // Writes all bytes to the new file: true, or false with failure() set (the write code, or
   // the short-write code when the device took only part).
   bool Write(std::span<const std::uint8_t> bytes) noexcept;
@@ -125,6 +133,8 @@ class FileTransfer {
 
   TransferCodes codes_;
   std::vector<Source> sources_;
+  std::unique_ptr<std::uint8_t[]> stream_;
+  std::size_t stream_size_ = 0;
   std::string final_path_;      // the file the destination's name stands for
   std::string new_path_;        // the new file beside it, while it is ours
   int new_fd_ = -1;
