@@ -146,6 +146,21 @@ std::ptrdiff_t FileTransfer::Read(std::size_t source, std::span<std::uint8_t> bu
   return static_cast<std::ptrdiff_t>(done);
 }
 
+std::ptrdiff_t FileTransfer::ReadAt(std::size_t source, std::int64_t offset,
+                                    std::span<std::uint8_t> buffer) const noexcept {
+  if (source >= sources_.size() || sources_[source].fd < 0 || offset < 0) return -1;
+  Environment& env = Env();
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = env.ReadAt(sources_[source].fd, buffer.data() + done, buffer.size() - done,
+                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
 std::span<std::uint8_t> FileTransfer::StreamBuffer(std::size_t block,
                                                    std::span<std::uint8_t> fallback) noexcept {
   const std::size_t size = block == 0 ? kStreamBytes : kStreamBytes / block * block;

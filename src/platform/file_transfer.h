@@ -75,6 +75,11 @@ class FileTransfer {
   // After a Read that answered -1: the bytes at the buffer's front that arrived before the error
   // (a text read that ends at a Ctrl-Z among them never met the error).
   std::size_t read_before_error() const noexcept { return read_before_error_; }
+  // Fills buffer from a source at offset, without moving its position, unless the source ends
+  // first: the count (0 at the end), or -1 after a read error (failure() is not changed). Any
+  // threads may call it at once for a transfer that is otherwise left alone meanwhile.
+  std::ptrdiff_t ReadAt(std::size_t source, std::int64_t offset,
+                        std::span<std::uint8_t> buffer) const noexcept;
   // The source's size when it was opened.
   std::int64_t SourceSize(std::size_t source) const noexcept;
   // A buffer for moving data in large pieces: about kStreamBytes, a whole number of blocks, of
