@@ -14,6 +14,11 @@
 //   failure at any point leaves an existing destination exactly as it was and no half-written
 //   file behind; the new file takes the permission bits of the file it replaces.
 // - Every failure gives the routine's own code, from the table the routine hands the driver.
+//
+// A routine opens its sources, then its destination, pumps each source in turn (or reads them
+// itself), and commits; any return before the commit discards the new file. A merge, say, gives
+// its second source codes of its own (OpenSource(name, not_opened, read_error)) and switches the
+// short-write code before pumping it; a comparison opens two sources and no destination.
 #pragma once
 
 #include <sys/types.h>
