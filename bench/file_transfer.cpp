@@ -74,7 +74,9 @@ const Corpus& Files() {
   return corpus;
 }
 
-double Seconds(const struct timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double Seconds(const struct timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
 
 double ProcessCpuSeconds() {
   struct timespec ts;
@@ -110,8 +112,8 @@ void Timed(benchmark::State& state, std::size_t bytes, Run run) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     cpu += run();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                               .count());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));

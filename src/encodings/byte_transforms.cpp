@@ -245,7 +245,9 @@ void TranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>&
                     std::uint8_t* data, std::size_t length) noexcept {
   if (data == nullptr) return;
 #ifdef ORB_TRANSFORMS_X86
-  if (method == TranslateMethod::kWide && HasAvx2()) return TranslateWide(table.data(), data, length);
+  if (method == TranslateMethod::kWide && HasAvx2()) {
+    return TranslateWide(table.data(), data, length);
+  }
 #else
   (void)method;
 #endif

@@ -139,11 +139,6 @@ HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
   return orbeline::frame::NewString(work.data(), work.size());
 }
 
-std::string_view NameOf(const char* text) noexcept {
-  const auto b = orbeline::frame::TextBytes(text);
-  return {reinterpret_cast<const char*>(b.data()), b.size()};
-}
-
 constexpr platform::TransferCodes kFileCodes = {
     .source_not_opened = integrity::kCipherSourceNotOpened,
     .destination_not_opened = integrity::kCipherDestinationNotOpened,
@@ -161,11 +156,12 @@ std::int32_t FileCipher(const char* source_name, const char* destination_name, H
   const auto key_bytes = orbeline::frame::StringView(key);
   if (key_bytes.empty()) return integrity::kCipherEmptyKey;
   platform::FileTransfer transfer(kFileCodes);
-  if (const auto r = transfer.OpenSource(NameOf(source_name))) return r;
-  if (const auto r = transfer.OpenDestination(NameOf(destination_name))) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(source_name))) return r;
+  if (const auto r = transfer.OpenDestination(platform::DosName(destination_name))) return r;
   std::size_t key_position = 0;
   // A read fills the buffer unless the file ends, so every block but the last is whole.
-  transfer.Pump(0, transfer.StreamBuffer(kFileBlock, buffer.bytes()), [&](std::span<std::uint8_t> piece) {
+  const auto pieces = transfer.StreamBuffer(kFileBlock, buffer.bytes());
+  transfer.Pump(0, pieces, [&](std::span<std::uint8_t> piece) {
     for (std::size_t at = 0; at < piece.size(); at += kFileBlock) {
       const auto block = piece.subspan(at, std::min(kFileBlock, piece.size() - at));
       key_position = direction == Direction::kEncipher

@@ -417,7 +417,8 @@ std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
     }
     if (at == size) {
       // Whatever the file gained meanwhile counts, as a reading to the end would see it.
-      const Range rest = CrcOfRange(file, at, std::numeric_limits<std::int64_t>::max(), crc, buffer);
+      const Range rest =
+          CrcOfRange(file, at, std::numeric_limits<std::int64_t>::max(), crc, buffer);
       if (rest.failed) return -1;
       crc = rest.crc;
     }
@@ -430,12 +431,8 @@ std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
 std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
   ScratchBlock buffer(kFileReadBuffer);
   if (!buffer) return -1;
-  const auto name = orbeline::frame::TextBytes(file_name);
   platform::FileTransfer file(kFileCodes);
-  if (file.OpenSource(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) !=
-      0) {
-    return -1;
-  }
+  if (file.OpenSource(platform::DosName(file_name)) != 0) return -1;
   const std::span<std::uint8_t> pieces = file.StreamBuffer(kFileReadBuffer, buffer.bytes());
   const bool text = mode == 1;
   if (!text && file.SourceSize(0) >= kHalvesFrom) {

@@ -59,8 +59,8 @@ std::int32_t FileTransfer::OpenSource(std::string_view dos_name, std::int32_t no
     if (fd < 0) return Fail(not_opened);
     // The kernel reads ahead further for a file read from start to end.
     Env().Advise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    sources_.push_back(Source{fd, st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_size),
-                              read_error});
+    sources_.push_back(
+        Source{fd, st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_size), read_error});
     return 0;
   } catch (...) {
     return Fail(not_opened);
@@ -113,7 +113,8 @@ std::int32_t FileTransfer::CreateBeside(const std::string& folder) {
     // A file being replaced lends its permission bits at the end; until then no one else may
     // read the new content. A new file takes the usual bits less the process's mask.
     const mode_t mode = replaces_ ? 0600 : 0666;
-    const int fd = env.Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode);
+    const int fd =
+        env.Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode);
     if (fd >= 0) {
       new_fd_ = fd;
       new_path_ = std::move(path);

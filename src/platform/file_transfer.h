@@ -52,6 +52,12 @@ struct TransferCodes {
   std::size_t max_name_length = 0;
 };
 
+// A name as the routines receive it, a zero-terminated text (null for none), as the driver takes
+// it.
+inline std::string_view DosName(const char* text) noexcept {
+  return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
 // The largest byte count a Long result can show; larger counts are clamped, never wrapped.
 std::int32_t ClampToLong(std::int64_t count) noexcept;
 
@@ -92,7 +98,8 @@ class FileTransfer {
   // block, which the routine takes from the scratch heap), held by the transfer; fallback when
   // that memory cannot be had. Pieces never change what a routine makes of its blocks.
   static constexpr std::size_t kStreamBytes = std::size_t{128} << 10;
-  std::span<std::uint8_t> StreamBuffer(std::size_t block, std::span<std::uint8_t> fallback) noexcept;
+  std::span<std::uint8_t> StreamBuffer(std::size_t block,
+                                       std::span<std::uint8_t> fallback) noexcept;
 
   // Writes all bytes to the new file: true, or false with failure() set (the write code, or
   // the short-write code when the device took only part).
@@ -145,11 +152,11 @@ class FileTransfer {
   std::vector<Source> sources_;
   std::unique_ptr<std::uint8_t[]> stream_;
   std::size_t stream_size_ = 0;
-  std::string final_path_;      // the file the destination's name stands for
-  std::string new_path_;        // the new file beside it, while it is ours
+  std::string final_path_;  // the file the destination's name stands for
+  std::string new_path_;    // the new file beside it, while it is ours
   int new_fd_ = -1;
-  bool replaces_ = false;       // a file stands at final_path_ and will be replaced
-  mode_t keep_mode_ = 0;        // its permission bits
+  bool replaces_ = false;  // a file stands at final_path_ and will be replaced
+  mode_t keep_mode_ = 0;   // its permission bits
   std::int64_t written_ = 0;
   std::size_t read_before_error_ = 0;
   std::int32_t failure_ = 0;
