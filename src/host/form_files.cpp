@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/controls.h"
-#include "windows/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -365,7 +365,7 @@ HostControl OrbFormLoad(const char* path, int32_t* error_line) noexcept {
   try {
     std::string bytes;
     if (path == nullptr || *path == 0 ||
-        !orbeline::windows::ReadWholeFile(path, true, kMaxFileSize, bytes)) {
+        !orbeline::platform::ReadWholeFile(path, true, kMaxFileSize, bytes)) {
       t_error = "the file cannot be read";
       if (error_line != nullptr) *error_line = -1;
       return nullptr;

@@ -71,22 +71,35 @@ bool StaysInside(const std::string& existing, const std::string& root) {
 
 }  // namespace
 
-std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+std::optional<DosLocation> LocateDosPath(std::string_view dos_path) {
   if (dos_path.empty()) return std::nullopt;
-  const DriveTable drives = Drives();
-  int drive = drives.current_drive;
+  char letter = 0;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    drive = DriveIndex(dos_path[0]);
-    if (drive < 0) return std::nullopt;
+    letter = dos_path[0];
+    if (DriveIndex(letter) < 0) return std::nullopt;
     dos_path.remove_prefix(2);
   }
-  const std::string& root = drives.folder[drive];
-  if (root.empty()) return std::nullopt;
   std::vector<std::string> parts;
-  if (dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/')) {
-    parts = drives.current_dir[drive];
-  }
+  const bool relative = dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/');
+  DriveFolder drive = DriveOf(letter, relative ? &parts : nullptr);
+  if (drive.drive < 0 || drive.folder.empty()) return std::nullopt;
   AppendDosComponents(dos_path, parts);
+  DosLocation where;
+  where.drive = drive.drive;
+  where.depth = parts.size();
+  const std::string& root = drive.folder;
+  where.root = root;
+
+  // Most names are spelt as the host spells them and pass through no link: one look settles it.
+  where.host = root;
+  for (const auto& part : parts) where.host = Join(where.host, part);
+  struct stat st;
+  Environment& env = Env();
+  if (!parts.empty() && env.StatusWithoutLinks(where.host.c_str(), &st) == 0) {
+    where.status = st;
+    return where;
+  }
+
   std::string host = root;
   bool exists = true;
   bool through_link = false;
@@ -105,7 +118,18 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
     host = Join(host, part);
   }
   if (through_link && !StaysInside(host.substr(0, existing), root)) return std::nullopt;
-  return host;
+  where.host = std::move(host);
+  return where;
+}
+
+std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  auto where = LocateDosPath(dos_path);
+  if (!where) return std::nullopt;
+  return std::move(where->host);
+}
+
+bool LinkStaysInside(const std::string& host_path, const std::string& root) {
+  return StaysInside(host_path, root);
 }
 
 int FileErrorNumber(int host_errno) noexcept {

@@ -21,6 +21,23 @@ namespace orbeline::platform {
 // Empty when the path is empty or its drive is not mapped.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
 
+// Where a DOS path leads: the host path as ResolveDosPath gives it, the drive's folder and index
+// (0 for A:), the count of components below the drive's root (0: the root itself), and the
+// status of the entry (links followed) when the resolution learnt it on the way.
+struct DosLocation {
+  std::string host;
+  std::string root;  // the drive's host folder
+  int drive = 0;
+  std::size_t depth = 0;
+  std::optional<struct stat> status;
+};
+std::optional<DosLocation> LocateDosPath(std::string_view dos_path);
+
+// Whether an existing host path that passes through symbolic links stays inside the drive
+// folder root once every link is followed (a dangling last link: by the folder its target would
+// be made in).
+bool LinkStaysInside(const std::string& host_path, const std::string& root);
+
 // The DOS read-only attribute of a file or folder: its owner has no write permission. It is the
 // library's own rule, checked before any write, replacement or deletion whoever runs the program
 // (root ignores permission bits, so the operating system alone would not refuse).

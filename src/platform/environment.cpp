@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -102,6 +103,22 @@ class PosixEnvironment final : public Environment {
 
   int PathStatus(const char* path, struct stat* st) override { return ::stat(path, st); }
   int LinkStatus(const char* path, struct stat* st) override { return ::lstat(path, st); }
+  int StatusWithoutLinks(const char* path, struct stat* st) override {
+    struct open_how how {};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = Retry([&] { return ::syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how); });
+    if (fd < 0) {
+      // Kernels before 5.6 know no openat2; a seccomp filter may refuse it as EPERM.
+      if (errno == EPERM || errno == E2BIG || errno == EINVAL) errno = ENOSYS;
+      return -1;
+    }
+    const int r = st != nullptr ? ::fstat(static_cast<int>(fd), st) : 0;
+    const int error = errno;
+    ::close(static_cast<int>(fd));
+    errno = error;
+    return r;
+  }
   int BirthTime(const char* path, struct timespec* birth) override {
     struct statx sx;
     if (::statx(AT_FDCWD, path, 0, STATX_BTIME, &sx) != 0) return -1;

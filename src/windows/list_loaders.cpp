@@ -5,7 +5,7 @@
 
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
-#include "windows/regular_file.h"
+#include "platform/regular_file.h"
 #include "windows/window_system.h"
 #include "windows/windows_api.h"
 
@@ -105,7 +105,7 @@ std::int16_t LoadList(std::int16_t window, const char* file_name, std::uint16_t 
   const auto handle = static_cast<windows::Hwnd>(window);
   // A missing window would answer every item with 0, which reads as success.
   if (!windows::Windows().IsWindow(handle)) return 0;
-  windows::RegularFile file;
+  orbeline::platform::RegularFile file;
   if (!file.Open(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
                  false)) {
     return 0;

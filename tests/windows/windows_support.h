@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "support/fixture.h"
+#include "support/host_guards.h"
 #include "windows/window_system.h"
 #include "windows/windows_api.h"
 
@@ -50,13 +51,7 @@ class WindowOwner {
 };
 
 // Installs a host operation table for the life of the guard.
-class InstalledHost {
- public:
-  explicit InstalledHost(const HostOperations& ops) { HostInstallOperations(&ops); }
-  ~InstalledHost() { HostInstallOperations(nullptr); }
-  InstalledHost(const InstalledHost&) = delete;
-  InstalledHost& operator=(const InstalledHost&) = delete;
-};
+using InstalledHost = ScopedHostOperations;
 
 // Installs a window system for the life of the guard.
 class InstalledWindows {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbeline::windows {
+namespace orbeline::platform {
 
 class RegularFile {
  public:
@@ -29,4 +29,4 @@ class RegularFile {
 // The whole of a regular file, at most limit bytes; false when it cannot be read or is larger.
 bool ReadWholeFile(std::string_view name, bool host_paths, std::size_t limit, std::string& bytes);
 
-}  // namespace orbeline::windows
+}  // namespace orbeline::platform

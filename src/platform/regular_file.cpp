@@ -1,4 +1,4 @@
-#include "windows/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,23 +8,23 @@
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 
-namespace orbeline::windows {
+namespace orbeline::platform {
 
 RegularFile::~RegularFile() {
-  if (fd_ >= 0) platform::Env().Close(fd_);
+  if (fd_ >= 0) Env().Close(fd_);
 }
 
 bool RegularFile::Open(std::string_view name, bool host_paths) {
   std::string path;
   if (host_paths && !name.empty() && name.front() == '/') {
     path = std::string(name);
-  } else if (auto host = platform::ResolveDosPath(name)) {
+  } else if (auto host = ResolveDosPath(name)) {
     path = std::move(*host);
   } else {
     errno = ENOENT;
     return false;
   }
-  platform::Environment& env = platform::Env();
+  Environment& env = Env();
   struct stat before;
   if (env.PathStatus(path.c_str(), &before) != 0) return false;
   if (!S_ISREG(before.st_mode)) {
@@ -48,7 +48,7 @@ bool RegularFile::Open(std::string_view name, bool host_paths) {
 std::ptrdiff_t RegularFile::Read(void* data, std::size_t size) noexcept {
   if (fd_ < 0) return -1;
   while (true) {
-    const ssize_t n = platform::Env().Read(fd_, data, size);
+    const ssize_t n = Env().Read(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
     return n;
   }
@@ -68,4 +68,4 @@ bool ReadWholeFile(std::string_view name, bool host_paths, std::size_t limit, st
   }
 }
 
-}  // namespace orbeline::windows
+}  // namespace orbeline::platform
