@@ -169,7 +169,7 @@ TEST_F(FileCrc32, EmptyAndLargeFiles) {
 
 // Large files are read as two halves at once and the registers joined: the same CRC, for an
 // odd size, an even one, and in text mode (read in one pass); a failed read in either half fails.
-TEST_F(FileCrc32, LargeFilesReadInHalvesGiveTheSameCrc) {
+TEST_F(FileCrc32, ConcurrencyOfLargeFilesReadInHalvesGivesTheSameCrc) {
   const std::string big = RandomBytes((std::size_t{4} << 20) + 12345, 256, 9);
   for (std::size_t size : {big.size(), big.size() - 1, std::size_t{4} << 20}) {
     const std::string content = big.substr(0, size);
