@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "files/disk_figures.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 
