@@ -49,12 +49,13 @@ Template NameTemplate(std::string_view name) noexcept {
     std::memcpy(t.c, name.data(), name.size());
     return t;
   }
+  // The name fits 8.3; the bounds only keep the template safe whatever it is given.
   const std::size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  for (std::size_t i = 0; i < base.size(); ++i) t.c[i] = Fold(base[i]);
-  if (dot != std::string_view::npos) {
-    for (std::size_t i = dot + 1; i < name.size(); ++i) t.c[8 + i - dot - 1] = Fold(name[i]);
-  }
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  for (std::size_t i = 0; i < base.size() && i < 8; ++i) t.c[i] = Fold(base[i]);
+  for (std::size_t i = 0; i < ext.size() && i < 3; ++i) t.c[8 + i] = Fold(ext[i]);
   return t;
 }
 
@@ -150,8 +151,8 @@ bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcep
     pattern_.assign(pattern.substr(name_at));
     auto where = LocateDosPath(dos_folder_.empty() ? std::string_view(".") : dos_folder_);
     if (!where) return false;
+    root_ = where->root();
     folder_ = std::move(where->host);
-    root_ = std::move(where->root);
     at_root_ = where->depth == 0;
     Environment& env = Env();
     struct stat st;

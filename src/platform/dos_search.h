@@ -66,7 +66,10 @@ struct SearchEntry {
 
 // Whether a DOS path holds a wildcard ("?" or "*"): such a name is a pattern, never an entry.
 inline bool HasWildcards(std::string_view dos_path) noexcept {
-  return dos_path.find_first_of("?*") != std::string_view::npos;
+  for (const char c : dos_path) {
+    if (c == '?' || c == '*') return true;
+  }
+  return false;
 }
 
 // Whether name matches the name pattern (the last component of a pattern), by the rules above.
