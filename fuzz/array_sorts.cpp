@@ -13,7 +13,7 @@
 #include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
 #include "orbeline/environment.h"
-#include "../tests/arrays/record_order_model.h"
+#include "support/record_order_model.h"
 
 namespace {
 

@@ -208,6 +208,30 @@ int FileErrorNumber(int host_errno) noexcept {
   }
 }
 
+int OpenRegularForReading(const char* host_path, struct stat& st) noexcept {
+  Environment& env = Env();
+  auto refuse = [](const struct stat& status) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+    return -1;
+  };
+  if (env.PathStatus(host_path, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) return refuse(st);
+  const int fd = env.Open(host_path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return -1;
+  // What was opened may not be what the name stood for a moment before; unseen, it is refused.
+  if (env.FileStatus(fd, &st) != 0) {
+    const int error = errno;
+    env.Close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    env.Close(fd);
+    return refuse(st);
+  }
+  return fd;
+}
+
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
@@ -242,20 +266,50 @@ File File::Open(std::string_view dos_name, OpenMode mode) {
     return f;
   }
   f.host_path_ = *host;
-  int flags = 0;
-  switch (mode) {
-    case OpenMode::kRead: flags = O_RDONLY; break;
-    case OpenMode::kWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::kReadWrite: flags = O_RDWR; break;
-    case OpenMode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+  Environment& env = Env();
+  struct stat st;
+  if (mode == OpenMode::kRead) {
+    f.fd_ = OpenRegularForReading(f.host_path_.c_str(), st);
+    if (f.fd_ < 0) {
+      f.error_ = errno;
+      return f;
+    }
+    f.identity_known_ = true;
+    f.device_ = st.st_dev;
+    f.inode_ = st.st_ino;
+    return f;
   }
-  f.fd_ = Env().Open(f.host_path_.c_str(), flags, 0666);
+  int flags = O_NONBLOCK | O_NOCTTY;
+  switch (mode) {
+    case OpenMode::kRead: break;
+    case OpenMode::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    case OpenMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  // What stands at the name decides before it is opened: opening may truncate, or act on a
+  // device. The status of what was opened is checked again below.
+  if (env.PathStatus(f.host_path_.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      f.error_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+      return f;
+    }
+    if (IsDosReadOnly(st)) {
+      f.error_ = EACCES;
+      return f;
+    }
+  }
+  f.fd_ = env.Open(f.host_path_.c_str(), flags, 0666);
   if (f.fd_ < 0) {
     f.error_ = errno;
     return f;
   }
-  struct stat st;
-  if (Env().FileStatus(f.fd_, &st) == 0) {
+  if (env.FileStatus(f.fd_, &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      env.Close(f.fd_);
+      f.fd_ = -1;
+      f.error_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+      return f;
+    }
     f.identity_known_ = true;
     f.device_ = st.st_dev;
     f.inode_ = st.st_ino;
@@ -332,6 +386,11 @@ int RemoveFile(std::string_view dos_name) noexcept {
   try {
     auto host = ResolveDosPath(dos_name);
     if (!host) return ENOENT;
+    struct stat st;
+    if (Env().LinkStatus(host->c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return EISDIR;
+      if (S_ISREG(st.st_mode) && IsDosReadOnly(st)) return EACCES;
+    }
     return Env().Unlink(host->c_str()) == 0 ? 0 : errno;
   } catch (...) {
     return ENOMEM;

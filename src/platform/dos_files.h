@@ -51,6 +51,13 @@ inline bool IsDosReadOnly(const struct stat& st) noexcept { return (st.st_mode &
 // 12 no memory, 7, 8, 22 invalid argument, 18 cross-device, -1 other) for a host errno value.
 int FileErrorNumber(int host_errno) noexcept;
 
+// Opens an existing host path for reading when it is a regular file, without waiting (a FIFO
+// without a writer) and without taking a terminal; st holds its status. -1 with errno otherwise:
+// EISDIR for a folder, EACCES for a FIFO, a device or a socket. Such a name is refused from its
+// status before anything is opened (opening some devices acts), and what was opened is looked
+// at again, so a name changed between the two is refused too.
+int OpenRegularForReading(const char* host_path, struct stat& st) noexcept;
+
 enum class OpenMode {
   kRead,        // existing file, reading
   kWrite,       // created or truncated, writing
@@ -60,6 +67,11 @@ enum class OpenMode {
 
 // A file opened by DOS name, closed by the destructor. All reads and writes go through the
 // platform environment, so a test can make any of them fail.
+//
+// Only regular files are opened, in every mode: a name that stands for a folder gives EISDIR, a
+// FIFO, a device or a socket EACCES, and nothing is opened (so no call waits for a FIFO's other
+// end or reads a device without end). The modes that write refuse an existing file that is
+// read-only by the DOS rule (EACCES) whoever runs the program.
 class File {
  public:
   File() = default;
@@ -97,7 +109,8 @@ class File {
   std::string host_path_;
 };
 
-// Deletes the file a DOS name resolves to; answers 0 or an errno.
+// Deletes the file a DOS name resolves to; answers 0 or an errno (EACCES for a file that is
+// read-only by the DOS rule, EISDIR for a folder; a link is removed, never what it names).
 int RemoveFile(std::string_view dos_name) noexcept;
 
 }  // namespace orbeline::platform

@@ -5,6 +5,7 @@
 #include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -210,6 +211,16 @@ class PosixEnvironment final : public Environment {
     return std::string(value);
   }
   int ProcessId() override { return static_cast<int>(::getpid()); }
+  bool RandomBytes(void* data, std::size_t size) override {
+    auto* p = static_cast<unsigned char*>(data);
+    while (size > 0) {
+      const ssize_t n = Retry([&] { return ::getrandom(p, size, 0); });
+      if (n < 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
 
   std::time_t Now() override { return std::time(nullptr); }
   bool LocalTime(std::time_t t, struct tm* out) override { return ::localtime_r(&t, out) != nullptr; }

@@ -140,6 +140,9 @@ class Environment {
   virtual std::optional<std::string> Variable(const char* name) = 0;
   // getpid(2); never fails.
   virtual int ProcessId() = 0;
+  // getrandom(2): true and size unpredictable bytes (for names no one can guess); false with
+  // errno when the system cannot give them.
+  virtual bool RandomBytes(void* data, std::size_t size) = 0;
 
   // ---- Clocks
   // Seconds since the epoch (the wall clock); never fails.
@@ -234,6 +237,7 @@ class ForwardingEnvironment : public Environment {
   bool CurrentDirectory(std::string& p) override { return inner_.CurrentDirectory(p); }
   std::optional<std::string> Variable(const char* n) override { return inner_.Variable(n); }
   int ProcessId() override { return inner_.ProcessId(); }
+  bool RandomBytes(void* d, std::size_t n) override { return inner_.RandomBytes(d, n); }
   std::time_t Now() override { return inner_.Now(); }
   bool LocalTime(std::time_t t, struct tm* out) override { return inner_.LocalTime(t, out); }
   bool MakeLocalTime(struct tm* l, std::time_t* out) override { return inner_.MakeLocalTime(l, out); }

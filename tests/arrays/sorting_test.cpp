@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "orbeline/orbeline.h"
-#include "host_arrays.h"
-#include "record_order_model.h"
+#include "support/arrays.h"
+#include "support/record_order_model.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
+#include "support/host_guards.h"
 
 namespace orbeline::datetime {
 namespace {
@@ -58,9 +60,11 @@ struct CountingHost {
     fail = failing;
     HostOperations ops = *HostDefaultOperations();
     ops.FormatValue = &FormatValue;
-    HostInstallOperations(&ops);
+    installed_.emplace(ops);
   }
-  ~CountingHost() { HostInstallOperations(nullptr); }
+
+ private:
+  std::optional<test::ScopedHostOperations> installed_;
 };
 
 class TimesTest : public test::LibraryTest {};
@@ -140,8 +144,8 @@ TEST_F(TimesTest, EveryWidthAtAndAroundItsLimit) {
   const std::int64_t limits[] = {0,     9,      59,      599,      5999,      5999,
                                  59999, 599999, 5999999, 59999999, 599999999, 2147483647};
   for (std::int16_t width = 0; width <= 12; ++width) {
-    for (const std::int16_t fill : {0, -1}) {
-      for (const std::int16_t mode : {0, -1}) {
+    for (const std::int16_t fill : std::initializer_list<std::int16_t>{0, -1}) {
+      for (const std::int16_t mode : std::initializer_list<std::int16_t>{0, -1}) {
         const bool shown = width >= 1 && width <= 11;
         const std::int64_t limit = shown ? limits[width] : 0;
         const std::int64_t negative_limit = width >= 2 && shown ? limits[width - 1] : -1;
@@ -462,14 +466,14 @@ TEST_F(TimesTest, CurrentTimeIsTheLocalTimeOfDayInMinutes) {
   const int times[][3] = {{0, 0, 0}, {13, 45, 825}, {23, 59, 1439}};
   for (const auto& t : times) {
     FixedClock clock(t[0], t[1], false);
-    platform::InstallEnvironment(&clock);
+    const platform::ScopedEnvironment installed(clock);
     EXPECT_EQ(CCURRENTTIME(), t[2]);
-    platform::InstallEnvironment(nullptr);
   }
-  FixedClock broken(12, 0, true);
-  platform::InstallEnvironment(&broken);
-  EXPECT_EQ(CCURRENTTIME(), -1);
-  platform::InstallEnvironment(nullptr);
+  {
+    FixedClock broken(12, 0, true);
+    const platform::ScopedEnvironment installed(broken);
+    EXPECT_EQ(CCURRENTTIME(), -1);
+  }
 
   const std::int16_t now = CCURRENTTIME();
   EXPECT_GE(now, 0);

@@ -122,7 +122,7 @@ TEST_F(DosAttributes, RefusedValuesChangeNothing) {
   const fs::path p = WriteFile("file.txt", "x");
   Store(p, "0x20");
   const mode_t before = Mode(p);
-  for (std::uint8_t value : {0x08, 0x10, 0x40, 0x80, 0x29}) {
+  for (std::uint8_t value : std::initializer_list<std::uint8_t>{0x08, 0x10, 0x40, 0x80, 0x29}) {
     EXPECT_EQ(platform::WriteDosAttributes("C:\\file.txt", value), EACCES) << int{value};
   }
   EXPECT_EQ(platform::ChangeDosAttributes("C:\\file.txt", 0x08, 0), EACCES);
