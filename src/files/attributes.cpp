@@ -1,5 +1,6 @@
 // The attribute routines: tests, changes and whole records over the platform's DOS attributes.
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>

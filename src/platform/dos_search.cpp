@@ -175,6 +175,8 @@ bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcep
     }
     std::sort(names_.begin(), names_.end(), FoldedLess);
     if (!at_root_) {
+      auto parent = LocateDosPath(dos_folder_ + "..", LocationStatus::kNotWanted);
+      parent_ = parent ? std::move(parent->host) : folder_;
       for (const char* dot : {"..", "."}) {
         if (DosNameMatches(pattern_, dot)) names_.insert(names_.begin(), dot);
       }
@@ -204,9 +206,14 @@ bool DirectorySearch::Next() noexcept {
 
 bool DirectorySearch::Admit(const std::string& name) {
   Environment& env = Env();
-  const std::string host = name == "." ? folder_ : folder_ + "/" + name;
+  const bool dot = IsDotEntry(name);
+  // "." is the folder itself and ".." its parent in the DOS view (never the host's ".." of a
+  // folder reached through a link, which may lie above the drive).
+  const std::string host = dot ? (name == "." ? folder_ : parent_) : folder_ + "/" + name;
   struct stat st;
-  if (env.LinkStatus(host.c_str(), &st) != 0) return false;  // gone since the listing
+  if ((dot ? env.PathStatus(host.c_str(), &st) : env.LinkStatus(host.c_str(), &st)) != 0) {
+    return false;  // gone since the listing
+  }
   SearchEntry e;
   e.link = S_ISLNK(st.st_mode);
   bool plain_link = false;

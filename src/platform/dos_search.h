@@ -98,7 +98,8 @@ class DirectorySearch {
 
   std::string folder_;
   std::string dos_folder_;
-  std::string root_;  // the drive's host folder, for the link check
+  std::string root_;    // the drive's host folder, for the link check
+  std::string parent_;  // the host folder of ".."
   std::string pattern_;
   std::vector<std::string> names_;
   std::size_t next_ = 0;

@@ -226,6 +226,25 @@ TEST_F(DosSearch, LinksAreReportedAsLinks) {
   fs::remove_all(outside);
 }
 
+// In a folder reached through a link, "." is that folder and ".." its parent in the DOS view,
+// never what lies above the link's target.
+TEST_F(DosSearch, DotEntriesBelowALinkStayInTheDrive) {
+  const fs::path dir = drive_root() / "Dir";
+  fs::create_symlink("..", dir / "up");  // Dir\up is the drive's root
+  const struct timespec times[2] = {{123456788, 0}, {123456788, 0}};
+  ASSERT_EQ(platform::Env().SetTimes(dir.c_str(), times), 0);
+  DirectorySearch s;
+  ASSERT_TRUE(s.First("C:\\Dir\\up\\*.*", platform::kSearchDirectories));
+  EXPECT_EQ(s.entry().name, ".");
+  EXPECT_FALSE(s.entry().link);
+  EXPECT_EQ(s.entry().attributes, 0x10);
+  ASSERT_TRUE(s.Next());
+  EXPECT_EQ(s.entry().name, "..");
+  EXPECT_EQ(s.entry().modified, 123456788);  // C:\Dir, not the folder above the drive
+  ASSERT_TRUE(s.Next());
+  EXPECT_EQ(s.entry().name, "Dir");
+}
+
 TEST_F(DosSearch, SearchesKeepTheirOwnStateAndPassOverEntriesRemovedMeanwhile) {
   DirectorySearch files, folders;
   ASSERT_TRUE(files.First("C:\\Dir\\*.txt", platform::kSearchFiles));
