@@ -84,17 +84,14 @@ bool PartMatches(std::string_view pattern, std::string_view name) noexcept {
   return true;
 }
 
-// A long name splits at its last dot that is neither first nor last; a pattern at its last dot.
+// A long name, and a pattern for long names, split alike: trailing dots set aside, at the last
+// dot that is not the first character. So a pattern spelt as a name splits as the name does, and
+// "*." is "*" with an empty extension.
 std::pair<std::string_view, std::string_view> SplitName(std::string_view name) noexcept {
+  while (name.size() > 1 && name.back() == '.') name.remove_suffix(1);
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {name, {}};
+  if (dot == std::string_view::npos || dot == 0) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-std::pair<std::string_view, std::string_view> SplitPattern(std::string_view pattern) noexcept {
-  const std::size_t dot = pattern.rfind('.');
-  if (dot == std::string_view::npos) return {pattern, {}};
-  return {pattern.substr(0, dot), pattern.substr(dot + 1)};
 }
 
 // The walker's order: A to Z folded to lower case, then unsigned bytes.
@@ -133,7 +130,7 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) noexcept {
     }
     return true;
   }
-  const auto [pattern_base, pattern_ext] = SplitPattern(pattern);
+  const auto [pattern_base, pattern_ext] = SplitName(pattern);
   const auto [base, ext] = SplitName(name);
   return PartMatches(pattern_base, base) && PartMatches(pattern_ext, ext);
 }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cctype>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,12 +70,47 @@ TEST(DosNames, PatternsMatchAsTheDiskSystemMatches) {
       {"longname??", "LONGNAME1", true},  // "?" at a part's end may match nothing
       {"lon?name", "longname9", false},
       {"a.b.*", "A.B.C", true},
+      {".profile", ".PROFILE", true},
+      {".*", ".profile", true},
+      {".*", "x.y.z", false},
+      {"NOTES.", "notes.", true},
+      {"*.", "Makefile_linux", true},
+      {"*.", "archive.tar.gz", false},
       {"\xE9*", "\xE9t\xE9", true},
       {"\xE9*", "\xC9T\xC9", false},  // only A to Z are folded
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::DosNameMatches(c.pattern, c.name), c.matches)
         << c.pattern << " against " << c.name;
+  }
+}
+
+// Over many names from a fixed seed: a name spelt as a pattern (in any case) finds itself,
+// "*.*" finds every name, and "*" exactly those without an extension.
+TEST(DosNames, PropertiesOverGeneratedNames) {
+  std::mt19937 random(7101);
+  const std::string alphabet = "abcXYZ019._-~ .";
+  for (int i = 0; i < 20000; ++i) {
+    std::string name;
+    const std::size_t length = 1 + random() % 14;
+    for (std::size_t k = 0; k < length; ++k) name.push_back(alphabet[random() % alphabet.size()]);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(platform::DosNameMatches(name, name));
+    EXPECT_TRUE(platform::DosNameMatches(upper, name));
+    EXPECT_TRUE(platform::DosNameMatches("*.*", name));
+    // The extension, as each rule sees it.
+    std::string_view base = name;
+    bool has_extension;
+    if (platform::FitsEightDotThree(name)) {
+      has_extension = name != "." && name != ".." && name.find('.') != std::string::npos;
+    } else {
+      while (base.size() > 1 && base.back() == '.') base.remove_suffix(1);
+      const std::size_t dot = base.rfind('.');
+      has_extension = dot != std::string_view::npos && dot != 0;
+    }
+    EXPECT_EQ(platform::DosNameMatches("*", name), !has_extension);
   }
 }
 
