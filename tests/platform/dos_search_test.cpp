@@ -76,6 +76,9 @@ TEST(DosNames, PatternsMatchAsTheDiskSystemMatches) {
       {"NOTES.", "notes.", true},
       {"*.", "Makefile_linux", true},
       {"*.", "archive.tar.gz", false},
+      {"*.*", "stars*in.the*name", true},  // host names may hold wildcards themselves
+      {"*", "star*name", true},
+      {"a?c*", "A*C-long-name", true},
       {"\xE9*", "\xE9t\xE9", true},
       {"\xE9*", "\xC9T\xC9", false},  // only A to Z are folded
   };
