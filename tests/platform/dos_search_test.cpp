@@ -77,7 +77,8 @@ TEST(DosNames, PatternsMatchAsTheDiskSystemMatches) {
       {"*.", "Makefile_linux", true},
       {"*.", "archive.tar.gz", false},
       {"*.*", "stars*in.the*name", true},  // host names may hold wildcards themselves
-      {"*", "star*name", true},
+      {"*", "*starred-name", true},
+      {"*.*", "notes.*old*", true},
       {"a?c*", "A*C-long-name", true},
       {"\xE9*", "\xE9t\xE9", true},
       {"\xE9*", "\xC9T\xC9", false},  // only A to Z are folded
