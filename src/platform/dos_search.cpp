@@ -49,13 +49,14 @@ Template NameTemplate(std::string_view name) noexcept {
     std::memcpy(t.c, name.data(), name.size());
     return t;
   }
-  // The name fits 8.3; the bounds only keep the template safe whatever it is given.
   const std::size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  const std::string_view ext =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  // Callers give names that fit 8.3; the bounds are kept here too, so no part can run over.
   for (std::size_t i = 0; i < base.size() && i < 8; ++i) t.c[i] = Fold(base[i]);
-  for (std::size_t i = 0; i < ext.size() && i < 3; ++i) t.c[8 + i] = Fold(ext[i]);
+  if (dot != std::string_view::npos) {
+    const std::string_view extension = name.substr(dot + 1);
+    for (std::size_t i = 0; i < extension.size() && i < 3; ++i) t.c[8 + i] = Fold(extension[i]);
+  }
   return t;
 }
 
