@@ -296,15 +296,17 @@ TEST_F(DosSearch, SearchesKeepTheirOwnStateAndPassOverEntriesRemovedMeanwhile) {
   while (folders.Next()) b.push_back(folders.entry().name);
   EXPECT_EQ(a, (List{"A.TXT", "b.txt", "ro.txt"}));
   EXPECT_EQ(b, (List{".", "..", "A.TXT", "b.txt", "Long File Name.text", "ro.txt", "Sub"}));
+}
 
-  // Threads each with a search of their own see every name.
+// Threads each with a search of their own see every name.
+TEST_F(DosSearch, ConcurrencySearchesOfManyThreadsSeeEveryName) {
   std::vector<std::thread> threads;
   std::vector<List> seen(4);
   for (auto& out : seen) {
     threads.emplace_back([&out] { out = Names("C:\\DIR\\*.*", platform::kSearchStatus); });
   }
   for (auto& t : threads) t.join();
-  for (const auto& out : seen) EXPECT_EQ(out.size(), 8u);
+  for (const auto& out : seen) EXPECT_EQ(out.size(), 9u);
 }
 
 }  // namespace
