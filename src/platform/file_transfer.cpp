@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/dos_attributes.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 
@@ -240,6 +241,9 @@ std::int32_t FileTransfer::Commit() noexcept {
       renamed = env.Rename(new_path_.c_str(), final_path_.c_str());
     }
   } else {
+    // A file the library makes carries archive, as the host's disk system marks new files; a
+    // file system without extended attributes keeps none, which costs the file nothing.
+    MarkNewFile(new_path_.c_str());
     // Nothing stood there at the check; something that came meanwhile is not replaced.
     renamed = env.RenameNoReplace(new_path_.c_str(), final_path_.c_str());
   }
