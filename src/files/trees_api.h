@@ -93,7 +93,7 @@ ORB_API int32_t CARRAYONDISK(const char* file, HostArray array, int16_t directio
  * written or read. The result is, saving, the bytes written; loading, the sum of each line's
  * length plus one; or -1 empty file name, -2 name not valid, -3 the existing file cannot be
  * replaced, -32760 no working memory, -32750 the file cannot be opened or created, -32730 a
- * read error, -32740 a write error, -32720 a short write (a full disk). Elements of up to 65,535
+ * read error, -32740 a write error, -32720 a short write, on a full disk. Elements of up to 65,535
  * bytes are saved whole and lines of up to 65,535 bytes loaded whole; a longer line fills
  * several elements. */
 ORB_API int32_t CARRAYSTRINGONDISK(const char* file, HostArray array, int16_t direction,

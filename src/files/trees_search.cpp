@@ -1,7 +1,5 @@
 // Listing, counting and totalling what a pattern finds: CFILESINDIRECTORY, CSUBDIRECTORY,
 // CCOUNTFILES, CCOUNTDIRECTORIES, CFILESSIZE, CFILESSIZEONDISK and CFILESSLACK.
-#include <sys/statvfs.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
