@@ -68,6 +68,7 @@ bool FoldedLess(const Folder& a, const Folder& b) noexcept {
 // folder links included, which are removed themselves.
 void EmptyFolder(const Folder& folder) {
   platform::DirectorySearch search;
+  search.WantStoredAttributes(false);
   constexpr std::uint8_t kEverything = platform::kSearchFiles | platform::kDosDirectory;
   for (bool found = search.First(folder.dos + "*.*", kEverything); found; found = search.Next()) {
     const platform::SearchEntry& e = search.entry();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/trees_api.h"
+#include "platform/dos_search.h"
 #include "platform/environment.h"
 #include "support/environments.h"
 #include "support/fixture.h"
@@ -109,6 +110,30 @@ TEST_F(Trees, PatternDeletionsCountWhatTheyDelete) {
   if (CFILESETHIDDEN("C:\\D\\HID.DAT") == -1) {
     EXPECT_EQ(CCOUNTFILES("C:\\D\\*.DAT"), 1);
     EXPECT_EQ(CKILLFILESALL("C:\\D\\*.DAT"), 1);
+  }
+}
+
+TEST_F(Trees, SearchesThatSkipStoredAttributesStillAdmitByThem) {
+  WriteFile("H/HID.TXT", "h");
+  WriteFile("H/RO.TXT", "r");
+  ReadOnly("H/RO.TXT");
+  if (CFILESETHIDDEN("C:\\H\\HID.TXT") != -1) GTEST_SKIP() << "no extended attributes here";
+  for (const bool wanted : {true, false}) {
+    platform::DirectorySearch search;
+    search.WantStoredAttributes(wanted);
+    std::vector<std::pair<std::string, int>> seen;
+    for (bool f = search.First("C:\\H\\*.*", platform::kSearchFiles); f; f = search.Next()) {
+      seen.emplace_back(search.entry().name, search.entry().attributes);
+    }
+    const int hidden = wanted ? 0x02 : 0;
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"HID.TXT", hidden}, {"RO.TXT", 1}}));
+    // A mask that does not admit hidden entries still reads them, to leave them out.
+    search.WantStoredAttributes(wanted);
+    ASSERT_TRUE(search.First("C:\\H\\*.*", platform::kSearchDirectories));
+    EXPECT_EQ(search.entry().name, ".");
+    ASSERT_TRUE(search.Next());
+    ASSERT_TRUE(search.Next());
+    EXPECT_EQ(search.entry().name, "RO.TXT");
   }
 }
 
