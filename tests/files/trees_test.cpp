@@ -198,7 +198,7 @@ TEST_F(Trees, WalkerHandlesTheFirst699FoldersBreadthFirst) {
   EXPECT_TRUE(Exists("T/D26/E19/F.TMP"));
   // Removal: the 669 emptied folders go; their 30 parents stay where children are left.
   EXPECT_EQ(CKILLDIRS("C:\\T", 0), 669 + 26);
-  EXPECT_TRUE(Exists("T/D26/E19"));
+  EXPECT_TRUE(Exists("T/D26/E19/F.TMP"));  // beyond the table: neither emptied nor removed
   EXPECT_FALSE(Exists("T/D25"));
   EXPECT_EQ(CKILLDIRS("C:\\T", 0), 4 * 25 - 19 + 4);
   EXPECT_TRUE(fs::is_empty(At("T")));
