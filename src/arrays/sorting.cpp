@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -334,6 +336,91 @@ void SortFloats(T* a, std::size_t n, Spare<T> spare) noexcept {
   SortByValue<T, K>(a + lo, hi - lo, spare, 0);
 }
 
+// ---- Integers by counting ----
+
+// A run of Integers whose values span no more than this many times its length is counted: one
+// pass counts every value, one walk of the counts writes the run out in order.
+constexpr std::size_t kCountingSpanPerElement = 6;
+constexpr std::size_t kCountingFrom = 64;
+// The counts are 16-bit, so a run of at most 65,536 elements with two values or more fits them.
+constexpr std::size_t kCountingUpTo = 65536;
+
+// Writes count[k] copies of the value whose key is low + k, for k from 0 to span - 1 (from
+// span - 1 down to 0, descending), to out, which holds exactly the total of the counts. Each
+// value is stored as four copies in one 8-byte store and the position moves on by its count:
+// copies beyond its count are overwritten by the values that follow, so the usual counts of 0 to
+// 4 take no branch. The four copies are built from keys, which grow without wrapping in a lane.
+// The last positions, where such a store would run past the end, are written one by one.
+template <bool Descending>
+void WriteCounted(std::int16_t* out, std::size_t n, const std::uint16_t* count, std::size_t span,
+                  std::uint16_t low) noexcept {
+  constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+  constexpr std::uint64_t kSigns = 0x8000800080008000ull;
+  std::size_t at = 0;
+  std::size_t step = 0;
+  const std::size_t first = Descending ? span - 1 : 0;
+  std::uint64_t keys = std::uint64_t{static_cast<std::uint16_t>(low + first)} * kLanes;
+  // Counts are read four at a time, well ahead of the stores, which then never wait on them.
+  const auto put = [&](std::uint32_t c) noexcept {
+    const std::uint64_t copies = keys ^ kSigns;
+    std::memcpy(out + at, &copies, 8);
+    if (c > 4) std::fill_n(out + at + 4, c - 4, static_cast<std::int16_t>(copies & 0xFFFFu));
+    at += c;
+    keys = Descending ? keys - kLanes : keys + kLanes;
+  };
+  // Each group of four keys writes at most 4 + its counts positions past at.
+  while (step + 4 <= span && n - at >= 16) {
+    std::uint64_t four;
+    std::memcpy(&four, count + (Descending ? span - step - 4 : step), 8);
+    if (Descending) four = (four >> 48) | ((four >> 16) & 0xFFFF0000ull) |
+                           ((four << 16) & 0xFFFF00000000ull) | (four << 48);
+    // Counts above 3 in the group could reach past the end: stop before it and go one by one.
+    if (at + (four & 0xFFFFu) + ((four >> 16) & 0xFFFFu) + ((four >> 32) & 0xFFFFu) + (four >> 48) + 4 > n) {
+      break;
+    }
+    put(static_cast<std::uint32_t>(four & 0xFFFFu));
+    put(static_cast<std::uint32_t>((four >> 16) & 0xFFFFu));
+    put(static_cast<std::uint32_t>((four >> 32) & 0xFFFFu));
+    put(static_cast<std::uint32_t>(four >> 48));
+    step += 4;
+  }
+  for (; step < span; ++step) {
+    const std::uint32_t c = count[Descending ? span - 1 - step : step];
+    std::fill_n(out + at, c, static_cast<std::int16_t>((keys ^ kSigns) & 0xFFFFu));
+    at += c;
+    keys = Descending ? keys - kLanes : keys + kLanes;
+  }
+}
+
+// Sorts the run by counting when its values span little enough; false (the run untouched) when
+// they do not or the counts cannot be had.
+bool CountIntegers(std::int16_t* a, std::size_t n, bool descending) noexcept {
+  if (n < kCountingFrom || n > kCountingUpTo) return false;
+  std::int16_t lo = a[0];
+  std::int16_t hi = a[0];
+  for (std::size_t i = 1; i < n; ++i) {
+    lo = std::min(lo, a[i]);
+    hi = std::max(hi, a[i]);
+  }
+  if (lo == hi) return true;  // one value: already in order
+  const std::size_t span = static_cast<std::size_t>(hi - lo) + 1;
+  if (span > n * kCountingSpanPerElement) return false;
+  // A table of up to 128 KB, more than a scratch block holds; the sort needs none.
+  std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[span]);
+  if (!table) return false;
+  std::uint16_t* const count = table.get();
+  std::memset(count, 0, span * sizeof(std::uint16_t));
+  const int low = lo;
+  for (std::size_t i = 0; i < n; ++i) ++count[static_cast<unsigned>(a[i] - low)];
+  const auto low_key = KeyTraits<std::int16_t>::ToKey(lo);
+  if (descending) {
+    WriteCounted<true>(a, n, count, span, low_key);
+  } else {
+    WriteCounted<false>(a, n, count, span, low_key);
+  }
+  return true;
+}
+
 template <class T, bool Descending>
 void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept {
   using K = Keys<T, Descending>;
@@ -348,6 +435,9 @@ void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept 
     const auto less = [](T x, T y) noexcept { return K::Of(x) < K::Of(y); };
     std::sort(elements.begin(), elements.end(), less);
     return;
+  }
+  if constexpr (std::is_same_v<T, std::int16_t>) {
+    if (CountIntegers(elements.data(), elements.size(), Descending)) return;
   }
   // Doubles carry 64-bit keys, so a long run takes several in-place passes by digit before its
   // pieces are short; one pass by value first is cheaper. Singles' 32-bit keys do better by digit.
