@@ -429,9 +429,15 @@ ORB_API void CSWAPSTR(HostString* a, HostString* b) ORB_NOEXCEPT;
 /* Stores the larger of the two values (as Longs) into result as a Long; the host's status. */
 ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2,
                      HostVariant* result) ORB_NOEXCEPT;
-/* Stores the smaller of the two values into result as a Long; the host's status. */
+/* Stores the smaller of the two values into result as a Long; the host's status.
+ * <termios.h> defines CMIN as a macro: the routine is declared whatever came before this header,
+ * and the caller's macro is left as it was. Where that macro is in force, #undef CMIN before the
+ * call (or call the routine from a file that does not include <termios.h>). */
+#pragma push_macro("CMIN")
+#undef CMIN
 ORB_API int16_t CMIN(HostVariant* value1, HostVariant* value2,
                      HostVariant* result) ORB_NOEXCEPT;
+#pragma pop_macro("CMIN")
 /* True when low <= value <= high (as Longs). */
 ORB_API int16_t CBETWEEN(HostVariant* value, HostVariant* low,
                          HostVariant* high) ORB_NOEXCEPT;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "orbeline/environment.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 
@@ -18,16 +19,54 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// The entry of folder that matches name without regard to case (an exact match first).
-std::optional<std::string> MatchEntry(const std::string& folder, const std::string& name) {
+// The entry of folder that matches name without regard to case (an exact match first); link
+// tells whether that entry is a symbolic link.
+std::optional<std::string> MatchEntry(const std::string& folder, const std::string& name,
+                                      bool& link) {
+  Environment& env = Env();
   struct stat st;
-  if (Env().PathStatus(Join(folder, name).c_str(), &st) == 0) return name;
-  std::vector<std::string> names;
-  if (!Env().ListDirectory(folder.c_str(), names)) return std::nullopt;
-  for (const auto& entry : names) {
-    if (entry.size() == name.size() && ::strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+  if (env.LinkStatus(Join(folder, name).c_str(), &st) == 0) {
+    link = S_ISLNK(st.st_mode);
+    return name;
+  }
+  std::vector<DirectoryEntry> entries;
+  if (!env.ListDirectoryEntries(folder.c_str(), entries)) return std::nullopt;
+  for (auto& entry : entries) {
+    if (entry.name.size() != name.size() || ::strcasecmp(entry.name.c_str(), name.c_str()) != 0) {
+      continue;
+    }
+    link = entry.type == EntryType::kLink;
+    if (entry.type == EntryType::kUnknown) {
+      link = env.LinkStatus(Join(folder, entry.name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
+    return std::move(entry.name);
   }
   return std::nullopt;
+}
+
+bool Within(const std::string& path, const std::string& root) {
+  return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/' || root.back() == '/');
+}
+
+// Whether the existing host path that a resolution reached through a symbolic link stays inside
+// the drive's folder once every link is followed. A last link whose target does not exist (yet)
+// is judged by the folder its target would be made in.
+bool StaysInside(const std::string& existing, const std::string& root) {
+  Environment& env = Env();
+  std::string canonical_root;
+  if (!env.CanonicalPath(root.c_str(), canonical_root)) return false;
+  if (canonical_root == "/") return true;
+  std::string canonical;
+  if (env.CanonicalPath(existing.c_str(), canonical)) return Within(canonical, canonical_root);
+  std::string target;
+  if (!env.ReadLink(existing.c_str(), target) || target.empty()) return false;
+  if (target.front() != '/') target = existing.substr(0, existing.rfind('/') + 1) + target;
+  const auto slash = target.rfind('/');
+  const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+  const std::string leaf = target.substr(slash + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") return false;
+  return env.CanonicalPath(folder.c_str(), canonical) && Within(canonical, canonical_root);
 }
 
 }  // namespace
@@ -50,16 +89,22 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   AppendDosComponents(dos_path, parts);
   std::string host = root;
   bool exists = true;
+  bool through_link = false;
+  std::size_t existing = host.size();
   for (const auto& part : parts) {
     if (exists) {
-      if (auto match = MatchEntry(host, part)) {
+      bool link = false;
+      if (auto match = MatchEntry(host, part, link)) {
         host = Join(host, *match);
+        existing = host.size();
+        through_link = through_link || link;
         continue;
       }
       exists = false;  // below a missing entry nothing can be matched
     }
     host = Join(host, part);
   }
+  if (through_link && !StaysInside(host.substr(0, existing), root)) return std::nullopt;
   return host;
 }
 

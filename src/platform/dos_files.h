@@ -3,6 +3,7 @@
 // root; files opened by DOS name; host errors turned into the file error numbers callers see.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -19,6 +20,11 @@ namespace orbeline::platform {
 // files are created in the resolved folder). "." stays, ".." climbs but never above the root.
 // Empty when the path is empty or its drive is not mapped.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
+
+// The DOS read-only attribute of a file or folder: its owner has no write permission. It is the
+// library's own rule, checked before any write, replacement or deletion whoever runs the program
+// (root ignores permission bits, so the operating system alone would not refuse).
+inline bool IsDosReadOnly(const struct stat& st) noexcept { return (st.st_mode & S_IWUSR) == 0; }
 
 // The file error number (2 no such file, 13 access denied, 24 too many open files, 9 bad handle,
 // 12 no memory, 7, 8, 22 invalid argument, 18 cross-device, -1 other) for a host errno value.

@@ -1,15 +1,13 @@
 #include "platform/drives.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <fcntl.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <shared_mutex>
 
 #include "orbeline/environment.h"
 #include "platform/dos_files.h"
+#include "platform/environment.h"
 #include "platform/profile_text.h"
 
 namespace orbeline::platform {
@@ -17,7 +15,7 @@ namespace {
 
 bool IsFolder(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Env().PathStatus(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> SplitComponents(std::string_view path) {
@@ -30,19 +28,29 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 DriveTable Defaults() {
   DriveTable t;
   t.folder[2].assign(1, '/');
-  char cwd[4096];
-  if (::getcwd(cwd, sizeof cwd) != nullptr) t.current_dir[2] = SplitComponents(cwd);
+  if (std::string cwd; Env().CurrentDirectory(cwd)) t.current_dir[2] = SplitComponents(cwd);
   return t;
 }
 
+// The settings file: a regular file, read without blocking on a FIFO and never without end.
 bool ReadWholeFile(const char* path, std::string& text) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
+  constexpr std::size_t kMostBytes = 1 << 20;
+  Environment& env = Env();
+  const int fd = env.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = env.FileStatus(fd, &st) == 0 && S_ISREG(st.st_mode);
   char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
+  while (ok) {
+    const ssize_t n = env.Read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+    ok = text.size() <= kMostBytes;
+  }
+  env.Close(fd);
   return ok;
 }
 
@@ -76,9 +84,9 @@ DriveTable& Table() {
   // Made at first use from the settings file named by ORBELINE_SETTINGS.
   static DriveTable* const table = [] {
     auto* t = new DriveTable(Defaults());
-    if (const char* path = std::getenv("ORBELINE_SETTINGS"); path != nullptr && *path != 0) {
+    if (auto path = Env().Variable("ORBELINE_SETTINGS"); path && !path->empty()) {
       std::string text;
-      if (ReadWholeFile(path, text)) ApplySettings(text, *t);
+      if (ReadWholeFile(path->c_str(), text)) ApplySettings(text, *t);
     }
     return t;
   }();

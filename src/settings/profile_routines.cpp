@@ -60,19 +60,19 @@ HostString JoinSection(const char* section, const char* file, std::int16_t* coun
   ScratchBlock answer(kSectionArea);
   ScratchBlock value(kValueArea);
   if (!names || !answer || !value) return frame::EmptyString();
-  auto read = [&](const char* entry, const char* default_value, char* out, int size) {
+  auto read_entry = [&](const char* entry, const char* default_value, char* out, int size) {
     return file == nullptr
                ? platform::GetProfileString(section, entry, default_value, out, size)
                : platform::GetPrivateProfileString(section, entry, default_value, out, size, file);
   };
-  read(nullptr, "", names.chars(), kSectionArea);
+  read_entry(nullptr, "", names.chars(), kSectionArea);
   std::size_t length = 0;
   std::int16_t entries = 0;
   // One byte of the block stays free, as for any zero-terminated text.
   const std::size_t room = kSectionArea - 1;
   for (const char* name = names.chars(); *name != 0; name += std::strlen(name) + 1) {
     const std::size_t name_length = std::strlen(name);
-    const int value_length = read(name, "?", value.chars(), kValueArea);
+    const int value_length = read_entry(name, "?", value.chars(), kValueArea);
     const std::size_t needed = name_length + 1 + static_cast<std::size_t>(value_length) + 1;
     if (length + needed > room) break;
     std::uint8_t* out = answer.data() + length;

@@ -91,6 +91,28 @@ TEST(SharedLibrary, ExportsEveryRoutine) {
   dlclose(library);
 }
 
+// Every function that any public header declares is exported, not only the routines.
+TEST(SharedLibrary, ExportsEveryFunctionOfEveryPublicHeader) {
+  void* library = dlopen(ORBELINE_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const std::string folder = std::string(ORBELINE_PUBLIC_HEADER).substr(0, std::string(ORBELINE_PUBLIC_HEADER).rfind('/'));
+  std::regex declaration(R"(ORB_API\s+[^;{}]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\([^;{}]*\)\s*ORB_NOEXCEPT\s*;)");
+  for (const char* header : {"orbeline.h", "host.h", "environment.h"}) {
+    int found = 0;
+    std::ifstream in(folder + "/" + header);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = std::regex_replace(text.str(), std::regex(R"(/\*[\s\S]*?\*/)"), " ");
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), declaration); it != std::sregex_iterator(); ++it) {
+      const std::string name = (*it)[1].str();
+      ++found;
+      EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name << " of " << header << " is not exported";
+    }
+    EXPECT_GT(found, 0) << "no declaration read in " << header;
+  }
+  dlclose(library);
+}
+
 TEST(SharedLibrary, ExportsNothingButThePublicInterface) {
   std::string command = std::string("nm -D --defined-only '") + ORBELINE_SHARED_LIBRARY + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/dos_files.h"
@@ -36,6 +39,69 @@ TEST_F(DosPaths, ResolveWithoutRegardToCaseAndNeverAboveTheRoot) {
   EXPECT_EQ(Host(""), "<none>");
   EXPECT_EQ(Host("Q:\\x"), "<none>");  // not mapped
   EXPECT_EQ(Host("1:\\x"), "<none>");
+}
+
+// A link inside the drive's folder never leads out of it, however it is spelt; links that stay
+// inside work as the names they stand for.
+TEST_F(DosPaths, LinksThatLeadOutOfTheDriveAreNotFound) {
+  const fs::path outside = fs::path(testing::TempDir()) / ("outside-" + std::to_string(::getpid()));
+  fs::create_directories(outside / "Dir");
+  {
+    std::FILE* f = std::fopen((outside / "secret.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  fs::create_directories(drive_root() / "In" / "Deep");
+  WriteFile("In/Deep/file.txt", "x");
+  const fs::path r = drive_root();
+  fs::create_symlink(outside / "secret.txt", r / "abs_file");
+  fs::create_symlink(outside / "Dir", r / "abs_dir");
+  fs::create_symlink(fs::relative(outside, r), r / "rel_out");
+  fs::create_symlink("..", r / "In" / "up2");
+  fs::create_symlink(outside / "missing.txt", r / "dangling_out");
+  fs::create_symlink("In/Deep/file.txt", r / "in_file");
+  fs::create_symlink("In/Deep", r / "in_dir");
+  fs::create_symlink("In/Deep/new.txt", r / "dangling_in");
+  fs::create_symlink(".", r / "In" / "self");
+
+  struct Case {
+    const char* dos;
+    bool found;
+  };
+  const Case cases[] = {
+      {"C:\\ABS_FILE", false},          {"C:\\abs_dir\\x.txt", false},
+      {"C:\\ABS_DIR", false},           {"C:\\rel_out\\secret.txt", false},
+      {"C:\\REL_OUT\\Dir\\NEW", false}, {"C:\\dangling_out", false},
+      {"C:\\IN\\UP2\\IN", true},        {"C:\\in_file", true},
+      {"C:\\IN_DIR\\FILE.TXT", true},   {"C:\\dangling_in", true},
+      {"C:\\In\\self\\self\\Deep", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos);
+    EXPECT_EQ(Host(c.dos) != "<none>", c.found);
+  }
+  // up2 climbs to the drive's root itself, which is inside; one more ".." would be outside.
+  fs::create_symlink("../..", r / "In" / "up3");
+  EXPECT_EQ(Host("C:\\IN\\UP3\\X"), "<none>");
+  // The file routines see a link out as a missing file.
+  EXPECT_EQ(CFILECRC32("C:\\ABS_FILE", 0), CFILECRC32("C:\\NO_SUCH_FILE", 0));
+  fs::remove_all(outside);
+}
+
+TEST_F(DosPaths, ScopedEnvironmentRestoresWhatWasInstalled) {
+  platform::ForwardingEnvironment outer(platform::RealEnvironment());
+  platform::ForwardingEnvironment inner(platform::RealEnvironment());
+  EXPECT_EQ(platform::InstalledEnvironment(), nullptr);
+  {
+    platform::ScopedEnvironment a(outer);
+    EXPECT_EQ(&platform::Env(), &outer);
+    {
+      platform::ScopedEnvironment b(inner);
+      EXPECT_EQ(&platform::Env(), &inner);
+    }
+    EXPECT_EQ(&platform::Env(), &outer);
+  }
+  EXPECT_EQ(&platform::Env(), &platform::RealEnvironment());
 }
 
 TEST_F(DosPaths, RelativeNamesStartAtTheDrivesCurrentDirectory) {
