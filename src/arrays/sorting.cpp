@@ -744,13 +744,21 @@ namespace {
 template <class T>
 int16_t SortArray(HostArray array, bool descending) noexcept {
   const std::span<T> elements = arrays::CoveredElements<T>(array);
-  // Room to deal runs out of place, as much as one block holds; the sort needs none.
+  // Room to deal every run out of place: as many elements again, in ordinary memory (more than
+  // a scratch block holds); failing that, as much as one block holds. The sort needs none.
+  std::unique_ptr<T[]> room;
   orbeline::frame::ScratchBlock spare;
-  if (elements.size() > 1) {
+  std::span<std::uint8_t> work;
+  if (elements.size() > 32 && !std::is_same_v<T, std::int16_t>) {
+    room.reset(new (std::nothrow) T[elements.size()]);
+  }
+  if (room) {
+    work = {reinterpret_cast<std::uint8_t*>(room.get()), elements.size_bytes()};
+  } else if (elements.size() > 1) {
     spare = orbeline::frame::ScratchBlock(
         std::min(elements.size_bytes(), orbeline::frame::kMaxScratchBlock / sizeof(T) * sizeof(T)));
+    if (spare) work = spare.bytes();
   }
-  const std::span<std::uint8_t> work = spare ? spare.bytes() : std::span<std::uint8_t>();
   if (descending) {
     arrays::SortDescending(elements, work);
   } else {
