@@ -30,7 +30,7 @@ strings::Bytes View(const std::string& s) {
 const std::string& FieldText() {
   static const std::string text = [] {
     std::string t;
-    char buf[16];
+    char buf[24];
     for (int i = 1; t.size() < kTextSize; ++i) {
       std::snprintf(buf, sizeof buf, "field%05d|", i);
       t += buf;

@@ -120,7 +120,7 @@ TEST_F(StatisticsTest, NoElementsGiveZero) {
 
 TEST(StatisticsCore, UnknownTypeReadsZeros) {
   const double values[] = {1, 2, 3};
-  for (std::int16_t type : {0, 6, 7, 8}) {
+  for (std::int16_t type : std::initializer_list<std::int16_t>{0, 6, 7, 8}) {
     EXPECT_EQ(arrays::Sum(values, 3, type), 0.0);
     EXPECT_EQ(arrays::Mean(values, 3, type), 0.0);
     EXPECT_EQ(arrays::Deviation(values, 3, type), 0.0);

@@ -140,8 +140,8 @@ TEST_F(TimesTest, EveryWidthAtAndAroundItsLimit) {
   const std::int64_t limits[] = {0,     9,      59,      599,      5999,      5999,
                                  59999, 599999, 5999999, 59999999, 599999999, 2147483647};
   for (std::int16_t width = 0; width <= 12; ++width) {
-    for (const std::int16_t fill : {0, -1}) {
-      for (const std::int16_t mode : {0, -1}) {
+    for (const std::int16_t fill : std::initializer_list<std::int16_t>{0, -1}) {
+      for (const std::int16_t mode : std::initializer_list<std::int16_t>{0, -1}) {
         const bool shown = width >= 1 && width <= 11;
         const std::int64_t limit = shown ? limits[width] : 0;
         const std::int64_t negative_limit = width >= 2 && shown ? limits[width - 1] : -1;

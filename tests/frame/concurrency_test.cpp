@@ -128,7 +128,7 @@ namespace orbeline {
 namespace {
 
 TEST(RandomGenerator, PairsOfDrawsAreTheNextTwoDraws) {
-  for (std::uint16_t seed : {0, 1, 12345, 65535}) {
+  for (std::uint16_t seed : std::initializer_list<std::uint16_t>{0, 1, 12345, 65535}) {
     std::vector<std::uint16_t> single, paired;
     {
       frame::RandomSession s;

@@ -324,7 +324,7 @@ TEST(FieldCores, AgreeWithTheFieldWalkAtEveryLength) {
     for (const unsigned density : {2u, 9u, 100u}) {
       std::string text(length, 'x');
       for (char& ch : text) {
-        const unsigned r = random() % density;
+        const auto r = static_cast<unsigned>(random() % density);
         ch = r == 0 ? '|' : (r == 1 ? ';' : static_cast<char>('a' + random() % 3));
       }
       const int fields = static_cast<int>(std::count(text.begin(), text.end(), '|')) + 1;
