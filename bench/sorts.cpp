@@ -218,14 +218,16 @@ BENCHMARK(BM_Spreadsort<double>)->Apply(Sizes);
 
 constexpr std::size_t kMillion = 1000000;
 
-// The core with the room the routines give it.
+// The core with room for the whole run (as the routines give it for host arrays), or with one
+// scratch block's 65,535 bytes (argument 2: 1).
 template <class T>
 void BM_CoreMillion(benchmark::State& state) {
   const std::vector<T> data = RandomData<T>(kMillion);
   std::vector<T> work(data.size());
-  std::vector<std::uint64_t> room(65535 / 8);
-  const std::span<std::uint8_t> spare(reinterpret_cast<std::uint8_t*>(room.data()),
-                                      65535 / sizeof(T) * sizeof(T));
+  std::vector<T> room(data.size());
+  const std::size_t room_bytes =
+      state.range(1) == 0 ? room.size() * sizeof(T) : 65535 / sizeof(T) * sizeof(T);
+  const std::span<std::uint8_t> spare(reinterpret_cast<std::uint8_t*>(room.data()), room_bytes);
   for (auto _ : state) {
     std::copy(data.begin(), data.end(), work.begin());
     if (state.range(0) == 0) {
@@ -257,8 +259,8 @@ BENCHMARK(BM_VqsortMillion<std::int32_t>)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 BENCHMARK(BM_VqsortMillion<float>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VqsortMillion<double>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(BM_CoreMillion<std::int32_t>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoreMillion<float>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoreMillion<double>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreMillion<std::int32_t>)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreMillion<float>)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreMillion<double>)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "orbeline/orbeline.h"
 #include "arrays/elements.h"
+#include "arrays/sorting_vector.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
@@ -438,6 +439,15 @@ void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept 
   }
   if constexpr (std::is_same_v<T, std::int16_t>) {
     if (CountIntegers(elements.data(), elements.size(), Descending)) return;
+  } else {
+    // With room for the whole run, where the processor has the vectors for it.
+    if (spare.data != nullptr && spare.capacity >= elements.size() && VectorSortAvailable()) {
+      constexpr VectorKind kind = std::is_same_v<T, std::int32_t> ? VectorKind::kLong
+                                  : std::is_same_v<T, float>      ? VectorKind::kSingle
+                                                                  : VectorKind::kDouble;
+      VectorSort(kind, elements.data(), spare.data, elements.size(), Descending);
+      return;
+    }
   }
   // Doubles carry 64-bit keys, so a long run takes several in-place passes by digit before its
   // pieces are short; one pass by value first is cheaper. Singles' 32-bit keys do better by digit.

@@ -1,4 +1,5 @@
 #include "arrays/sorting.h"
+#include "arrays/sorting_vector.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,36 @@ TEST(SortingCore, CountedIntegersMatchStdSort) {
   arrays::SortDescending(std::span<std::int16_t>(one_apart));
   EXPECT_EQ(one_apart.back(), -7);
   EXPECT_EQ(std::count(one_apart.begin(), one_apart.end(), 7), 65535);
+}
+
+// The vector sort where the processor has it, at sizes about its pieces (256 Longs or Singles,
+// 128 Doubles), and with its partitions cut short, so the comparison sort finishes the runs.
+TEST(SortingCore, VectorSortMatchesStdSort) {
+  if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no AVX-512 here";
+  std::mt19937_64 rng(424242);
+  auto check = [&rng]<class T>(T, arrays::VectorKind kind) {
+    for (std::size_t n : {2, 15, 16, 17, 127, 128, 129, 255, 256, 257, 1000, 40000}) {
+      for (int shape = 0; shape < 5; ++shape) {
+        for (int depth : {-1, 0, 1, 3}) {
+          SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth "
+                                          << depth << " width " << sizeof(T));
+          const std::vector<T> v = RandomValues<T>(n, shape, rng);
+          std::vector<T> expected = v;
+          std::sort(expected.begin(), expected.end());
+          std::vector<T> spare(n);
+          std::vector<T> up = v;
+          arrays::VectorSort(kind, up.data(), spare.data(), n, false, depth);
+          ASSERT_TRUE(up == expected);
+          std::vector<T> down = v;
+          arrays::VectorSort(kind, down.data(), spare.data(), n, true, depth);
+          ASSERT_TRUE(std::equal(down.begin(), down.end(), expected.rbegin()));
+        }
+      }
+    }
+  };
+  check(std::int32_t{}, arrays::VectorKind::kLong);
+  check(float{}, arrays::VectorKind::kSingle);
+  check(double{}, arrays::VectorKind::kDouble);
 }
 
 TEST_F(SortingTest, HostArraysMatchStdSort) {
