@@ -99,8 +99,28 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// The folded remainder is 16 bytes of message with the preset already applied; the table
-// finishes them from a zero register.
+// The register after 16 bytes of message from a zero register (the folded remainder has the
+// preset applied already): 128 bits folded to 64, then 32, then a Barrett reduction, where a
+// table would take sixteen dependent look-ups.
+constexpr std::uint64_t kFold64 = FoldConstant(64);
+constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;  // floor(x^64 / P), reflected
+constexpr std::uint64_t kBarrettPolynomial = 0x1DB710641ull;  // P, reflected, shifted by one
+
+__attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
+  const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+  const __m128i k96 = _mm_set_epi64x(static_cast<long long>(kFold128Hi), 0);
+  x = _mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x10), _mm_srli_si128(x, 8));
+  const __m128i k64 = _mm_set_epi64x(0, static_cast<long long>(kFold64));
+  x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, mask32), k64, 0x00),
+                    _mm_srli_si128(x, 4));
+  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kBarrettQuotient),
+                                         static_cast<long long>(kBarrettPolynomial));
+  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, mask32), barrett, 0x10);
+  t = _mm_clmulepi64_si128(_mm_and_si128(t, mask32), barrett, 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(t, x), 1));
+}
+
+// Folds what is left in steps of 16 bytes, then reduces, and finishes the last bytes by table.
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, const std::uint8_t* p,
                                                                    std::size_t n) noexcept {
   const __m128i k128 =
@@ -110,9 +130,7 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, co
     p += 16;
     n -= 16;
   }
-  alignas(16) std::uint8_t lanes[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), x);
-  return SliceBy8(SliceBy8(0, lanes, 16), p, n);
+  return SliceBy8(Reduce128(x), p, n);
 }
 
 // Needs n >= 64.
