@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/integrity/bpe_library_driver.h"
-#include "../tests/integrity/bpe_oracle.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "integrity/bpe_codec.h"
 
 #ifdef ORB_HAVE_LIBDEFLATE

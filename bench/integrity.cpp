@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/integrity/bpe_library_driver.h"
-#include "../tests/integrity/bpe_oracle.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
+#include "support/strings.h"
 #include "integrity/bpe_codec.h"
 #include "integrity/crc.h"
 #include "orbeline/orbeline.h"
@@ -36,27 +37,14 @@ Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
   return b;
 }
 
-Bytes ReadUpTo(const fs::path& p, std::size_t limit) {
-  std::ifstream in(p, std::ios::binary);
-  Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (b.size() > limit) b.resize(limit);
-  return b;
-}
-
-// Header text from /usr/include, a program binary and random bytes: 1 MB of each.
+// Source-like text, program-like binary bytes and random bytes (1 MB of each, made from fixed
+// seeds, so every machine measures the same bytes), and the three together.
 const Bytes& Corpus(int part) {
   static const std::vector<Bytes> parts = [] {
     constexpr std::size_t kPart = 1 << 20;
-    Bytes text;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator("/usr/include", ec);
-         it != fs::recursive_directory_iterator() && text.size() < kPart; it.increment(ec)) {
-      if (it->is_regular_file(ec) && it->path().extension() == ".h") {
-        const Bytes f = ReadUpTo(it->path(), kPart - text.size());
-        text.insert(text.end(), f.begin(), f.end());
-      }
-    }
-    Bytes binary = ReadUpTo("/proc/self/exe", kPart);
+    const auto to_bytes = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const Bytes text = to_bytes(orbeline::test::SourceLike(kPart, 7));
+    const Bytes binary = to_bytes(orbeline::test::BinaryLike(kPart, 11));
     Bytes mixed = text;
     mixed.insert(mixed.end(), binary.begin(), binary.end());
     const Bytes random = RandomBytes(kPart, 42);
@@ -65,7 +53,7 @@ const Bytes& Corpus(int part) {
   }();
   return parts[static_cast<std::size_t>(part)];
 }
-const char* const kPartNames[] = {"headers", "binary", "random", "mixed"};
+const char* const kPartNames[] = {"source", "binary", "random", "mixed"};
 
 Bytes LibraryCompress(const Bytes& input) {
   static orbeline::test::LibraryCompressor compressor;

@@ -20,6 +20,6 @@ Dim text As String
 text = CCREATEANDFILL(600, "abc") & "the end"
 Dim packed_text As String
 packed_text = CSTRINGCOMPRESS(text)
-? Len(text); " bytes pack into "; Len(packed_text); " and expand to "; Len(CSTRINGEXPAND(packed_text))
+? Len(text); "bytes pack into"; Len(packed_text); "and expand to"; Len(CSTRINGEXPAND(packed_text))
 If CSTRINGCRC32(text) <> CSTRINGCRC32(CSTRINGEXPAND(packed_text)) Then Error "string round trip differs"
 ? "ok"

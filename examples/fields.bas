@@ -3,11 +3,11 @@
 record = "Smith|John|12 High Street|Oxford"
 ? "surname  "; CGET(record, 1)
 ? "town     "; CGET(record, 4)
-? "fields   "; CCOUNT(record, "|") + 1
+? "fields  "; CCOUNT(record, "|") + 1
 
 line = "2024-06-30;14:05;sensor 7;21.5"
 ? "date     "; CGETIN(line, ";", 1)
-? "value    "; Val(CGETIN(line, ";", 4))
+? "value   "; Val(CGETIN(line, ";", 4))
 ? "last     "; CGETINR(line, ";", 1)
 ? "before ; "; CGETINPART(line, ";", -1)
 

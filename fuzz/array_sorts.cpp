@@ -14,7 +14,7 @@
 #include "arrays/sorting.h"
 #include "arrays/sorting_vector.h"
 #include "orbeline/environment.h"
-#include "../tests/arrays/record_order_model.h"
+#include "support/record_order_model.h"
 
 namespace {
 

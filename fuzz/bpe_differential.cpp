@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "../tests/integrity/bpe_library_driver.h"
-#include "../tests/integrity/bpe_oracle.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "integrity/bpe_codec.h"
 #include "orbeline/orbeline.h"
 #include "orbeline/host.h"

@@ -14,6 +14,7 @@
 #include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
+#include "support/temporary.h"
 
 namespace {
 
@@ -21,10 +22,9 @@ namespace {
 struct DriveFolder {
   std::string path;
   DriveFolder() {
-    char pattern[] = "/tmp/orbeline-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    if (OrbSetDriveFolder('C', pattern) != 0) std::abort();
-    path = pattern;
+    path = orbeline::test::MakeTemporaryFolder("orbeline-fuzz-");
+    if (path.empty()) std::abort();
+    if (OrbSetDriveFolder('C', path.c_str()) != 0) std::abort();
   }
   ~DriveFolder() {
     std::error_code ec;

@@ -9,10 +9,7 @@
 #include <streambuf>
 #include <string>
 
-#include "../tools/orbeline/interpreter.cpp"
-#include "../tools/orbeline/rules.cpp"
-#include "../tools/orbeline/syntax.cpp"
-#include "../tools/orbeline/value.cpp"
+#include "../tools/orbeline/language_sources.inc"
 #include "orbeline/orbeline.h"
 
 namespace {

@@ -11,23 +11,25 @@
 #include "orbeline/environment.h"
 #include "platform/profile.h"
 #include "platform/profile_text.h"
+#include "support/temporary.h"
 
 namespace {
 
-char g_folder[] = "/tmp/orbeline-fuzz-XXXXXX";
+std::string g_folder;
 
 void RemoveFolder() {
-  std::remove((std::string(g_folder) + "/F.INI").c_str());
-  std::remove(g_folder);
+  std::remove((g_folder + "/F.INI").c_str());
+  std::remove(g_folder.c_str());
 }
 
 // A drive C: of its own, made once and removed at exit, holding the file each input is written to.
 const std::string& ProfileFile() {
   static const std::string path = [] {
-    if (mkdtemp(g_folder) == nullptr) std::abort();
+    g_folder = orbeline::test::MakeTemporaryFolder("orbeline-fuzz-");
+    if (g_folder.empty()) std::abort();
     std::atexit(RemoveFolder);
-    if (OrbSetDriveFolder('C', g_folder) != 0 || OrbSetCurrentDrive('C') != 0) std::abort();
-    return std::string(g_folder) + "/F.INI";
+    if (OrbSetDriveFolder('C', g_folder.c_str()) != 0 || OrbSetCurrentDrive('C') != 0) std::abort();
+    return g_folder + "/F.INI";
   }();
   return path;
 }

@@ -9,6 +9,7 @@
 #include "frame/host_interface.h"
 
 using orbeline::frame::Truth;
+using orbeline::frame::StoreLong;
 using orbeline::frame::VariantToLong;
 
 namespace {
@@ -21,10 +22,6 @@ void SwapBytes(T* a, T* b) noexcept {
   std::memcpy(x, a, sizeof x);
   std::memmove(a, b, sizeof x);
   std::memcpy(b, x, sizeof x);
-}
-
-int16_t StoreLong(HostVariant* result, int32_t value) noexcept {
-  return orbeline::frame::Host().SetVariant(result, HOST_TYPE_LONG, &value);
 }
 
 template <class T>

@@ -778,7 +778,7 @@ int16_t SortArray(HostArray array, bool descending) noexcept {
 }
 
 int16_t SortTable(HostString* data, int16_t count, int16_t width, bool descending) noexcept {
-  const orbeline::frame::MutableBytes bytes = orbeline::frame::StringBytes(data);
+  const orbeline::frame::MutableBytes bytes = orbeline::frame::InPlaceBytes(data);
   const std::uint16_t n = orbeline::frame::AsUnsigned(count);
   const std::uint16_t w = orbeline::frame::AsUnsigned(width);
   if (arrays::RecordSortRefused(bytes.size(), n, w)) return kFalse;

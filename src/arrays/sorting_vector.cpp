@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "frame/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ORB_VECTOR_SORT 1
@@ -374,13 +376,8 @@ ORB_AVX512 void SortAs(void* data, void* spare, std::size_t n, bool descending, 
 }  // namespace
 
 bool VectorSortAvailable() noexcept {
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2");
-  }();
-  return available;
+  return frame::CpuHas(frame::cpu::kAvx512 | frame::cpu::kPopcnt | frame::cpu::kBmi1 |
+                       frame::cpu::kBmi2);
 }
 
 void VectorSort(VectorKind kind, void* data, void* spare, std::size_t n, bool descending,

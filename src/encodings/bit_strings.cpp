@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "encodings/byte_transforms.h"
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
@@ -107,7 +107,7 @@ namespace frame = orbeline::frame;
 // A single-bit routine: 0 and nothing changed unless the bit lies inside the string.
 template <typename Op>
 std::int16_t WithValidBit(HostString* bits, std::int16_t bit, Op op) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(bits);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(bits);
   const std::uint16_t b = frame::AsUnsigned(bit);
   if (bytes.empty() || !enc::BitIsValid(bytes, b)) return 0;
   return op(bytes, b);
@@ -115,14 +115,14 @@ std::int16_t WithValidBit(HostString* bits, std::int16_t bit, Op op) noexcept {
 
 template <void (*kTransform)(std::uint8_t*, std::size_t) noexcept>
 std::int16_t TransformInPlace(HostString* bits) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(bits);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(bits);
   if (bytes.empty()) return frame::kFalse;
   kTransform(bytes.data(), bytes.size());
   return frame::kTrue;
 }
 
 std::int16_t FindFrom(HostString* bits, std::int16_t start, bool value) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(bits);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(bits);
   if (bytes.empty()) return -1;
   const std::uint32_t first = static_cast<std::uint16_t>(frame::AsUnsigned(start) + 1u);
   const std::uint32_t last =
@@ -139,9 +139,8 @@ extern "C" {
 HostString CCREATEBITS(std::int16_t bits) noexcept {
   const std::size_t count = frame::AsUnsigned(bits);
   if (count == 0) return frame::EmptyString();
-  frame::ScratchBlock block((count + 7) / 8);
-  if (!block) return frame::EmptyString();
-  return frame::NewString(block.data(), block.size());
+  // The block comes zero-filled: every bit clear.
+  return frame::FilledResult((count + 7) / 8, [](std::uint8_t*) noexcept {});
 }
 
 std::int16_t CGETBIT(HostString* bits, std::int16_t bit) noexcept {
@@ -173,7 +172,7 @@ std::int16_t CTOGGLEBIT(HostString* bits, std::int16_t bit) noexcept {
 }
 
 std::int16_t CSETALLBITS(HostString* bits, std::int16_t value) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(bits);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(bits);
   if (bytes.empty()) return frame::kFalse;
   std::memset(bytes.data(), value != 0 ? 0xFF : 0x00, bytes.size());
   return frame::kTrue;
@@ -200,14 +199,13 @@ std::int16_t CFINDBITRESET(HostString* bits, std::int16_t start) noexcept {
 }
 
 std::int16_t CISBITPALINDROME(HostString* bits) noexcept {
-  return frame::Truth(enc::IsBitPalindrome(frame::StringBytes(bits)));
+  return frame::Truth(enc::IsBitPalindrome(frame::StringView(bits)));
 }
 
 HostString CGIVEBITPALINDROME(void) noexcept {
-  frame::ScratchBlock block(256);
-  if (!block) return frame::EmptyString();
-  const std::size_t count = enc::BytePalindromes(std::span<std::uint8_t, 256>(block.data(), 256));
-  return frame::NewString(block.data(), count);
+  return frame::ResultInBlock(256, [](frame::MutableBytes out) noexcept {
+    return enc::BytePalindromes(std::span<std::uint8_t, 256>(out.data(), 256));
+  });
 }
 
 }  // extern "C"

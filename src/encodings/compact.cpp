@@ -3,11 +3,11 @@
 #include <array>
 
 #include "encodings/byte_transforms.h"
-#include "orbeline/orbeline.h"
 #include "encodings/radix.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
@@ -49,7 +49,7 @@ namespace frame = orbeline::frame;
 
 template <void (*kTransform)(std::uint8_t*, std::size_t) noexcept>
 std::int16_t TranslateInPlace(HostString* text) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(text);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(text);
   if (bytes.empty()) return frame::kFalse;
   kTransform(bytes.data(), bytes.size());
   return frame::kTrue;
@@ -60,21 +60,17 @@ std::int16_t TranslateInPlace(HostString* text) noexcept {
 extern "C" {
 
 HostString CCOMPACT(HostString* text) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(text);
+  const frame::Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  frame::ScratchBlock block(enc::PackedLength(bytes.size()));
-  if (!block) return frame::EmptyString();
-  enc::PackDigits(bytes, block.data());
-  return frame::NewString(block.data(), block.size());
+  return frame::FilledResult(enc::PackedLength(bytes.size()),
+                             [&](std::uint8_t* out) noexcept { enc::PackDigits(bytes, out); });
 }
 
 HostString CUNCOMPACT(HostString* text) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(text);
+  const frame::Bytes bytes = frame::StringView(text);
   if (bytes.empty() || bytes.size() > enc::kMaxUncompactInput) return frame::EmptyString();
-  frame::ScratchBlock block(2 * bytes.size());
-  if (!block) return frame::EmptyString();
-  enc::WriteHex(bytes, block.data());
-  return frame::NewString(block.data(), block.size());
+  return frame::FilledResult(2 * bytes.size(),
+                             [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
 }
 
 std::int16_t CCNVASCIITOEBCDIC(HostString* text) noexcept {

@@ -315,7 +315,7 @@ HostString LittleEndianImage(Unsigned bits) noexcept {
 
 template <typename Unsigned>
 Unsigned ReadLittleEndian(HostString* image) noexcept {
-  const auto bytes = enc::ImagePrefix<sizeof(Unsigned)>(frame::StringBytes(image));
+  const auto bytes = enc::ImagePrefix<sizeof(Unsigned)>(frame::StringView(image));
   Unsigned bits = 0;
   for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
     bits = static_cast<Unsigned>(bits | (std::uint64_t{bytes[i]} << (8 * i)));

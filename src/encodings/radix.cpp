@@ -5,10 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
@@ -152,31 +152,22 @@ namespace {
 namespace enc = orbeline::encodings;
 namespace frame = orbeline::frame;
 
-// Takes a result block of size bytes, fills it and makes the result; empty when none is had.
-template <typename Fill>
-HostString BuildResult(std::size_t size, Fill fill) noexcept {
-  if (size == 0) return frame::EmptyString();
-  frame::ScratchBlock block(size);
-  if (!block) return frame::EmptyString();
-  fill(block.data());
-  return frame::NewString(block.data(), block.size());
-}
-
 std::uint8_t DigitOr(frame::Bytes digits, std::size_t index, std::uint8_t fallback) noexcept {
   return index < digits.size() ? digits[index] : fallback;
 }
 
 HostString ToBinary(HostString* data, std::uint8_t set, std::uint8_t clear) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(data);
+  const frame::Bytes bytes = frame::StringView(data);
   if (bytes.empty() || bytes.size() > enc::kMaxBinaryInput) return frame::EmptyString();
-  return BuildResult(8 * bytes.size(),
-                     [&](std::uint8_t* out) noexcept { enc::WriteBinary(bytes, set, clear, out); });
+  return frame::FilledResult(8 * bytes.size(), [&](std::uint8_t* out) noexcept {
+    enc::WriteBinary(bytes, set, clear, out);
+  });
 }
 
 HostString FromBinary(HostString* text, std::uint8_t set) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(text);
-  return BuildResult(bytes.size() / 8,
-                     [&](std::uint8_t* out) noexcept { enc::ReadBinary(bytes, set, out); });
+  const frame::Bytes bytes = frame::StringView(text);
+  return frame::FilledResult(bytes.size() / 8,
+                             [&](std::uint8_t* out) noexcept { enc::ReadBinary(bytes, set, out); });
 }
 
 }  // namespace
@@ -184,16 +175,16 @@ HostString FromBinary(HostString* text, std::uint8_t set) noexcept {
 extern "C" {
 
 HostString CTOHEXA(HostString* data) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(data);
+  const frame::Bytes bytes = frame::StringView(data);
   if (bytes.empty() || bytes.size() > enc::kMaxHexInput) return frame::EmptyString();
-  return BuildResult(2 * bytes.size(),
-                     [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
+  return frame::FilledResult(2 * bytes.size(),
+                             [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
 }
 
 HostString CFROMHEXA(HostString* text) noexcept {
-  const frame::Bytes bytes = frame::StringBytes(text);
-  return BuildResult(bytes.size() / 2,
-                     [&](std::uint8_t* out) noexcept { enc::ReadHexPairs(bytes, out); });
+  const frame::Bytes bytes = frame::StringView(text);
+  return frame::FilledResult(bytes.size() / 2,
+                             [&](std::uint8_t* out) noexcept { enc::ReadHexPairs(bytes, out); });
 }
 
 HostString CTOBINARY(HostString* data) noexcept {
@@ -201,7 +192,7 @@ HostString CTOBINARY(HostString* data) noexcept {
 }
 
 HostString CTOBINARY2(HostString* data, HostString* digits) noexcept {
-  const frame::Bytes d = frame::StringBytes(digits);
+  const frame::Bytes d = frame::StringView(digits);
   return ToBinary(data, DigitOr(d, 0, '1'), DigitOr(d, 1, '0'));
 }
 
@@ -210,17 +201,16 @@ HostString CFROMBINARY(HostString* text) noexcept {
 }
 
 HostString CFROMBINARY2(HostString* text, HostString* digits) noexcept {
-  return FromBinary(text, DigitOr(frame::StringBytes(digits), 0, '1'));
+  return FromBinary(text, DigitOr(frame::StringView(digits), 0, '1'));
 }
 
 HostString CBASECONVERSION(const char* number, std::int16_t from, std::int16_t to) noexcept {
   const std::int32_t value = enc::ReadInBase(frame::TextBytes(number), from);
   if (value == 0 || to < 2 || to > 36) return frame::EmptyString();
-  frame::ScratchBlock area(80);
-  if (!area) return frame::EmptyString();
-  const std::size_t length =
-      enc::WriteInBase(value, to, std::span<char, enc::kBaseTextRoom>(area.chars(), 33));
-  return frame::MakeResultString(area.data(), static_cast<std::uint16_t>(length));
+  return frame::ResultInBlock(80, [&](frame::MutableBytes area) noexcept {
+    return enc::WriteInBase(
+        value, to, std::span<char, enc::kBaseTextRoom>(reinterpret_cast<char*>(area.data()), 33));
+  });
 }
 
 }  // extern "C"

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "frame/crc_table.h"
+
 namespace orbeline::frame {
 
 struct ProcessState {
@@ -22,7 +24,8 @@ struct ProcessState {
   char timeFormat[6] = "hh:nn";        // guarded by formatLock
   const std::int16_t dateFormatLength = 10;
   const std::int16_t timeFormatLength = 5;
-  std::array<std::uint32_t, 256> crcTable{};
+  // The one CRC table of the library, which the CRC routines use too.
+  const std::array<std::uint32_t, 256>& crcTable = kCrcTable;
   mutable std::mutex formatLock;
 };
 
@@ -30,7 +33,8 @@ struct ProcessState {
 // first; the others wait for it).
 ProcessState& State() noexcept;
 
-// Fills table with the reflected CRC-32 remainders of the bytes 0 to 255; answers -1.
+// Fills table with the reflected CRC-32 remainders of the bytes 0 to 255 (a copy of
+// kCrcTable); answers -1.
 std::int16_t BuildCrcTable(std::array<std::uint32_t, 256>& table) noexcept;
 
 // Reads the [intl] entries of WIN.INI again and rebuilds the separators and formats; answers -1.

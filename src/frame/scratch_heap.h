@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <span>
 
+#include "frame/limits.h"
+
 namespace orbeline::frame {
 
-inline constexpr std::size_t kMaxScratchBlock = 65535;
+// Block sizes are 16-bit, as host string lengths are.
+inline constexpr std::size_t kMaxScratchBlock = kMaxHostString;
 
 class ScratchBlock {
  public:

@@ -16,6 +16,7 @@
 #define ORB_BPE_SSE2 1
 #endif
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 
 namespace orbeline::integrity::bpe {
@@ -384,13 +385,8 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
 namespace {
 
 #ifdef ORB_BPE_SSE2
-bool HasAvx2() noexcept {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return avx2;
-}
+// SSE2 is the base of the 64-bit instruction set; the wide level is the processor's to give.
+bool HasAvx2() noexcept { return orbeline::frame::CpuHas(orbeline::frame::cpu::kAvx2); }
 
 __attribute__((target("avx2"))) std::size_t FindPairAvx2(const std::uint8_t* buffer,
                                                          std::size_t from, std::size_t limit,

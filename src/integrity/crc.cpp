@@ -10,25 +10,22 @@
 #endif
 
 #include "frame/call_conventions.h"
+#include "frame/cpu_features.h"
+#include "frame/crc_table.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
-#include "platform/dos_files.h"
+#include "platform/file_transfer.h"
 
 namespace orbeline::integrity {
 namespace {
 
-constexpr std::uint32_t kReflectedPolynomial = 0xEDB88320u;
-
-// Slice k answers the register contribution of a byte that still has k bytes to travel.
+// Slice k answers the register contribution of a byte that still has k bytes to travel; slice 0
+// is the library's one table.
 constexpr std::array<std::array<std::uint32_t, 256>, 8> BuildSlices() {
   std::array<std::array<std::uint32_t, 256>, 8> t{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t v = i;
-    for (int bit = 0; bit < 8; ++bit) v = (v & 1u) ? (v >> 1) ^ kReflectedPolynomial : v >> 1;
-    t[0][i] = v;
-  }
+  t[0] = frame::kCrcTable;
   for (std::size_t k = 1; k < 8; ++k) {
     for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
   }
@@ -282,22 +279,17 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::u
   return FinishLanes(x, p, n);
 }
 
-struct CpuFeatures {
-  bool folding = false;
-  bool wide = false;
-  bool avx512 = false;
+// Asked on every call, so that a test can withhold a level.
+struct CpuLevels {
+  bool folding;
+  bool wide;
+  bool avx512;
 };
 
-const CpuFeatures& Cpu() noexcept {
-  static const CpuFeatures features = [] {
-    CpuFeatures f;
-    __builtin_cpu_init();
-    f.folding = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    f.wide = f.folding && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
-    f.avx512 = f.wide && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-    return f;
-  }();
-  return features;
+CpuLevels Cpu() noexcept {
+  const bool folding = frame::CpuHas(frame::cpu::kPclmul | frame::cpu::kSse41);
+  const bool wide = folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq);
+  return {folding, wide, wide && frame::CpuHas(frame::cpu::kAvx512)};
 }
 
 #endif  // ORB_CRC_X86
@@ -457,33 +449,37 @@ std::int32_t AsLong(std::uint32_t v) noexcept {
   return static_cast<std::int32_t>(v);
 }
 
+// Every failure of the file routine answers -1.
+constexpr platform::TransferCodes kFileCodes = {.max_name_length = kMaxNameLength};
+
 std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
   ScratchBlock buffer(kPreferredReadBuffer);
   if (!buffer) buffer = ScratchBlock(kFileReadBuffer);
   if (!buffer) return -1;
   const auto name = orbeline::frame::TextBytes(file_name);
-  if (name.size() > kMaxNameLength) return -1;
-  platform::File file = platform::File::Open(
-      std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
-      platform::OpenMode::kRead);
-  if (!file) return -1;
+  platform::FileTransfer file(kFileCodes);
+  if (file.OpenSource(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) !=
+      0) {
+    return -1;
+  }
   const bool text = mode == 1;
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;
   while (true) {
-    const std::ptrdiff_t got = file.Read(buffer.data(), buffer.size());
-    if (got < 0) return -1;
+    const std::ptrdiff_t got = file.Read(0, buffer.bytes());
+    if (got < 0) {
+      // A Ctrl-Z before the error ended the text, and with it the reading.
+      const bool ended = text && !text_crc.Update(buffer.bytes().first(file.read_before_error()));
+      if (!ended) return -1;
+      break;
+    }
     if (got == 0) break;
-    // A read cut short by an error delivers the bytes before it; the error still counts unless
-    // a Ctrl-Z among those bytes ended the text first.
-    const bool failed = file.error() != 0;
     const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
     if (text) {
       if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
     } else {
       crc = integrity::Crc32Update(crc, piece);
     }
-    if (failed) return -1;
   }
   if (text) crc = text_crc.Finish();
   return AsLong(~crc);
@@ -494,7 +490,7 @@ std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
 extern "C" {
 
 int32_t CSTRINGCRC32(HostString* data) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.empty()) return -1;
   return AsLong(~integrity::Crc32Update(integrity::kCrcInitial, bytes));
 }
@@ -508,7 +504,7 @@ int32_t CFILECRC32(const char* file_name, int16_t mode) noexcept {
 }
 
 HostString CLRC(HostString* data) noexcept {
-  const auto bytes = orbeline::frame::StringBytes(data);
+  const auto bytes = orbeline::frame::StringView(data);
   if (bytes.size() < 2) return orbeline::frame::EmptyString();
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const std::uint8_t x = integrity::Lrc(bytes);

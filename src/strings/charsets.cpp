@@ -7,10 +7,9 @@
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
-#include "strings/positions.h"
 #include "orbeline/orbeline.h"
+#include "strings/positions.h"
 
-using orbeline::strings::ArgumentBytes;
 using orbeline::strings::Bytes;
 using orbeline::strings::Splice;
 using orbeline::strings::SpliceResult;
@@ -18,16 +17,6 @@ namespace frame = orbeline::frame;
 namespace strings = orbeline::strings;
 
 namespace {
-
-// The result of a core that writes at most capacity bytes into a block and answers how many.
-template <typename Build>
-HostString BuildInBlock(std::size_t capacity, Build&& build) noexcept {
-  frame::ScratchBlock block(capacity);
-  if (!block) return frame::EmptyString();
-  const std::size_t length = build(block.bytes());
-  if (length == 0 || length == strings::kDoesNotFit) return frame::EmptyString();
-  return frame::NewString(block.data(), length);
-}
 
 std::uint8_t FirstByteOr(Bytes bytes, std::uint8_t fallback) noexcept {
   return bytes.empty() ? fallback : bytes[0];
@@ -38,9 +27,9 @@ std::uint8_t FirstByteOr(Bytes bytes, std::uint8_t fallback) noexcept {
 extern "C" {
 
 int16_t CCHANGECHARS(HostString* text, HostString* from, HostString* to) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(text);
-  const Bytes from_list = ArgumentBytes(from);
-  const Bytes to_list = ArgumentBytes(to);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(text);
+  const Bytes from_list = frame::StringView(from);
+  const Bytes to_list = frame::StringView(to);
   if (bytes.empty() || from_list.empty() || to_list.empty()) return frame::kFalse;
   strings::ChangeChars(bytes, strings::BuildChangeMap(from_list, to_list));
   return frame::kTrue;
@@ -48,10 +37,10 @@ int16_t CCHANGECHARS(HostString* text, HostString* from, HostString* to) noexcep
 
 int16_t CCHANGECHARSUNTIL(HostString* text, HostString* from, HostString* to,
                           HostString* stop) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(text);
-  const Bytes from_list = ArgumentBytes(from);
-  const Bytes to_list = ArgumentBytes(to);
-  const Bytes stop_text = ArgumentBytes(stop);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(text);
+  const Bytes from_list = frame::StringView(from);
+  const Bytes to_list = frame::StringView(to);
+  const Bytes stop_text = frame::StringView(stop);
   if (bytes.empty() || from_list.empty() || to_list.empty() || stop_text.empty()) {
     return frame::kFalse;
   }
@@ -60,49 +49,51 @@ int16_t CCHANGECHARSUNTIL(HostString* text, HostString* from, HostString* to,
 }
 
 int16_t CCHECKCHARS(HostString* text, HostString* list) noexcept {
-  return frame::Truth(strings::CheckChars(ArgumentBytes(text), ArgumentBytes(list)));
+  return frame::Truth(strings::CheckChars(frame::StringView(text), frame::StringView(list)));
 }
 
 HostString CFILTERCHARS(HostString* text, HostString* list) noexcept {
-  const Bytes bytes = ArgumentBytes(text);
+  const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  const Bytes chars = ArgumentBytes(list);
-  return BuildInBlock(bytes.size(), [&](strings::MutableBytes dst) {
+  const Bytes chars = frame::StringView(list);
+  return frame::ResultInBlock(bytes.size(), [&](strings::MutableBytes dst) {
     return strings::FilterChars(bytes, chars, false, dst.data());
   });
 }
 
 HostString CFILTERNOTCHARS(HostString* text, HostString* list) noexcept {
-  const Bytes bytes = ArgumentBytes(text);
+  const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  const Bytes chars = ArgumentBytes(list);
+  const Bytes chars = frame::StringView(list);
   if (chars.empty()) return SpliceResult(Splice().Add(bytes));
-  return BuildInBlock(bytes.size(), [&](strings::MutableBytes dst) {
+  return frame::ResultInBlock(bytes.size(), [&](strings::MutableBytes dst) {
     return strings::FilterChars(bytes, chars, true, dst.data());
   });
 }
 
 HostString CFILTERFIRSTCHARS(HostString* text, HostString* prefix) noexcept {
-  return SpliceResult(strings::FilterFirstChars(ArgumentBytes(text), ArgumentBytes(prefix)));
+  return SpliceResult(
+      strings::FilterFirstChars(frame::StringView(text), frame::StringView(prefix)));
 }
 
 HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) noexcept {
-  const Bytes bytes = ArgumentBytes(text);
+  const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  const Bytes delims = ArgumentBytes(delimiters);
+  const Bytes delims = frame::StringView(delimiters);
   if (delims.empty()) return SpliceResult(Splice().Add(bytes));
-  return BuildInBlock(bytes.size(), [&](strings::MutableBytes dst) {
+  return frame::ResultInBlock(bytes.size(), [&](strings::MutableBytes dst) {
     return strings::FilterBlocks(bytes, delims, dst.data());
   });
 }
 
 HostString CINSERTBYMASK(HostString* mask, HostString* mask_char, HostString* data) noexcept {
-  const Bytes mask_bytes = ArgumentBytes(mask);
+  const Bytes mask_bytes = frame::StringView(mask);
   if (mask_bytes.empty()) return frame::EmptyString();
-  const Bytes data_bytes = ArgumentBytes(data);
+  const Bytes data_bytes = frame::StringView(data);
   if (data_bytes.empty()) return SpliceResult(Splice().Add(mask_bytes));
-  const std::uint8_t placeholder = FirstByteOr(ArgumentBytes(mask_char), strings::kDefaultMaskChar);
-  return BuildInBlock(mask_bytes.size(), [&](strings::MutableBytes dst) {
+  const std::uint8_t placeholder =
+      FirstByteOr(frame::StringView(mask_char), strings::kDefaultMaskChar);
+  return frame::ResultInBlock(mask_bytes.size(), [&](strings::MutableBytes dst) {
     strings::InsertByMask(mask_bytes, placeholder, data_bytes, dst.data());
     return mask_bytes.size();
   });
@@ -110,15 +101,16 @@ HostString CINSERTBYMASK(HostString* mask, HostString* mask_char, HostString* da
 
 HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
                            HostString* separator) noexcept {
-  const Bytes pattern = ArgumentBytes(template_text);
+  const Bytes pattern = frame::StringView(template_text);
   if (pattern.empty()) return frame::EmptyString();
-  const Bytes block_list = ArgumentBytes(blocks);
+  const Bytes block_list = frame::StringView(blocks);
   if (block_list.empty()) return SpliceResult(Splice().Add(pattern));
-  const std::uint8_t sep = FirstByteOr(ArgumentBytes(separator), strings::kDefaultBlockSeparator);
+  const std::uint8_t sep =
+      FirstByteOr(frame::StringView(separator), strings::kDefaultBlockSeparator);
   // The result never passes the two lengths together; a result that would pass a host string's
   // limit is refused with the empty string.
-  const std::size_t capacity = std::min(pattern.size() + block_list.size(), strings::kMaxText);
-  return BuildInBlock(capacity, [&](strings::MutableBytes dst) {
+  const std::size_t capacity = std::min(pattern.size() + block_list.size(), frame::kMaxHostString);
+  return frame::ResultInBlock(capacity, [&](strings::MutableBytes dst) {
     return strings::InsertBlocks(pattern, block_list, sep, dst);
   });
 }

@@ -177,18 +177,17 @@ namespace frame = orbeline::frame;
 namespace strings = orbeline::strings;
 
 std::int16_t ClassAnswer(HostString* text, CharClass c) noexcept {
-  return frame::Truth(strings::ClassTest(frame::StringBytes(text), c));
+  return frame::Truth(strings::ClassTest(frame::StringView(text), c));
 }
 
 // A same-length rewrite of the text built in a scratch block of the result's length.
 template <typename Transform>
 HostString SameLengthResult(HostString* text, Transform transform) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
-  if (in.empty()) return frame::EmptyString();
-  frame::ScratchBlock block(in.size());
-  if (!block) return frame::EmptyString();
-  transform(in, block.bytes());
-  return frame::MakeResultString(block.data(), static_cast<std::uint16_t>(in.size()));
+  const frame::Bytes in = frame::StringView(text);
+  return frame::ResultInBlock(in.size(), [&](frame::MutableBytes out) noexcept {
+    transform(in, out);
+    return in.size();
+  });
 }
 
 }  // namespace
@@ -237,11 +236,11 @@ int16_t CCHECKNUMERICITY(HostString* text) noexcept {
 }
 
 int16_t CADDDIGIT(HostString* text) noexcept {
-  return static_cast<std::int16_t>(strings::DigitSum(frame::StringBytes(text)));
+  return static_cast<std::int16_t>(strings::DigitSum(frame::StringView(text)));
 }
 
 int16_t CNUMDIGIT(HostString* text) noexcept {
-  return strings::DigitalRoot(frame::StringBytes(text));
+  return strings::DigitalRoot(frame::StringView(text));
 }
 
 HostString CCPLDIGIT(HostString* text) noexcept {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/call_conventions.h"
+#include "frame/cpu_features.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
@@ -179,8 +180,10 @@ bool Supported(Level level) noexcept {
       return true;
     case Level::kAvx2:
 #if ORB_FIELDS_X86
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-             __builtin_cpu_supports("bmi");
+      // The backward scan's bit search is compiled to the leading-zero count, which older
+      // processors would run as a bit scan with another answer: it is asked for too.
+      return frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kPopcnt | frame::cpu::kBmi1 |
+                           frame::cpu::kLzcnt);
 #else
       return false;
 #endif
@@ -188,15 +191,12 @@ bool Supported(Level level) noexcept {
   return false;
 }
 
-Level BestLevel() noexcept {
-  static const Level best = Supported(Level::kAvx2) ? Level::kAvx2 : Level::kScalar;
-  return best;
-}
+Level BestLevel() noexcept { return Supported(Level::kAvx2) ? Level::kAvx2 : Level::kScalar; }
 
 std::size_t NthFromStart(Bytes text, std::uint8_t byte, std::size_t count, Level level) noexcept {
   if (count == 0 || text.empty()) return text.size();
 #if ORB_FIELDS_X86
-  if (level == Level::kAvx2) return NthFromStartAvx2(text.data(), text.size(), byte, count);
+  if (level == Level::kAvx2 && Supported(level)) return NthFromStartAvx2(text.data(), text.size(), byte, count);
 #endif
   (void)level;
   return NthFromStartScalar(text.data(), text.size(), byte, count);
@@ -205,7 +205,7 @@ std::size_t NthFromStart(Bytes text, std::uint8_t byte, std::size_t count, Level
 std::size_t NthFromEnd(Bytes text, std::uint8_t byte, std::size_t count, Level level) noexcept {
   if (count == 0 || text.empty()) return text.size();
 #if ORB_FIELDS_X86
-  if (level == Level::kAvx2) return NthFromEndAvx2(text.data(), text.size(), byte, count);
+  if (level == Level::kAvx2 && Supported(level)) return NthFromEndAvx2(text.data(), text.size(), byte, count);
 #endif
   (void)level;
   return NthFromEndScalar(text.data(), text.size(), byte, count);
@@ -214,7 +214,7 @@ std::size_t NthFromEnd(Bytes text, std::uint8_t byte, std::size_t count, Level l
 std::size_t Count(Bytes text, std::uint8_t byte, Level level) noexcept {
   if (text.empty()) return 0;
 #if ORB_FIELDS_X86
-  if (level == Level::kAvx2) return CountAvx2(text.data(), text.size(), byte);
+  if (level == Level::kAvx2 && Supported(level)) return CountAvx2(text.data(), text.size(), byte);
 #endif
   (void)level;
   return CountScalar(text.data(), text.size(), byte);
@@ -330,7 +330,7 @@ namespace frame = orbeline::frame;
 namespace strings = orbeline::strings;
 
 strings::Bytes Read(HostString* variable) noexcept {
-  return frame::StringBytes(variable);
+  return frame::StringView(variable);
 }
 
 // A part of an argument as a result string (the empty string for an empty part).

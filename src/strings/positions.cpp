@@ -8,29 +8,19 @@
 #include "frame/host_interface.h"
 #include "frame/random.h"
 #include "frame/scratch_heap.h"
-#include "strings/positions_core.h"
 #include "orbeline/orbeline.h"
+#include "strings/positions_core.h"
 
 namespace orbeline::strings {
 
 HostString SpliceResult(const Splice& splice) noexcept {
-  const std::size_t size = splice.size();
-  if (size == 0) return frame::EmptyString();
-  frame::ScratchBlock block(size);
-  if (!block) return frame::EmptyString();
-  splice.WriteTo(block.data());
-  return frame::NewString(block.data(), size);
-}
-
-Bytes ArgumentBytes(HostString* variable) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(variable);
-  return {bytes.data(), bytes.size()};
+  return frame::FilledResult(splice.size(),
+                             [&](std::uint8_t* out) noexcept { splice.WriteTo(out); });
 }
 
 }  // namespace orbeline::strings
 
 using orbeline::frame::AsUnsigned;
-using orbeline::strings::ArgumentBytes;
 using orbeline::strings::Bytes;
 using orbeline::strings::SpliceResult;
 namespace frame = orbeline::frame;
@@ -39,90 +29,89 @@ namespace strings = orbeline::strings;
 extern "C" {
 
 HostString CREVERSE(HostString* text) noexcept {
-  const Bytes bytes = ArgumentBytes(text);
+  const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  frame::ScratchBlock block(bytes.size());
-  if (!block) return frame::EmptyString();
-  strings::ReverseBytes(bytes, block.data());
-  return frame::NewString(block.data(), bytes.size());
+  return frame::FilledResult(
+      bytes.size(), [&](std::uint8_t* out) noexcept { strings::ReverseBytes(bytes, out); });
 }
 
 int16_t CISPALINDROME(HostString* text) noexcept {
-  return frame::Truth(strings::IsPalindrome(ArgumentBytes(text)));
+  return frame::Truth(strings::IsPalindrome(frame::StringView(text)));
 }
 
 HostString CONECHARFROMLEFT(HostString* text, int16_t position) noexcept {
-  return SpliceResult(strings::OneCharFromLeft(ArgumentBytes(text), AsUnsigned(position)));
+  return SpliceResult(strings::OneCharFromLeft(frame::StringView(text), AsUnsigned(position)));
 }
 
 HostString CONECHARFROMRIGHT(HostString* text, int16_t position) noexcept {
-  return SpliceResult(strings::OneCharFromRight(ArgumentBytes(text), AsUnsigned(position)));
+  return SpliceResult(strings::OneCharFromRight(frame::StringView(text), AsUnsigned(position)));
 }
 
 HostString CBLOCKCHARFROMLEFT(HostString* text, int16_t count) noexcept {
-  return SpliceResult(strings::BlockCharFromLeft(ArgumentBytes(text), AsUnsigned(count)));
+  return SpliceResult(strings::BlockCharFromLeft(frame::StringView(text), AsUnsigned(count)));
 }
 
 HostString CBLOCKCHARFROMRIGHT(HostString* text, int16_t count) noexcept {
-  return SpliceResult(strings::BlockCharFromRight(ArgumentBytes(text), AsUnsigned(count)));
+  return SpliceResult(strings::BlockCharFromRight(frame::StringView(text), AsUnsigned(count)));
 }
 
 HostString CSCROLLL(HostString* text) noexcept {
-  return SpliceResult(strings::ScrollLeft(ArgumentBytes(text)));
+  return SpliceResult(strings::ScrollLeft(frame::StringView(text)));
 }
 
 HostString CSCROLLR(HostString* text) noexcept {
-  return SpliceResult(strings::ScrollRight(ArgumentBytes(text)));
+  return SpliceResult(strings::ScrollRight(frame::StringView(text)));
 }
 
 HostString CGETBLOCK(HostString* text, int16_t number, int16_t size) noexcept {
-  return SpliceResult(strings::GetBlock(ArgumentBytes(text), AsUnsigned(number), AsUnsigned(size)));
+  return SpliceResult(
+      strings::GetBlock(frame::StringView(text), AsUnsigned(number), AsUnsigned(size)));
 }
 
 HostString CCREATEANDFILL(int16_t length, HostString* pattern) noexcept {
-  const Bytes bytes = ArgumentBytes(pattern);
+  const Bytes bytes = frame::StringView(pattern);
   const std::uint16_t n = AsUnsigned(length);
   if (bytes.empty() || n == 0) return frame::EmptyString();
-  frame::ScratchBlock block(n);
-  if (!block) return frame::EmptyString();
-  strings::FillPattern(bytes, block.bytes());
-  return frame::NewString(block.data(), n);
+  return frame::ResultInBlock(n, [&](frame::MutableBytes out) noexcept {
+    strings::FillPattern(bytes, out);
+    return out.size();
+  });
 }
 
 int16_t CFILL(HostString* target, HostString* pattern) noexcept {
-  const frame::MutableBytes bytes = frame::StringBytes(target);
-  const Bytes fill = ArgumentBytes(pattern);
+  const frame::MutableBytes bytes = frame::InPlaceBytes(target);
+  const Bytes fill = frame::StringView(pattern);
   if (bytes.empty() || fill.empty()) return frame::kFalse;
   strings::FillPattern(fill, bytes);
   return frame::kTrue;
 }
 
 HostString CRESIZESTRING(HostString* text, int16_t length) noexcept {
-  return SpliceResult(strings::ResizeString(ArgumentBytes(text), AsUnsigned(length), 0));
+  return SpliceResult(strings::ResizeString(frame::StringView(text), AsUnsigned(length), 0));
 }
 
 HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length, HostString* fill) noexcept {
-  const Bytes fill_bytes = ArgumentBytes(fill);
+  const Bytes fill_bytes = frame::StringView(fill);
   const std::uint8_t value = fill_bytes.empty() ? 0 : fill_bytes[0];
-  return SpliceResult(strings::ResizeString(ArgumentBytes(text), AsUnsigned(length), value));
+  return SpliceResult(strings::ResizeString(frame::StringView(text), AsUnsigned(length), value));
 }
 
 HostString CREMOVEONECHAR(HostString* text, int16_t position) noexcept {
-  return SpliceResult(strings::RemoveOneChar(ArgumentBytes(text), AsUnsigned(position)));
+  return SpliceResult(strings::RemoveOneChar(frame::StringView(text), AsUnsigned(position)));
 }
 
 HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) noexcept {
   return SpliceResult(
-      strings::RemoveBlockChar(ArgumentBytes(text), AsUnsigned(position), AsUnsigned(count)));
+      strings::RemoveBlockChar(frame::StringView(text), AsUnsigned(position), AsUnsigned(count)));
 }
 
 HostString CINSERTCHARS(HostString* text, int16_t position, HostString* insert) noexcept {
-  return SpliceResult(
-      strings::InsertChars(ArgumentBytes(text), AsUnsigned(position), ArgumentBytes(insert)));
+  return SpliceResult(strings::InsertChars(frame::StringView(text), AsUnsigned(position),
+                                           frame::StringView(insert)));
 }
 
 HostString CMIXCHARS(HostString* text) noexcept {
-  const Bytes bytes = ArgumentBytes(text);
+  const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
   try {
     // One session for the whole call: the seed and every draw of this call stay together even

@@ -13,7 +13,4 @@ namespace orbeline::strings {
 // be taken from the scratch heap.
 HostString SpliceResult(const Splice& splice) noexcept;
 
-// The bytes of a string passed by reference, as a read-only span.
-Bytes ArgumentBytes(HostString* variable) noexcept;
-
 }  // namespace orbeline::strings

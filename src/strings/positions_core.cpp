@@ -128,7 +128,7 @@ Splice InsertChars(Bytes text, std::uint16_t position, Bytes insert) noexcept {
   Splice out;
   if (text.empty()) return out;
   if (insert.empty()) return out.Add(text);
-  if (text.size() + insert.size() > kMaxText) return out;
+  if (text.size() + insert.size() > frame::kMaxHostString) return out;
   const std::size_t kept = std::min<std::size_t>(position, text.size());
   return out.Add(text.first(kept)).Add(insert).Add(text.subspan(kept));
 }

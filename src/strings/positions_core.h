@@ -10,13 +10,12 @@
 #include <span>
 #include <utility>
 
+#include "frame/limits.h"
+
 namespace orbeline::strings {
 
 using Bytes = std::span<const std::uint8_t>;
 using MutableBytes = std::span<std::uint8_t>;
-
-// The longest text a host string can hold.
-inline constexpr std::size_t kMaxText = 65535;
 
 // A result described as up to three runs, each a slice of an argument or a run of one byte
 // value, so that a routine that only cuts and pads never copies before the result block exists.

@@ -70,8 +70,6 @@ namespace {
 namespace frame = orbeline::frame;
 namespace strings = orbeline::strings;
 
-constexpr std::uint64_t kMaxResult = 65535;
-
 HostString CopyOf(frame::Bytes in) noexcept {
   return frame::MakeResultString(in.data(), static_cast<std::uint16_t>(in.size()));
 }
@@ -80,38 +78,36 @@ HostString CopyOf(frame::Bytes in) noexcept {
 extern "C" {
 
 HostString CCOMPRESS(HostString* text) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
-  frame::ScratchBlock out(in.size());
-  if (!out) return frame::EmptyString();
-  const std::size_t n = strings::RemoveBlanks(in, out.bytes());
-  return frame::MakeResultString(out.data(), static_cast<std::uint16_t>(n));
+  return frame::ResultInBlock(
+      in.size(), [&](frame::MutableBytes out) noexcept { return strings::RemoveBlanks(in, out); });
 }
 
 HostString CEXPANDTAB(HostString* text, int16_t width) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const std::uint16_t n = frame::AsUnsigned(width);
   const std::size_t tabs = strings::CountTabs(in);
   if (n == 0 || tabs == 0) return CopyOf(in);
   // Each tab becomes exactly n blanks, so the result has length + tabs x (n - 1) bytes.
   const std::uint64_t length = strings::ExpandedLength(in.size(), tabs, n);
-  if (length > kMaxResult) return frame::EmptyString();
-  frame::ScratchBlock out(static_cast<std::size_t>(length));
-  if (!out) return frame::EmptyString();
-  strings::ExpandTabs(in, n, out.bytes());
-  return frame::MakeResultString(out.data(), static_cast<std::uint16_t>(length));
+  if (length > frame::kMaxHostString) return frame::EmptyString();
+  return frame::ResultInBlock(static_cast<std::size_t>(length),
+                              [&](frame::MutableBytes out) noexcept {
+                                strings::ExpandTabs(in, n, out);
+                                return out.size();
+                              });
 }
 
 HostString CCOMPRESSTAB(HostString* text, int16_t width) noexcept {
-  const frame::Bytes in = frame::StringBytes(text);
+  const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const std::uint16_t n = frame::AsUnsigned(width);
   if (n <= 1) return CopyOf(in);
-  frame::ScratchBlock out(in.size());
-  if (!out) return frame::EmptyString();
-  const std::size_t length = strings::CompressBlanks(in, n, out.bytes());
-  return frame::MakeResultString(out.data(), static_cast<std::uint16_t>(length));
+  return frame::ResultInBlock(in.size(), [&](frame::MutableBytes out) noexcept {
+    return strings::CompressBlanks(in, n, out);
+  });
 }
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "orbeline/orbeline.h"
-#include "host_arrays.h"
+#include "support/arrays.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orbeline/orbeline.h"
-#include "host_arrays.h"
+#include "support/arrays.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "orbeline/orbeline.h"
 #include "support/fixture.h"
+#include "support/host_guards.h"
 
 namespace orbeline::test {
 namespace {
@@ -88,9 +90,11 @@ class FailingHost {
     HostOperations ops = *HostDefaultOperations();
     ops.StringAssign = FailingAssign;
     ops.StringCopyCreate = FailingCopy;
-    HostInstallOperations(&ops);
+    installed_.emplace(ops);
   }
-  ~FailingHost() { HostInstallOperations(nullptr); }
+
+ private:
+  std::optional<test::ScopedHostOperations> installed_;
 };
 
 TEST_F(ScalarsTest, FailedStringSwapKeepsBothValues) {

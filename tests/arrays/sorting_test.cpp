@@ -1,5 +1,6 @@
 #include "arrays/sorting.h"
 #include "arrays/sorting_vector.h"
+#include "frame/cpu_features.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include <vector>
 
 #include "orbeline/orbeline.h"
-#include "host_arrays.h"
-#include "record_order_model.h"
+#include "support/arrays.h"
+#include "support/record_order_model.h"
 #include "support/fixture.h"
 
 namespace orbeline::test {
@@ -114,11 +115,15 @@ void CheckCoreAgainstStdSort(std::size_t n, std::mt19937_64& rng) {
 
 TEST(SortingCore, MatchesStdSortOverManySizes) {
   std::mt19937_64 rng(20261222);
-  for (std::size_t n : {0, 1, 2, 3, 4, 5, 31, 32, 33, 257, 4096, 65535}) {
-    CheckCoreAgainstStdSort<std::int16_t>(n, rng);
-    CheckCoreAgainstStdSort<std::int32_t>(n, rng);
-    CheckCoreAgainstStdSort<float>(n, rng);
-    CheckCoreAgainstStdSort<double>(n, rng);
+  // With the vector sort where the processor has it, and with it withheld.
+  for (const std::uint32_t allowed : {frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx512}) {
+    const frame::ScopedCpuFeatures level(allowed);
+    for (std::size_t n : {0, 1, 2, 3, 4, 5, 31, 32, 33, 257, 4096, 65535}) {
+      CheckCoreAgainstStdSort<std::int16_t>(n, rng);
+      CheckCoreAgainstStdSort<std::int32_t>(n, rng);
+      CheckCoreAgainstStdSort<float>(n, rng);
+      CheckCoreAgainstStdSort<double>(n, rng);
+    }
   }
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <cstring>
 #include <string>
 
 #include "orbeline/orbeline.h"
 #include "support/fixture.h"
+#include "support/host_guards.h"
 
 namespace orbeline::datetime {
 namespace {
@@ -37,9 +39,11 @@ struct ObservedHost {
     answer = status;
     HostOperations ops = *HostDefaultOperations();
     ops.FormatValue = &FormatValue;
-    HostInstallOperations(&ops);
+    installed_.emplace(ops);
   }
-  ~ObservedHost() { HostInstallOperations(nullptr); }
+
+ private:
+  std::optional<test::ScopedHostOperations> installed_;
 };
 
 class DateDisplayTest : public test::LibraryTest {};

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
+#include "support/host_guards.h"
 
 namespace orbeline::datetime {
 namespace {
@@ -58,9 +60,11 @@ struct CountingHost {
     fail = failing;
     HostOperations ops = *HostDefaultOperations();
     ops.FormatValue = &FormatValue;
-    HostInstallOperations(&ops);
+    installed_.emplace(ops);
   }
-  ~CountingHost() { HostInstallOperations(nullptr); }
+
+ private:
+  std::optional<test::ScopedHostOperations> installed_;
 };
 
 class TimesTest : public test::LibraryTest {};
@@ -462,14 +466,14 @@ TEST_F(TimesTest, CurrentTimeIsTheLocalTimeOfDayInMinutes) {
   const int times[][3] = {{0, 0, 0}, {13, 45, 825}, {23, 59, 1439}};
   for (const auto& t : times) {
     FixedClock clock(t[0], t[1], false);
-    platform::InstallEnvironment(&clock);
+    const platform::ScopedEnvironment installed(clock);
     EXPECT_EQ(CCURRENTTIME(), t[2]);
-    platform::InstallEnvironment(nullptr);
   }
-  FixedClock broken(12, 0, true);
-  platform::InstallEnvironment(&broken);
-  EXPECT_EQ(CCURRENTTIME(), -1);
-  platform::InstallEnvironment(nullptr);
+  {
+    FixedClock broken(12, 0, true);
+    const platform::ScopedEnvironment installed(broken);
+    EXPECT_EQ(CCURRENTTIME(), -1);
+  }
 
   const std::int16_t now = CCURRENTTIME();
   EXPECT_GE(now, 0);

@@ -9,6 +9,8 @@
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "support/fixture.h"
+#include "support/host_guards.h"
+#include "support/variants.h"
 
 namespace orbeline {
 namespace {
@@ -32,17 +34,7 @@ TEST(Version, IsTheSingleNearest352) {
   EXPECT_NEAR(static_cast<double>(CGETVERSION()), 3.5199999809, 1e-9);
 }
 
-HostVariant Variant(std::int16_t type, double value) {
-  HostVariant v{};
-  switch (type) {
-    case HOST_TYPE_INTEGER: { std::int16_t x = static_cast<std::int16_t>(value); HostSetVariant(&v, type, &x); break; }
-    case HOST_TYPE_LONG: { std::int32_t x = static_cast<std::int32_t>(value); HostSetVariant(&v, type, &x); break; }
-    case HOST_TYPE_SINGLE: { float x = static_cast<float>(value); HostSetVariant(&v, type, &x); break; }
-    case HOST_TYPE_CURRENCY: { std::int64_t x = static_cast<std::int64_t>(value); HostSetVariant(&v, type, &x); break; }
-    default: HostSetVariant(&v, type, &value); break;
-  }
-  return v;
-}
+HostVariant Variant(std::int16_t type, double value) { return test::VariantOf(type, value); }
 
 TEST(VariantToLong, ConvertsNumbersAndIgnoresOtherKinds) {
   const double inf = std::numeric_limits<double>::infinity();
@@ -84,12 +76,13 @@ TEST(VariantToLong, ConvertsNumbersAndIgnoresOtherKinds) {
 }
 
 TEST(VariantToLong, AFailedFetchGivesZero) {
-  HostOperations ops = *HostDefaultOperations();
+  HostOperations ops = test::DefaultHostTable();
   ops.VariantValue = [](const HostVariant*, void*) -> std::int16_t { return -1; };
-  HostInstallOperations(&ops);
   HostVariant v = Variant(HOST_TYPE_LONG, 77);
-  EXPECT_EQ(frame::VariantToLong(&v), 0);
-  HostInstallOperations(nullptr);
+  {
+    const test::ScopedHostOperations failing(ops);
+    EXPECT_EQ(frame::VariantToLong(&v), 0);
+  }
   EXPECT_EQ(frame::VariantToLong(&v), 77);
 }
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "bpe_library_driver.h"
-#include "bpe_oracle.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
-#include "integrity_support.h"
+#include "support/environments.h"
+#include "support/strings.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -266,10 +267,11 @@ TEST_F(Compression, FileRoutineFailures) {
       {"missing source, expand", CFILEEXPAND, "C:\\MISSING.CMP", "C:\\OUT.BIN", -4, false},
       {"destination folder missing", CFILECOMPRESS, "C:\\IN.BIN", "C:\\NOWHERE\\OUT.CMP", -5,
        false},
-      {"no magic", CFILEEXPAND, "C:\\PLAIN.TXT", "C:\\OUT.BIN", -6, true},
-      {"shorter than the magic", CFILEEXPAND, "C:\\SHORT.CMP", "C:\\OUT.BIN", -6, true},
-      {"folder as source, compress", CFILECOMPRESS, "C:\\FOLDER", "C:\\OUT.CMP", -6, true},
-      {"folder as source, expand", CFILEEXPAND, "C:\\FOLDER", "C:\\OUT.BIN", -6, true},
+      // A failed expansion leaves no half-made destination behind.
+      {"no magic", CFILEEXPAND, "C:\\PLAIN.TXT", "C:\\OUT.BIN", -6, false},
+      {"shorter than the magic", CFILEEXPAND, "C:\\SHORT.CMP", "C:\\OUT.BIN", -6, false},
+      {"folder as source, compress", CFILECOMPRESS, "C:\\FOLDER", "C:\\OUT.CMP", -4, false},
+      {"folder as source, expand", CFILEEXPAND, "C:\\FOLDER", "C:\\OUT.BIN", -4, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -328,13 +330,13 @@ TEST_F(Compression, NoSizeAfterWritingGivesMinusSevenAndKeepsTheFile) {
   WriteFile("IN.CMP", stream);
   {
     FailingSize env;
-    test::InstalledEnvironment installed(env);
+    platform::ScopedEnvironment installed(env);
     EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -7);
   }
   EXPECT_EQ(ReadFile(drive_root() / "OUT.CMP"), stream);
   {
     FailingSize env;
-    test::InstalledEnvironment installed(env);
+    platform::ScopedEnvironment installed(env);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -7);
   }
   EXPECT_EQ(ReadFile(drive_root() / "OUT.BIN"), input);
@@ -346,7 +348,7 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
   WriteFile("IN.CMP", OracleFile(input));
   for (auto mode : {test::FailingWrites::Mode::kFail, test::FailingWrites::Mode::kShort}) {
     test::FailingWrites writes(mode);
-    test::InstalledEnvironment installed(writes);
+    platform::ScopedEnvironment installed(writes);
     EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
   }
@@ -354,11 +356,11 @@ TEST_F(Compression, WriteAndReadFailuresGiveMinusSix) {
     SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
     test::FailingReads compress_reads(20000, once);
     {
-      test::InstalledEnvironment installed(compress_reads);
+      platform::ScopedEnvironment installed(compress_reads);
       EXPECT_EQ(CFILECOMPRESS("C:\\IN.BIN", "C:\\OUT.CMP"), -6);
     }
     test::FailingReads expand_reads(6000, once);  // within the compressed stream
-    test::InstalledEnvironment installed(expand_reads);
+    platform::ScopedEnvironment installed(expand_reads);
     EXPECT_EQ(CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN"), -6);
   }
 }

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "bpe_library_driver.h"
-#include "bpe_oracle.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "integrity/bpe_codec.h"
-#include "integrity_support.h"
+#include "support/environments.h"
+#include "support/strings.h"
 #include "support/fixture.h"
 
 namespace orbeline {

@@ -7,7 +7,8 @@
 
 #include "encodings/byte_transforms.h"
 #include "orbeline/orbeline.h"
-#include "integrity_support.h"
+#include "support/environments.h"
+#include "support/strings.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -231,7 +232,7 @@ TEST_F(Cipher, FileResultCodes) {
       {"source name of 128 characters", long_name, "C:\\OUT.BIN", "k", -32750},
       {"destination name of 128 characters", "C:\\PLAIN.BIN", long_name, "k", -32751},
       {"destination folder missing", "C:\\PLAIN.BIN", "C:\\NOWHERE\\OUT.BIN", "k", -32751},
-      {"folder as source: a read error", "C:\\FOLDER", "C:\\OUT.BIN", "k", -32730},
+      {"folder as source: not a file", "C:\\FOLDER", "C:\\OUT.BIN", "k", -32750},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -273,7 +274,7 @@ TEST_F(Cipher, OneFileUnderTwoNamesIsRefusedAndKept) {
   EXPECT_EQ(ReadFile(drive_root() / "PLAIN.BIN"), content);
 }
 
-TEST_F(Cipher, FailedWritesDeleteTheDestination) {
+TEST_F(Cipher, FailedWritesAndReadsLeaveNoDestination) {
   WriteFile("PLAIN.BIN", RandomBytes(40000, 256, 7));
   struct Case {
     test::FailingWrites::Mode mode;
@@ -282,7 +283,7 @@ TEST_F(Cipher, FailedWritesDeleteTheDestination) {
   for (const Case& c : {Case{test::FailingWrites::Mode::kFail, -32740},
                         Case{test::FailingWrites::Mode::kShort, -32720}}) {
     test::FailingWrites writes(c.mode);
-    test::InstalledEnvironment installed(writes);
+    platform::ScopedEnvironment installed(writes);
     EXPECT_EQ(EncryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), c.result);
     EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
   }
@@ -291,7 +292,7 @@ TEST_F(Cipher, FailedWritesDeleteTheDestination) {
   for (bool once : {false, true}) {
     SCOPED_TRACE(once ? "one failed read" : "reads fail for good");
     test::FailingReads reads(20000, once);
-    test::InstalledEnvironment installed(reads);
+    platform::ScopedEnvironment installed(reads);
     EXPECT_EQ(DecryptFile("C:\\PLAIN.BIN", "C:\\OUT.BIN", "k", 1), -32730);
     EXPECT_FALSE(fs::exists(drive_root() / "OUT.BIN"));
   }

@@ -7,7 +7,8 @@
 
 #include "frame/process_state.h"
 #include "orbeline/orbeline.h"
-#include "integrity_support.h"
+#include "support/environments.h"
+#include "support/strings.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -214,7 +215,7 @@ TEST_F(FileCrc32, FailuresAnswerMinusOne) {
   for (const auto& c : read_cases) {
     SCOPED_TRACE(testing::Message() << c.file << " mode " << c.mode << " once " << c.once);
     test::FailingReads reads(20000, c.once);
-    test::InstalledEnvironment installed(reads);
+    platform::ScopedEnvironment installed(reads);
     EXPECT_EQ(CFILECRC32(c.file, c.mode), c.result);
   }
 }

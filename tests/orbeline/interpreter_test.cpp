@@ -4,6 +4,7 @@
 // kinds, so they do not depend on which families are merged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -29,6 +30,17 @@ void Fill(HostString* s, const char* pattern) noexcept {
 }
 void SwapStrings(HostString* a, HostString* b) noexcept { std::swap(*a, *b); }
 void Increment(std::int16_t* v) noexcept { *v = static_cast<std::int16_t>(*v + 1); }
+void SwapIntegers(std::int16_t* a, std::int16_t* b) noexcept { std::swap(*a, *b); }
+void SwapLongs(std::int32_t* a, std::int32_t* b) noexcept { std::swap(*a, *b); }
+void SwapSingles(float* a, float* b) noexcept { std::swap(*a, *b); }
+void SwapDoubles(double* a, double* b) noexcept { std::swap(*a, *b); }
+HostString Reverse(HostString* s) noexcept {
+  std::uint16_t n = 0;
+  const char* p = HostStringDeref(*s, &n);
+  std::string r(p, n);
+  std::reverse(r.begin(), r.end());
+  return HostStringCreate(r.data(), n);
+}
 std::int16_t Larger(HostVariant* a, HostVariant* b, HostVariant* result) noexcept {
   std::int32_t x = 0, y = 0;
   if (HostVariantType(a) == HOST_TYPE_INTEGER) { std::int16_t v; HostVariantValue(a, &v); x = v; }
@@ -76,7 +88,8 @@ const std::vector<Routine>& StandIns() {
       {"CSPLITPATH", &SplitPath}, {"CSUMI", &SumIntegers},    {"CMYSTERY", &Mystery},
       {"CTWICE", &Twice},         {"CHALF", &Half},           {"CLENGTH", &Length},
       {"CIDENTITY", &Identity},   {"CSCALE", &Scale},         {"CREPEAT", &Repeat},
-      {"CGETVERSION", &CGETVERSION},
+      {"CGETVERSION", &CGETVERSION}, {"CSWAPI", &SwapIntegers},   {"CSWAPL", &SwapLongs},
+      {"CSWAPS", &SwapSingles},    {"CSWAPD", &SwapDoubles},    {"CREVERSE", &Reverse},
   };
   return routines;
 }
@@ -106,37 +119,37 @@ struct OutputCase {
 
 TEST_F(InterpreterTest, PrintsValuesAsTheHostDoes) {
   const OutputCase cases[] = {
-      {"? 123", "123\n"},
-      {"? 32767 + 0; \" \"; 32768", "32767 32768\n"},  // 32768 does not fit an Integer: a Long
-      {"? CGETVERSION", "3.52\n"},
+      {"? 123", " 123 \n"},
+      {"? 32767 + 0; \" \"; 32768", " 32767   32768 \n"},  // 32768 does not fit an Integer: a Long
+      {"? CGETVERSION", " 3.52 \n"},
       // The longest string a variable holds is assigned whole (its length is also the host's
       // marker for "the data is a handle").
-      {"Dim s As String: s = String$(65535, \"a\"): ? Len(s); Right$(s, 2)", "65535aa\n"},
-      {"? 1 / 3", ".333333333333333\n"},
-      {"? 1! / 3!", ".3333333\n"},
-      {"? 1.5E3; \" \"; 1E+20; \" \"; 1E-05; \" \"; 1E15; \" \"; 12345678!", "1500 1E+20 1E-05 1E+15 1.234568E+07\n"},
-      {"? -0.5; \" \"; 2.50@; \" \"; -1.0001@; \" \"; 3@ / 2", "-.5 2.5 -1.0001 1.5\n"},
+      {"Dim s As String: s = String$(65535, \"a\"): ? Len(s); Right$(s, 2)", " 65535 aa\n"},
+      {"? 1 / 3", " .333333333333333 \n"},
+      {"? 1! / 3!", " .3333333 \n"},
+      {"? 1.5E3; \" \"; 1E+20; \" \"; 1E-05; \" \"; 1E15; \" \"; 12345678!", " 1500   1E+20   1E-05   1E+15   1.234568E+07 \n"},
+      {"? -0.5; \" \"; 2.50@; \" \"; -1.0001@; \" \"; 3@ / 2", "-.5   2.5  -1.0001   1.5 \n"},
       // Currency keeps all 19 digits and rounds its fifth decimal half to even.
-      {"? 922337203685477.5807@; \" \"; CCur(922337203685477); \" \"; 0.00015@; \" \"; 0.00025@", "922337203685477.5807 922337203685477 .0002 .0002\n"},
-      {"? &H1F; \" \"; &O17; \" \"; &HFFFF; \" \"; &HFFFF&; \" \"; &H10000", "31 15 -1 65535 65536\n"},
-      {"? 7 \\ 2; \" \"; -7 Mod 3; \" \"; 2 ^ 10; \" \"; -2 ^ 2", "3 -1 1024 -4\n"},
-      {"? 1 < 2; \" \"; \"a\" < \"b\"; \" \"; Not 0; \" \"; 6 And 3; \" \"; 6 Or 3; \" \"; 6 Xor 3", "-1 -1 -1 2 7 5\n"},
+      {"? 922337203685477.5807@; \" \"; CCur(922337203685477); \" \"; 0.00015@; \" \"; 0.00025@", " 922337203685477.5807   922337203685477   .0002   .0002 \n"},
+      {"? &H1F; \" \"; &O17; \" \"; &HFFFF; \" \"; &HFFFF&; \" \"; &H10000", " 31   15  -1   65535   65536 \n"},
+      {"? 7 \\ 2; \" \"; -7 Mod 3; \" \"; 2 ^ 10; \" \"; -2 ^ 2", " 3  -1   1024  -4 \n"},
+      {"? 1 < 2; \" \"; \"a\" < \"b\"; \" \"; Not 0; \" \"; 6 And 3; \" \"; 6 Or 3; \" \"; 6 Xor 3", "-1  -1  -1   2   7   5 \n"},
       {"? \"a\" & 1 & \"b\"; \"a\" + \"b\"", "a1bab\n"},
       {"? \"say \"\"hi\"\"\"", "say \"hi\"\n"},
       {"? \"a\\b\" & Chr$(0) & Chr$(13) & Chr$(255)", "a\\\\b\\x00\\x0D\\xFF\n"},
-      {"? 1, 2", "1             2\n"},
-      {"? 1;: ? 2", "12\n"},
-      {"? Len(\"abc\"); Asc(\"A\"); Left$(\"abc\", 2); Right$(\"abc\", 5); Mid$(\"abcdef\", 2, 3); Mid$(\"abc\", 9)", "365ababcbcd\n"},
+      {"? 1, 2", " 1             2 \n"},
+      {"? 1;: ? 2", " 1  2 \n"},
+      {"? Len(\"abc\"); Asc(\"A\"); Left$(\"abc\", 2); Right$(\"abc\", 5); Mid$(\"abcdef\", 2, 3); Mid$(\"abc\", 9)", " 3  65 ababcbcd\n"},
       {"? String$(3, \"xy\"); String$(2, 65); \"[\"; Space$(2); \"]\"; UCase$(\"aB1\"); LCase$(\"aB1\")", "xxxAA[  ]AB1ab1\n"},
-      {"? Hex$(255); \" \"; Hex$(-1); \" \"; Hex$(-1&); Str$(5); Str$(-5); \" \"; Val(\" 1 2.5\"); \" \"; Val(\"&H10\")", "FF FFFF FFFFFFFF 5-5 12.5 16\n"},
-      {"? CInt(2.5); CInt(3.5); CInt(-2.5); \" \"; CLng(1E9); \" \"; CSng(1 / 3); \" \"; CDbl(1!)", "24-2 1000000000 .3333333 1\n"},
-      {"? Int(-1.5); \" \"; Fix(-1.5); \" \"; Abs(-3); Sgn(-2); \" \"; Sqr(16); \" \"; InStr(\"abcabc\", \"c\"); InStr(4, \"abcabc\", \"c\")", "-2 -1 3-1 4 36\n"},
-      {"x = 5: x = x + 1: ? x", "6\n"},
-      {"Dim a(1 To 3, 0 To 1) As Long: a(3, 1) = 70000: ? a(3, 1); LBound(a); UBound(a); LBound(a, 2)", "70000130\n"},
+      {"? Hex$(255); \" \"; Hex$(-1); \" \"; Hex$(-1&); Str$(5); Str$(-5); \" \"; Val(\" 1 2.5\"); \" \"; Val(\"&H10\")", "FF FFFF FFFFFFFF 5-5  12.5   16 \n"},
+      {"? CInt(2.5); CInt(3.5); CInt(-2.5); \" \"; CLng(1E9); \" \"; CSng(1 / 3); \" \"; CDbl(1!)", " 2  4 -2   1000000000   .3333333   1 \n"},
+      {"? Int(-1.5); \" \"; Fix(-1.5); \" \"; Abs(-3); Sgn(-2); \" \"; Sqr(16); \" \"; InStr(\"abcabc\", \"c\"); InStr(4, \"abcabc\", \"c\")", "-2  -1   3 -1   4   3  6 \n"},
+      {"x = 5: x = x + 1: ? x", " 6 \n"},
+      {"Dim a(1 To 3, 0 To 1) As Long: a(3, 1) = 70000: ? a(3, 1); LBound(a); UBound(a); LBound(a, 2)", " 70000  1  3  0 \n"},
       {"Dim s As String: s = \"ab\": s = s & s: ? s", "abab\n"},
       {"If 1 > 2 Then ? \"yes\" Else ? \"no\": ? \"still no\"", "no\nstill no\n"},
-      {"? 1: Rem ? 2\n' whole line\n? 3 ' trailing", "1\n3\n"},
-      {"? 1\nEnd\n? 2", "1\n"},
+      {"? 1: Rem ? 2\n' whole line\n? 3 ' trailing", " 1 \n 3 \n"},
+      {"? 1\nEnd\n? 2", " 1 \n"},
       {"? Help(\"CTYPEMID\")", "CTYPEMID(Record, Integer, Integer) As String\n"},
       {"? Help(\"CFILL\")", "CFILL(String by reference, String by value)\n"},
       {"? Help(\"CT\")", "CTYPEMID, CTYPECLEAR, CTWICE\n"},
@@ -144,6 +157,29 @@ TEST_F(InterpreterTest, PrintsValuesAsTheHostDoes) {
   for (const OutputCase& c : cases) {
     Outcome r = RunScript(c.script);
     EXPECT_NE(r.outcome, Interpreter::Outcome::Error) << c.script << ": " << r.error;
+    EXPECT_EQ(r.out, c.printed) << c.script;
+  }
+}
+
+TEST_F(InterpreterTest, PrintsNumbersOfEveryKindWithTheSignsPlaceAndABlankAfter) {
+  // What the host's Print shows: a blank (or the minus sign) before a number, a blank after it;
+  // strings as they are, Empty as nothing.
+  const OutputCase cases[] = {
+      {"? -1; 2; -3", "-1  2 -3 \n"},
+      {"? 0; 32767; -32767 - 1", " 0  32767 -32768 \n"},                                  // Integer
+      {"? 70000; -2147483647 - 1; CLng(0)", " 70000 -2147483648  0 \n"},               // Long
+      {"? 1.5!; -.25!; 1! / 3; 12345678!; -1E-10!", " 1.5 -.25  .3333333  1.234568E+07 -1E-10 \n"},  // Single
+      {"? 1 / 3; -2.5; 1E+20; 1E-05; 0#", " .333333333333333 -2.5  1E+20  1E-05  0 \n"},  // Double
+      {"? 2.5@; -1.0001@; 922337203685477.5807@; 0@", " 2.5 -1.0001  922337203685477.5807  0 \n"},  // Currency
+      {"? 1 < 2; 1 > 2; Not 0", "-1  0 -1 \n"},                                        // Boolean
+      {"? \"a\"; \"b\"; 1; \"c\"", "ab 1 c\n"},
+      {"? \"x\" & -1 & 2; Str$(2); Str$(-2)", "x-12 2-2\n"},
+      {"Dim v As Variant: ? \"[\"; v; \"]\"", "[]\n"},
+      {"? 1, -2; 3", " 1            -2  3 \n"},  // zones of 14 columns
+  };
+  for (const OutputCase& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << c.script << ": " << r.error;
     EXPECT_EQ(r.out, c.printed) << c.script;
   }
 }
@@ -168,7 +204,7 @@ TEST_F(InterpreterTest, ReportsErrorsWithLineAndColumnAndStops) {
       {"? nothing", "line 1, column 3: unknown name \"nothing\": not a variable, a built-in function or a routine"},
       {"? CTWICE", "line 1, column 3: wrong number of arguments: CTWICE takes 1, given none (CTWICE(Currency) As Currency)"},
       {"CTYPEMID 1, 2", "line 1, column 1: wrong number of arguments: CTYPEMID takes 3, given 2 (CTYPEMID(Record, Integer, Integer) As String)"},
-      {"? Left$(\"a\")", "line 1, column 3: wrong number of arguments: Left takes 2, given 1"},
+      {"? Left$(\"a\")", "line 1, column 3: wrong number of arguments: Left$ takes 2, given 1"},
       {"? 1 / 0", "line 1, column 7: division by zero"},
       {"? 5 Mod 0", "line 1, column 9: division by zero"},
       {"? 32767 + 1", "line 1, column 9: overflow: the result does not fit in an Integer"},
@@ -196,11 +232,64 @@ TEST_F(InterpreterTest, ReportsErrorsWithLineAndColumnAndStops) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+TEST_F(InterpreterTest, LongChainsOfOperatorsRunWithoutExhaustingTheStack) {
+  // Chains of one precedence are built, checked, evaluated and freed without recursion.
+  const struct {
+    std::string script;
+    const char* printed;
+  } cases[] = {
+      {"? 0" + Repeated(" + 1", 30000), " 30000 \n"},
+      {"? 1" + Repeated(" ^ 1", 30000), " 1 \n"},
+      {"? 2" + Repeated(" ^ -1", 30001), " .5 \n"},
+      {"? 1" + Repeated(" <> 2", 30000), "-1 \n"},
+      {"x = \"\"" + Repeated(" & \"a\"", 30000) + ": ? Len(x)", " 30000 \n"},
+      {"? 1" + Repeated(" - 1 + 1", 15000) + Repeated(" * 1", 15000), " 1 \n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << c.script.substr(0, 40) << ": " << r.error;
+    EXPECT_EQ(r.out, c.printed) << c.script.substr(0, 40);
+  }
+  // The column of an error within a chain is its operator's.
+  EXPECT_EQ(RunScript("? 1 + 2 + \"a\" + 3").error, "line 1, column 11: type mismatch: a String where a number is needed");
+  EXPECT_EQ(RunScript("? \"a\" & \"b\" * 2").error, "line 1, column 9: type mismatch: a String where a number is needed");
+  EXPECT_EQ(RunScript("? 32767 + 0 + 1").error, "line 1, column 13: overflow: the result does not fit in an Integer");
+}
+
+TEST_F(InterpreterTest, NestingBeyondTheLimitIsRefusedInEveryRule) {
+  const struct {
+    std::string script;
+    const char* message;
+  } cases[] = {
+      {"? " + Repeated("(", 30000) + "1" + Repeated(")", 30000), "the expression is nested too deeply"},
+      {"? " + Repeated("-", 30000) + "1", "the expression is nested too deeply"},
+      {"? " + Repeated("Not ", 30000) + "1", "the expression is nested too deeply"},
+      {"? 2 ^ " + Repeated("-(", 30000) + "1" + Repeated(")", 30000), "the expression is nested too deeply"},
+      {"? CHALF(" + Repeated("CHALF(", 30000) + "1" + Repeated(")", 30001), "the expression is nested too deeply"},
+      {Repeated("If 1 Then ", 30000) + "? 1", "the If statements are nested too deeply"},
+      {"If 0 Then ? 1" + Repeated(" Else If 0 Then ? 1", 30000), "the If statements are nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << c.script.substr(0, 40);
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << c.script.substr(0, 40) << ": " << r.error;
+  }
+  // Nesting within the limit runs.
+  Outcome nested = RunScript("? " + Repeated("(", 150) + "1" + Repeated(")", 150) + ": " + Repeated("If 1 Then ", 150) + "? 2");
+  EXPECT_EQ(nested.out, " 1 \n 2 \n") << nested.error;
+}
+
 TEST_F(InterpreterTest, ASyntaxErrorAnywhereRunsNothingAndAFailedStatementStopsTheScript) {
   Outcome syntax = RunScript("? 1\n? (");
   EXPECT_EQ(syntax.out, "");
   Outcome runtime = RunScript("? 1\n? 1 / 0: ? 2\n? 3");
-  EXPECT_EQ(runtime.out, "1\n");
+  EXPECT_EQ(runtime.out, " 1 \n");
   EXPECT_EQ(runtime.outcome, Interpreter::Outcome::Error);
 }
 
@@ -216,16 +305,16 @@ TEST_F(InterpreterTest, TheInteractiveSessionGoesOnAfterAnError) {
   EXPECT_EQ(interpreter.RunLine("x = 1", 1), Interpreter::Outcome::Ok);
   EXPECT_EQ(interpreter.RunLine("? 1 / 0", 2), Interpreter::Outcome::Error);
   EXPECT_EQ(interpreter.RunLine("? x", 3), Interpreter::Outcome::Ok);
-  EXPECT_EQ(out.str(), "1\n");
+  EXPECT_EQ(out.str(), " 1 \n");
 }
 
 TEST_F(InterpreterTest, ArgumentsAreConvertedToTheDeclaredKinds) {
   const OutputCase cases[] = {
-      {"? CTWICE(1.25)", "2.5\n"},              // Double to Currency
-      {"? CHALF(3)", "1.5\n"},                  // Integer to Single
-      {"? CSCALE(2.5, 3)", "6\n"},              // 2.5 rounds to the even 2 as a Long
-      {"? CIDENTITY(3.5); CIDENTITY(-1.5)", "4-2\n"},
-      {"? CLENGTH(\"ab\" & Chr$(0) & \"cd\")", "2\n"},  // a text by value ends at its zero byte
+      {"? CTWICE(1.25)", " 2.5 \n"},              // Double to Currency
+      {"? CHALF(3)", " 1.5 \n"},                  // Integer to Single
+      {"? CSCALE(2.5, 3)", " 6 \n"},              // 2.5 rounds to the even 2 as a Long
+      {"? CIDENTITY(3.5); CIDENTITY(-1.5)", " 4 -2 \n"},
+      {"? CLENGTH(\"ab\" & Chr$(0) & \"cd\")", " 2 \n"},  // a text by value ends at its zero byte
       {"? CREPEAT(\"ab\", 3)", "ababab\n"},
       {"x = 2: ? CREPEAT(\"-\", x)", "--\n"},
   };
@@ -244,12 +333,12 @@ TEST_F(InterpreterTest, AVariableArgumentIsPassedByReferenceAndAnExpressionAsACo
       {"Dim s As String: s = \"abc\": CFILL s & \"\", \"x\": ? s", "abc\n"},
       {"Dim s(1) As String: s(1) = \"abc\": CFILL s(1), \"z\": ? s(0); \"|\"; s(1)", "|zzz\n"},
       {"a$ = \"abc\": b$ = \"\": CSWAPSTR a$, b$: ? \"[\"; a$; \"][\"; b$; \"]\"", "[][abc]\n"},
-      {"Dim i As Integer: i = 41: CINCRI i: ? i", "42\n"},
-      {"i = 41: CINCRI i: ? i", "42\n"},                                    // Variant through a temporary
-      {"Dim i As Integer: i = 41: CINCRI (i): ? i", "41\n"},
-      {"Dim a(2) As Integer: a(2) = 9: CINCRI a(2): ? a(2)", "10\n"},
-      {"Dim r As Long: ? CMAX(3, 70000, r); r", "070000\n"},             // a typed variable for a Variant
-      {"r = 0: ? CMAX(5, 2, r); r", "05\n"},
+      {"Dim i As Integer: i = 41: CINCRI i: ? i", " 42 \n"},
+      {"i = 41: CINCRI i: ? i", " 42 \n"},                                    // Variant through a temporary
+      {"Dim i As Integer: i = 41: CINCRI (i): ? i", " 41 \n"},
+      {"Dim a(2) As Integer: a(2) = 9: CINCRI a(2): ? a(2)", " 10 \n"},
+      {"Dim r As Long: ? CMAX(3, 70000, r); r", " 0  70000 \n"},             // a typed variable for a Variant
+      {"r = 0: ? CMAX(5, 2, r); r", " 0  5 \n"},
   };
   for (const OutputCase& c : cases) {
     Outcome r = RunScript(c.script);
@@ -297,13 +386,71 @@ TEST_F(InterpreterTest, RefusesABadArgumentBeforeTheCall) {
   }
 }
 
+TEST_F(InterpreterTest, AnArrayGivenWhereOneValueIsTakenIsRefusedBeforeAnythingRuns) {
+  // Before, the routine was given the array variable's unused scalar: CSWAPI a, x% set x% to 0,
+  // and CREVERSE(b) of a String array gave nothing.
+  const struct {
+    const char* call;       // "~" stands for an array of the type the argument takes
+    const char* type;       // of the array
+    const char* argument;   // "argument N of R is KIND"
+  } cases[] = {
+      {"CSWAPI ~, x%", "Integer", "argument 1 of CSWAPI is Integer by reference"},
+      {"CSWAPI x%, ~", "Integer", "argument 2 of CSWAPI is Integer by reference"},
+      {"CSWAPL ~, y&", "Long", "argument 1 of CSWAPL is Long by reference"},
+      {"CSWAPS ~, z!", "Single", "argument 1 of CSWAPS is Single by reference"},
+      {"CSWAPD ~, w#", "Double", "argument 1 of CSWAPD is Double by reference"},
+      {"? CREVERSE(~)", "String", "argument 1 of CREVERSE is String by reference"},
+      {"CFILL s$, ~", "String", "argument 2 of CFILL is String by value"},
+      {"? CIDENTITY(~)", "Integer", "argument 1 of CIDENTITY is Integer"},
+      {"? CSCALE(~, 1)", "Long", "argument 1 of CSCALE is Long"},
+      {"? CHALF(~)", "Single", "argument 1 of CHALF is Single"},
+      {"? CSCALE(1, ~)", "Double", "argument 2 of CSCALE is Double"},
+      {"? CTWICE(~)", "Currency", "argument 1 of CTWICE is Currency"},
+      {"? CMAX(~, 1, v)", "Long", "argument 1 of CMAX is Variant"},
+      {"Call CMAX(1, 2, ~)", "Integer", "argument 3 of CMAX is Variant"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"a", "Date$"}) {
+      std::string call = c.call;
+      call.replace(call.find('~'), 1, name);
+      // The array is declared on the same line, and a statement before the call would print.
+      std::string script = std::string("x% = 7: y& = 7: z! = 7: w# = 7: s$ = \"abc\": v = 0: Dim ") + name +
+                           "(2) As " + c.type + ": ? \"ran\": " + call;
+      Outcome r = RunScript(script);
+      EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << script;
+      EXPECT_EQ(r.out, "") << script;
+      std::string message = "type mismatch: " + std::string(c.argument) + "; " + name +
+                            " is an array, not one value (give one of its elements)";
+      EXPECT_NE(r.error.find(message), std::string::npos) << script << "\n" << r.error;
+    }
+  }
+  // Elements pass, and arrays still pass where an array or a record is taken.
+  Outcome ok = RunScript("Dim a(2) As Integer: a(1) = 5: x% = 7: CSWAPI a(1), x%: ? a(1); x%; CSUMI(a); Len(CTYPEMID(a, 1, 6))");
+  EXPECT_EQ(ok.out, " 7  5  7  6 \n") << ok.error;
+}
+
+TEST_F(InterpreterTest, MessagesNameVariablesWithTheirSuffix) {
+  const ErrorCase cases[] = {
+      {"Dim n& : CINCRI n&", "line 1, column 17: type mismatch: argument 1 of CINCRI is Integer by reference; n& is a Long (write (n&) to pass a copy)"},
+      {"? Date$", "line 1, column 3: unknown name \"Date$\": not a variable, a built-in function or a routine"},
+      {"x$ = \"a\": ? x$(1)", "line 1, column 13: \"x$\" is not an array"},
+      {"Dim d$(2): d$ = \"a\"", "line 1, column 12: \"d$\" is an array: give the indexes of an element"},
+      {"Dim t% : Dim t%", "line 1, column 14: \"t%\" is already declared"},
+  };
+  for (const ErrorCase& c : cases) {
+    Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << c.script;
+    EXPECT_EQ(r.error, c.message) << c.script;
+  }
+}
+
 TEST_F(InterpreterTest, RecordsAndArraysWithinTheirSizePassTheirBytes) {
   const OutputCase cases[] = {
       {"Dim s As String: s = \"ABCDEF\": ? CTYPEMID(s, 2, 3); CTYPEMID(s, 4, 3); \"|\"; CTYPEMID(s, 0, 99)", "BCDDEF|\n"},
       {"Dim s As String: s = \"ABCD\": CTYPECLEAR s, 3: ? s", "\\x00\\x00\\x00D\n"},
       {"Dim a(1 To 2) As Long: a(1) = 65: a(2) = 66: ? CTYPEMID(a, 1, 8)", "A\\x00\\x00\\x00B\\x00\\x00\\x00\n"},
       {"Dim p(1 To 4) As String: CSPLITPATH \"NAME\", p: ? p(1); p(2); p(3); p(4)", "C:\\\\DIR\\\\NAME.EXT\n"},
-      {"Dim a(1 To 3) As Integer: a(1) = 3: a(2) = -1: a(3) = 2: ? CSUMI(a)", "4\n"},
+      {"Dim a(1 To 3) As Integer: a(1) = 3: a(2) = -1: a(3) = 2: ? CSUMI(a)", " 4 \n"},
   };
   for (const OutputCase& c : cases) {
     Outcome r = RunScript(c.script);

@@ -37,18 +37,59 @@ r = run(["--list"])
 listing = r.stdout.decode().splitlines()
 check("--list", r.returncode == 0 and "CGETVERSION() As Single" in listing, listing[:3])
 routines = {line.split("(")[0] for line in listing}
+# Help from the header: one routine, a pattern, the JSON listing.
+r = run(["--help", "cgetini"])
+text = r.stdout.decode()
+check("--help NAME", r.returncode == 0 and text.startswith(
+    "CGETINI(section As String by value, entry As String by value, default_value As String by value,"
+    " file As String by value) As String\n") and "Family: Profile files" in text, text)
+r = run(["--list", "cswap?"])
+check("--list PATTERN", r.returncode == 0 and r.stdout.decode().splitlines() == [
+    "CSWAPI(a As Integer by reference, b As Integer by reference)",
+    "CSWAPL(a As Long by reference, b As Long by reference)",
+    "CSWAPS(a As Single by reference, b As Single by reference)",
+    "CSWAPD(a As Double by reference, b As Double by reference)"], r.stdout)
+r = run(["--list", "--json"])
+entries = json.loads(r.stdout)
+check("--list --json", r.returncode == 0 and len(entries) == len(listing)
+      and {"name": "CGETVERSION", "family": "Library", "arguments": [], "result": "Single",
+           "contract": "The library's version, 3.52 as a Single."} in entries, entries[:2])
+r = run(["--list", "nothing*like*this"])
+check("--list without a match", r.returncode == 1 and b"no routine matches" in r.stderr, r.stderr)
+r = run(["-e", "Help CREVERSE"])
+check("Help statement", r.returncode == 0 and r.stdout.startswith(b"CREVERSE(text As String by reference) As String\n"), r.stdout)
+
 r = run(["--bogus"])
 check("unknown option", r.returncode == 2 and b"unknown option" in r.stderr, r.stderr)
 r = run([os.path.join(tempfile.gettempdir(), "no-such-orbeline-script.bas")])
 check("missing script", r.returncode == 2 and b"cannot read" in r.stderr, r.stderr)
 
+# Scripts as porting users have them: DOS line ends, a byte-order mark, a closing Ctrl-Z; an
+# error names the file, or the -e it comes from; a folder is not a script.
+with tempfile.TemporaryDirectory() as work:
+    script = os.path.join(work, "OLD.BAS")
+    with open(script, "wb") as f:
+        f.write(b"\xef\xbb\xbf? 1\r\n? \"two\"\r\n\x1a")
+    r = run([script])
+    check("DOS script", r.returncode == 0 and r.stdout == b" 1 \ntwo\n", (r.stdout, r.stderr))
+    with open(script, "wb") as f:
+        f.write(b"? 1\r\n? 1 / 0\r\n")
+    r = run([script])
+    check("error names the file", r.returncode == 1
+          and r.stderr == f"orbeline: {script}: line 2, column 7: division by zero\n".encode(), r.stderr)
+    r = run([work])
+    check("a folder", r.returncode == 2 and b"it is a folder" in r.stderr and not r.stdout, (r.stdout, r.stderr))
+r = run(["-e", "x = 1", "-e", "? x\n? x / 0"])
+check("error names the -e", r.returncode == 1
+      and r.stderr == b"orbeline: -e 2: line 2, column 7: division by zero\n", r.stderr)
+
 # Statements from -e, a script on standard input, and errors.
 r = run(["-e", "x = 6 * 7", "-e", "? x; \" \"; CGETVERSION"])
-check("-e", r.returncode == 0 and r.stdout == b"42 3.52\n", r.stdout)
+check("-e", r.returncode == 0 and r.stdout == b" 42   3.52 \n", r.stdout)
 r = run([], stdin="? 1 + 1\r\n? \"a\" & Chr$(7)\n")
-check("stdin script", r.returncode == 0 and r.stdout == b"2\na\\x07\n", r.stdout)
+check("stdin script", r.returncode == 0 and r.stdout == b" 2 \na\\x07\n", r.stdout)
 r = run(["-"], stdin="? 1\n? 1 / 0\n? 3\n")
-check("stops at the first error", r.returncode == 1 and r.stdout == b"1\n"
+check("stops at the first error", r.returncode == 1 and r.stdout == b" 1 \n"
       and b"line 2, column 7: division by zero" in r.stderr, (r.stdout, r.stderr))
 r = run(["--raw", "-e", "? \"a\" & Chr$(7)"])
 check("--raw", r.stdout == b"a\x07\n", r.stdout)

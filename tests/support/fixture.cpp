@@ -1,18 +1,18 @@
 #include "support/fixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "frame/process_state.h"
+#include "support/temporary.h"
 
 namespace orbeline::test {
 
+
 void LibraryTest::SetUp() {
-  char pattern[] = "/tmp/orbeline-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
+  const std::string folder = MakeTemporaryFolder("orbeline-test-");
+  ASSERT_FALSE(folder.empty()) << "no temporary folder under " << TemporaryFolderBase();
+  root_ = folder;
   std::filesystem::create_directories(windows_dir());
   ASSERT_EQ(OrbEnvironmentLoad(nullptr), 0);
   ASSERT_EQ(OrbSetDriveFolder('C', root_.c_str()), 0);

@@ -1,6 +1,6 @@
-// Test fixtures: every test runs in a substitute environment of its own (temporary drive folders,
-// its own Windows directory and WIN.INI), and after each test no scratch block and no host string
-// may be left behind.
+// Test fixtures, the GoogleTest part of the support library: every test runs in a substitute
+// environment of its own (temporary drive folders under TMPDIR, its own Windows directory and
+// WIN.INI), and after each test no scratch block and no host string may be left behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,48 +14,9 @@
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"
+#include "support/strings.h"
 
 namespace orbeline::test {
-
-// Owns a host string; converts to the bytes it holds.
-class OwnedString {
- public:
-  explicit OwnedString(HostString s = nullptr) : s_(s) {}
-  ~OwnedString() { HostStringDestroy(s_); }
-  OwnedString(OwnedString&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
-  OwnedString& operator=(OwnedString&& o) noexcept {
-    std::swap(s_, o.s_);
-    return *this;
-  }
-  OwnedString(const OwnedString&) = delete;
-  OwnedString& operator=(const OwnedString&) = delete;
-  HostString get() const { return s_; }
-  HostString* address() { return &s_; }
-  std::string bytes() const {
-    std::uint16_t n = 0;
-    const char* p = HostStringDeref(s_, &n);
-    return std::string(p, n);
-  }
-
- private:
-  HostString s_;
-};
-
-// The bytes of a text as cores take them, and back.
-inline std::span<const std::uint8_t> AsBytes(std::string_view s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-inline std::string FromBytes(std::span<const std::uint8_t> b) {
-  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
-// A new host string holding bytes (zero bytes allowed).
-inline OwnedString MakeString(std::string_view bytes) {
-  return OwnedString(HostStringCreate(bytes.data(), static_cast<std::uint16_t>(bytes.size())));
-}
-
-// The bytes of a routine's String result; the result is released.
-inline std::string Take(HostString result) { return OwnedString(result).bytes(); }
 
 // Base fixture: a private C: drive in a temporary folder, with C:\WINDOWS holding WIN.INI, and
 // leak checks at the end of every test.

@@ -1,7 +1,7 @@
 // The statement language of the immediate window: tokens, the syntax tree and the parser.
 //
 // One line holds statements separated by ":"; a statement is "? expr" / "Print ...", an
-// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End",
+// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End" (or "Exit", "Quit"),
 // "Error text" (stops a script with that message), or a
 // comment ("'" or "Rem"). The parser only builds the tree; names are resolved when a statement
 // is checked before it runs.
@@ -26,9 +26,20 @@ struct Expr {
   std::string name;          // Name, Apply: the name in upper case, without a type suffix
   std::string spelling;      // Name, Apply: as written
   char suffix = 0;           // Name, Apply: %, &, !, #, @, $ or 0
-  std::vector<ExprPtr> arguments;  // Apply
-  std::string op;            // Unary, Binary: "-", "NOT", "+", "MOD", "<=", ...
-  ExprPtr left, right;       // Unary uses left; Paren uses left
+  std::vector<ExprPtr> arguments;  // Apply; Binary: the operands, left to right
+  std::string op;            // Unary: "-", "+" or "NOT"
+  ExprPtr left;              // Unary, Paren: the operand
+  // Binary: a chain of operators of one precedence, applied from the left; operator k joins
+  // arguments[k] (the result so far) and arguments[k + 1]. Kept flat so that a chain of any
+  // length is built, checked, evaluated and freed without recursion.
+  struct Operator {
+    std::string op;  // "+", "MOD", "<=", "^", ...
+    int column = 0;
+  };
+  std::vector<Operator> ops;
+
+  // The name as messages show it: as written, with its suffix ("a$", "Date$").
+  std::string Shown() const { return suffix ? spelling + suffix : spelling; }
 };
 
 struct DimBound {
@@ -44,6 +55,8 @@ struct DimDecl {
   std::vector<DimBound> bounds;
   std::string type_name;  // upper case, "" when no "As"
   int type_column = 0;
+
+  std::string Shown() const { return suffix ? spelling + suffix : spelling; }
 };
 
 struct PrintItem {
@@ -67,6 +80,9 @@ struct Stmt {
   ExprPtr condition;             // If
   std::vector<StmtPtr> then_branch, else_branch;
 };
+
+// How deeply parentheses, unary operators and If statements may nest in one line.
+inline constexpr int kMaxNesting = 200;
 
 // Parses one line of statements; throws LanguageError (with the column) on a syntax error.
 std::vector<StmtPtr> ParseLine(const std::string& line);

@@ -250,7 +250,11 @@ std::string HexBytes(std::string_view bytes) {
 
 std::string PrintText(const Value& v, bool raw) {
   if (v.type == Type::String) return raw ? v.text : EscapeBytes(v.text);
-  return FormatNumber(v);
+  if (v.type == Type::Empty) return "";
+  // The host's Print keeps a sign's place before a number and a blank after it.
+  std::string number = FormatNumber(v);
+  if (number.front() != '-') number.insert(0, " ");
+  return number + " ";
 }
 
 }  // namespace orbeline::cli

@@ -23,6 +23,9 @@ struct LanguageError : std::runtime_error {
   int column;
 };
 
+[[noreturn]] inline void Fail(const std::string& message, int column) { throw LanguageError(message, column); }
+inline std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
 struct Value {
   Type type = Type::Empty;
   union {
@@ -69,7 +72,8 @@ std::string FormatNumber(const Value& v);
 std::string EscapeBytes(std::string_view bytes);
 std::string HexBytes(std::string_view bytes);
 
-// A value as text for Print: numbers formatted, strings escaped (or raw).
+// A value as Print shows it: a number formatted with a blank before it (where a minus sign
+// goes) and one after it, as the host prints; a string escaped (or raw); Empty as nothing.
 std::string PrintText(const Value& v, bool raw);
 
 }  // namespace orbeline::cli

@@ -1,0 +1,123 @@
+// Every fast-path level of the integrity routines, forced by withholding processor features:
+// the compressor's SSE2 scans, the cipher's table steps and the CRC's folding all give the
+// bytes of the plain forms, on any machine that has the level.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/cpu_features.h"
+#include "frame/process_state.h"
+#include "integrity/crc.h"
+#include "orbeline/orbeline.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
+#include "support/fixture.h"
+#include "support/strings.h"
+
+namespace orbeline {
+namespace {
+
+using test::AsBytes;
+using test::MakeString;
+using test::RandomBytes;
+using test::Take;
+
+namespace cpu = frame::cpu;
+
+struct Level {
+  const char* name;
+  std::uint32_t allowed;
+};
+// From the best the machine has down to the 64-bit base (SSE2 is never withheld below it: the
+// compressor's scans and the CRC's CR search take it as given).
+const Level kLevels[] = {
+    {"best", cpu::kAll},
+    {"without AVX-512", cpu::kAll & ~cpu::kAvx512},
+    {"without the wide folding", cpu::kAll & ~cpu::kVpclmulqdq},
+    {"without AVX2", cpu::kAll & ~(cpu::kAvx2 | cpu::kVpclmulqdq)},
+    {"SSE2 only", cpu::kSse2},
+};
+
+class FastPathLevels : public test::LibraryTest {
+ protected:
+  static std::string Str(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
+};
+
+TEST_F(FastPathLevels, TheCompressorGivesTheOraclesBytesAtEveryLevel) {
+  const std::string inputs[] = {
+      RandomBytes(5000, 4, 1),        RandomBytes(12345, 60, 2), RandomBytes(70000, 256, 3),
+      test::TextLike(40000, 4),       test::SourceLike(30000, 5), test::BinaryLike(30000, 6),
+      std::string(9000, 'a') + "b",
+  };
+  for (const Level& level : kLevels) {
+    const frame::ScopedCpuFeatures forced(level.allowed);
+    test::LibraryCompressor compressor;
+    for (const std::string& input : inputs) {
+      SCOPED_TRACE(std::string(level.name) + " length " + std::to_string(input.size()));
+      const auto expected = Str(test::oracle::BpeOracle::CompressFile(AsBytes(input)));
+      ASSERT_EQ(Str(compressor.CompressFile(AsBytes(input))), expected);
+      ASSERT_EQ(Str(compressor.CompressFile(AsBytes(input), 16384, false)), expected);
+      if (input.size() <= 60000) {
+        auto s = MakeString(input);
+        const auto oracle = Str(test::oracle::BpeOracle::CompressString(AsBytes(input)));
+        ASSERT_EQ(Take(CSTRINGCOMPRESS(s.address())), oracle);
+      }
+    }
+  }
+}
+
+TEST_F(FastPathLevels, TheCipherGivesTheSameBytesAtEveryLevel) {
+  const std::string data = RandomBytes(40000, 256, 9);
+  const std::string sizes_of[] = {data.substr(0, 63), data.substr(0, 64), data.substr(0, 100),
+                                  data};
+  auto key = MakeString("a key of some length");
+  for (std::int16_t cipher_level = 0; cipher_level <= 6; ++cipher_level) {
+    for (const std::string& plain : sizes_of) {
+      std::string reference;
+      {
+        const frame::ScopedCpuFeatures scalar(0);
+        auto d = MakeString(plain);
+        reference = Take(CENCRYPT(d.address(), key.address(), cipher_level));
+      }
+      for (const Level& level : kLevels) {
+        const frame::ScopedCpuFeatures forced(level.allowed);
+        auto d = MakeString(plain);
+        const std::string enciphered = Take(CENCRYPT(d.address(), key.address(), cipher_level));
+        ASSERT_EQ(enciphered, reference) << level.name << " level " << cipher_level;
+        auto e = MakeString(enciphered);
+        ASSERT_EQ(Take(CDECRYPT(e.address(), key.address(), cipher_level)), plain)
+            << level.name << " level " << cipher_level;
+      }
+    }
+  }
+}
+
+TEST_F(FastPathLevels, TheCrcGivesTheTablesAnswerAtEveryLevel) {
+  const std::string data = RandomBytes(70000, 256, 11);
+  const std::size_t lengths[] = {0, 1, 63, 64, 65, 255, 256, 257, 1000, 4096, 65535, 70000};
+  for (const Level& level : kLevels) {
+    const frame::ScopedCpuFeatures forced(level.allowed);
+    for (std::size_t n : lengths) {
+      const auto piece = AsBytes(data).first(n);
+      ASSERT_EQ(integrity::Crc32Update(integrity::kCrcInitial, piece),
+                integrity::Crc32UpdateByTable(frame::State().crcTable, integrity::kCrcInitial,
+                                              piece))
+          << level.name << " length " << n;
+    }
+    auto s = MakeString(data.substr(0, 65535));
+    EXPECT_EQ(static_cast<std::uint32_t>(CSTRINGCRC32(s.address())),
+              ~integrity::Crc32UpdateByTable(frame::State().crcTable, integrity::kCrcInitial,
+                                             AsBytes(data).first(65535)))
+        << level.name;
+  }
+  // Withheld levels are not offered.
+  const frame::ScopedCpuFeatures none(cpu::kSse2);
+  EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kFolding));
+  EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kWideFolding));
+  EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kAvx512Folding));
+}
+
+}  // namespace
+}  // namespace orbeline

@@ -1,0 +1,188 @@
+#include "checker.h"
+
+#include <algorithm>
+
+#include "builtins.h"
+
+namespace orbeline::cli {
+
+void UnknownName(const Expr& e, const Catalog& catalog) {
+  std::string near = catalog.Nearest(e.name);
+  std::string message = "unknown name " + Quoted(e.Shown());
+  if (near.empty()) {
+    message += ": not a variable, a built-in function or a routine";
+  } else {
+    message += "; nearest routines: " + near;
+  }
+  Fail(message, e.column);
+}
+
+std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const std::string& shown) {
+  Kind kind = routine.arguments[index];
+  if (kind == Kind::Array || kind == Kind::Record) return "";
+  return "type mismatch: argument " + std::to_string(index + 1) + " of " + std::string(routine.name) + " is " +
+         std::string(KindName(kind)) + "; " + shown + " is an array, not one value (give one of its elements)";
+}
+
+// An array passed whole where one value is wanted would reach the routine as the address of
+// nothing (the host would refuse it), so it is refused before anything on the line runs.
+void Checker::CheckArguments(const Routine& r, const Expr& call) const {
+  for (std::size_t i = 0; i < call.arguments.size() && i < r.arguments.size(); ++i) {
+    const Expr& a = *call.arguments[i];
+    if (a.form != Expr::Form::Name || !IsArray(a.name)) continue;
+    std::string problem = ArrayWhereOneValue(r, i, a.Shown());
+    if (!problem.empty()) Fail(problem, a.column);
+  }
+}
+
+bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
+  return s.form == Stmt::Form::Call && s.call->name == "HELP" && s.call->suffix == 0 && !catalog.Find("HELP");
+}
+
+bool Checker::IsScalar(const std::string& name) const {
+  const Variable* v = variables_.Find(name);
+  return (v && !v->is_array) || scalars_.count(name);
+}
+
+bool Checker::IsArray(const std::string& name) const {
+  const Variable* v = variables_.Find(name);
+  return (v && v->is_array) || arrays_.count(name);
+}
+
+void Checker::Check(const std::vector<StmtPtr>& statements) {
+  for (const StmtPtr& s : statements) CheckStmt(*s);
+}
+
+namespace {
+
+std::string WrongCount(const Routine& r, const std::string& given) {
+  return "wrong number of arguments: " + std::string(r.name) + " takes " + std::to_string(r.arguments.size()) +
+         ", given " + given + " (" + Catalog::Describe(r) + ")";
+}
+
+}  // namespace
+
+void Checker::CheckStmt(const Stmt& s) {
+  switch (s.form) {
+    case Stmt::Form::Print:
+      for (const PrintItem& item : s.items) {
+        if (item.value) CheckExpr(*item.value);
+      }
+      return;
+    case Stmt::Form::Assign: {
+      const Expr& t = *s.target;
+      if (catalog_.Find(t.name) || FindBuiltin(t.name)) {
+        Fail(Quoted(t.Shown()) + " is a routine or a built-in function, not a variable", t.column);
+      }
+      CheckExpr(*s.value);
+      if (t.form == Expr::Form::Apply) {
+        if (!IsArray(t.name)) {
+          if (IsScalar(t.name)) Fail(Quoted(t.Shown()) + " is not an array", t.column);
+          UnknownName(t, catalog_);
+        }
+        for (const ExprPtr& a : t.arguments) CheckExpr(*a);
+      } else {
+        if (IsArray(t.name)) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
+        scalars_.insert(t.name);
+      }
+      return;
+    }
+    case Stmt::Form::Dim:
+      for (const DimDecl& d : s.decls) {
+        if (catalog_.Find(d.name) || FindBuiltin(d.name)) {
+          Fail(Quoted(d.Shown()) + " is the name of a routine or a built-in function", d.column);
+        }
+        if (IsScalar(d.name) || IsArray(d.name)) Fail(Quoted(d.Shown()) + " is already declared", d.column);
+        static const char* const kTypes[] = {"INTEGER", "LONG", "SINGLE", "DOUBLE", "CURRENCY", "STRING", "VARIANT"};
+        if (!d.type_name.empty() &&
+            std::none_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return d.type_name == t; })) {
+          Fail("unknown type " + Quoted(d.type_name) +
+                   " (Integer, Long, Single, Double, Currency, String or Variant)",
+               d.type_column);
+        }
+        for (const DimBound& b : d.bounds) {
+          if (b.lower) CheckExpr(*b.lower);
+          CheckExpr(*b.upper);
+        }
+        (d.is_array ? arrays_ : scalars_).insert(d.name);
+      }
+      return;
+    case Stmt::Form::Call: {
+      const Expr& c = *s.call;
+      if (IsHelpStatement(s, catalog_)) {
+        if (c.arguments.size() > 1) Fail("Help takes one name, or none", c.column);
+        // A bare name is the name asked about, not a value.
+        if (!c.arguments.empty() && !(c.arguments[0]->form == Expr::Form::Name && !IsScalar(c.arguments[0]->name) &&
+                                      !IsArray(c.arguments[0]->name))) {
+          CheckExpr(*c.arguments[0]);
+        }
+        return;
+      }
+      const Routine* r = catalog_.Find(c.name);
+      if (!r) {
+        if (FindBuiltin(c.name)) Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " + c.Shown() + "(...)", c.column);
+        if (IsScalar(c.name) || IsArray(c.name)) {
+          Fail(Quoted(c.Shown()) + " is a variable, not a routine (to give it a value write " + c.Shown() + " = ...)", c.column);
+        }
+        UnknownName(c, catalog_);
+      }
+      for (const ExprPtr& a : c.arguments) CheckExpr(*a);
+      if (c.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
+      CheckArguments(*r, c);
+      return;
+    }
+    case Stmt::Form::If: {
+      CheckExpr(*s.condition);
+      Check(s.then_branch);
+      Check(s.else_branch);
+      return;
+    }
+    case Stmt::Form::Error: CheckExpr(*s.value); return;
+    case Stmt::Form::End: return;
+  }
+}
+
+void Checker::CheckExpr(const Expr& e) const {
+  switch (e.form) {
+    case Expr::Form::Literal: return;
+    case Expr::Form::Paren:
+    case Expr::Form::Unary: CheckExpr(*e.left); return;
+    case Expr::Form::Binary:
+      for (const ExprPtr& operand : e.arguments) CheckExpr(*operand);
+      return;
+    case Expr::Form::Name: {
+      if (IsScalar(e.name) || IsArray(e.name)) return;
+      if (const Routine* r = catalog_.Find(e.name)) {
+        if (!r->arguments.empty()) Fail(WrongCount(*r, "none"), e.column);
+        return;
+      }
+      if (const Builtin* b = FindBuiltin(e.name)) {
+        Fail(Quoted(e.Shown()) + " needs " + std::to_string(b->min_args) + " argument(s) in parentheses", e.column);
+      }
+      UnknownName(e, catalog_);
+    }
+    case Expr::Form::Apply: {
+      for (const ExprPtr& a : e.arguments) CheckExpr(*a);
+      if (IsArray(e.name)) return;
+      if (IsScalar(e.name)) Fail(Quoted(e.Shown()) + " is not an array", e.column);
+      if (const Routine* r = catalog_.Find(e.name)) {
+        if (e.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
+        CheckArguments(*r, e);
+        return;
+      }
+      if (const Builtin* b = FindBuiltin(e.name)) {
+        auto n = static_cast<int>(e.arguments.size());
+        if (n < b->min_args || n > b->max_args) {
+          Fail("wrong number of arguments: " + e.Shown() + " takes " + std::to_string(b->min_args) +
+                   (b->max_args != b->min_args ? " or " + std::to_string(b->max_args) : "") + ", given " +
+                   std::to_string(n),
+               e.column);
+        }
+        return;
+      }
+      UnknownName(e, catalog_);
+    }
+  }
+}
+
+}  // namespace orbeline::cli

@@ -1,0 +1,46 @@
+// Checking a line before any of it runs: every name is a variable, a built-in or a routine,
+// used as what it is, and every call has the routine's number of arguments.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "syntax.h"
+#include "variables.h"
+
+namespace orbeline::cli {
+
+class Checker {
+ public:
+  Checker(const Catalog& catalog, const Variables& variables) : catalog_(catalog), variables_(variables) {}
+
+  // Throws LanguageError at the first problem.
+  void Check(const std::vector<StmtPtr>& statements);
+
+ private:
+  void CheckStmt(const Stmt& s);
+  void CheckExpr(const Expr& e) const;
+  void CheckArguments(const Routine& r, const Expr& call) const;
+  bool IsScalar(const std::string& name) const;
+  bool IsArray(const std::string& name) const;
+
+  const Catalog& catalog_;
+  const Variables& variables_;
+  // Names that statements earlier on the same line will have made when a later one runs.
+  std::set<std::string> scalars_, arrays_;
+};
+
+// The message for an array given by name where argument index of routine takes one value;
+// "" when the argument's kind takes an array (arrays, and records, whose bytes may be an
+// array's storage).
+std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const std::string& shown);
+
+// "Help NAME" and "Help" written as statements: help shown, not the built-in function called.
+bool IsHelpStatement(const Stmt& s, const Catalog& catalog);
+
+// "unknown name ..." with the nearest routines.
+[[noreturn]] void UnknownName(const Expr& e, const Catalog& catalog);
+
+}  // namespace orbeline::cli

@@ -1,0 +1,25 @@
+// What the rooms of the language (built-ins, calls of routines) need of the running interpreter:
+// the value of an expression, the variables, and help texts.
+#pragma once
+
+#include <string>
+
+#include "syntax.h"
+#include "value.h"
+#include "variables.h"
+
+namespace orbeline::cli {
+
+class Evaluator {
+ public:
+  virtual Value Evaluate(const Expr& e) = 0;
+  virtual Variable* FindVariable(const std::string& upper_name) const = 0;
+  // The address of the element of array v that the indexes of apply name (evaluated here).
+  virtual void* ElementAddress(Variable& v, const Expr& apply) = 0;
+  virtual std::string Help(const std::string& name) const = 0;
+
+ protected:
+  ~Evaluator() = default;
+};
+
+}  // namespace orbeline::cli
