@@ -82,6 +82,13 @@ BENCHMARK(BM_OursUsing)->ArgsProduct({{1 << 10, 4 << 10, 16 << 10, 64 << 10, 256
                                        16 << 20, 256 << 20},
                                       {2, 3}});
 
+// The loop alone: what every figure above carries per call (the Debian Google Benchmark library
+// is a debug build, so its loop is not free).
+void BM_EmptyLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+}
+BENCHMARK(BM_EmptyLoop);
+
 void BM_Zlib(benchmark::State& state) {
   Run(state, [](const std::uint8_t* p, std::size_t n) {
     return crc32(0, p, static_cast<uInt>(n));

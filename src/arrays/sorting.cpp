@@ -422,6 +422,18 @@ bool CountIntegers(std::int16_t* a, std::size_t n, bool descending) noexcept {
   return true;
 }
 
+// Integers too spread out to count go through the vector sort as Longs, widened into ordinary
+// memory beside a room as large; false (the run untouched) without the vectors or the memory.
+bool WidenedVectorSort(std::int16_t* a, std::size_t n, bool descending) noexcept {
+  if (n < kInsertionLimit || n > kCountingUpTo || !VectorSortAvailable()) return false;
+  std::unique_ptr<std::int32_t[]> wide(new (std::nothrow) std::int32_t[2 * n]);
+  if (!wide) return false;
+  for (std::size_t i = 0; i < n; ++i) wide[i] = a[i];
+  VectorSort(VectorKind::kLong, wide.get(), wide.get() + n, n, descending);
+  for (std::size_t i = 0; i < n; ++i) a[i] = static_cast<std::int16_t>(wide[i]);
+  return true;
+}
+
 template <class T, bool Descending>
 void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept {
   using K = Keys<T, Descending>;
@@ -439,6 +451,7 @@ void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept 
   }
   if constexpr (std::is_same_v<T, std::int16_t>) {
     if (CountIntegers(elements.data(), elements.size(), Descending)) return;
+    if (WidenedVectorSort(elements.data(), elements.size(), Descending)) return;
   } else {
     // With room for the whole run, where the processor has the vectors for it.
     if (spare.data != nullptr && spare.capacity >= elements.size() && VectorSortAvailable()) {
