@@ -178,6 +178,9 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   p += 128;
   n -= 128;
   while (n >= 128) {
+    // Loads asked for 2 KB ahead keep memory streaming under the folds.
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
     ORB_FOLD256(y0, p);
     ORB_FOLD256(y1, p + 32);
     ORB_FOLD256(y2, p + 64);
