@@ -36,7 +36,8 @@ void Checker::CheckArguments(const Routine& r, const Expr& call) const {
 }
 
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
-  return s.form == Stmt::Form::Call && s.call->name == "HELP" && s.call->suffix == 0 && !catalog.Find("HELP");
+  return s.form == Stmt::Form::Call && std::string_view(s.call->name) == "HELP" && s.call->suffix == 0 &&
+         !catalog.Find("HELP");
 }
 
 bool Checker::IsScalar(const std::string& name) const {
@@ -83,7 +84,7 @@ void Checker::CheckStmt(const Stmt& s) {
         for (const ExprPtr& a : t.arguments) CheckExpr(*a);
       } else {
         if (IsArray(t.name)) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
-        scalars_.insert(t.name);
+        if (!variables_.Find(t.name)) scalars_.insert(t.name);  // a new variable, made when it runs
       }
       return;
     }

@@ -73,6 +73,7 @@ Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Outcome o = RunParsed(parsed[i], lines[i]);
+    parsed[i].clear();  // freed while its memory is still at hand
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;

@@ -113,6 +113,21 @@ class Lexer {
   void LexDecimal(Token& t) {
     t.kind = Token::Kind::Number;
     std::size_t start = pos_;
+    // Most numbers in scripts are a few digits standing alone: an Integer, read here directly.
+    {
+      std::size_t p = pos_;
+      std::int32_t v = 0;
+      while (p < line_.size() && p - pos_ < 4 && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+        v = v * 10 + (line_[p++] - '0');
+      }
+      bool alone = p > pos_ && (p == line_.size() || (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
+                                                      std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
+      if (alone) {
+        pos_ = p;
+        t.value = Value::OfInteger(static_cast<std::int16_t>(v));
+        return;
+      }
+    }
     bool fraction = false;
     while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == '.') {
