@@ -29,7 +29,7 @@ std::span<const Builtin> Builtins() { return kBuiltins; }
 const Builtin* FindBuiltin(const std::string& upper) {
   if (upper.size() > 6) return nullptr;  // the longest is "LBOUND": most names end here
   for (const Builtin& b : kBuiltins) {
-    if (std::string_view(upper) == b.name) return &b;
+    if (upper == b.name) return &b;
   }
   return nullptr;
 }

@@ -566,7 +566,7 @@ class Parser {
   static constexpr int kNotLevel = 5;
 
   // The level of the binary operator t (0 the loosest) and its spelling; -1 when t is none.
-  static int LevelOf(const Token& t, const char** op) {
+  static int LevelOf(const Token& t, std::string_view* op) {
     if (t.kind == Token::Kind::Op) {
       const std::string& x = t.text;
       switch (x[0]) {
@@ -596,7 +596,7 @@ class Parser {
   // An expression of the operators of level min_level and above (precedence climbing).
   ExprPtr Binary(int min_level) {
     ExprPtr left = Operand(min_level);
-    const char* op = nullptr;
+    std::string_view op;
     for (;;) {
       const int level = LevelOf(Peek(), &op);
       if (level < min_level) return left;
@@ -655,7 +655,7 @@ class Parser {
       const Token& t = Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Unary;
-      e->op = t.text;
+      e->op = t.text == "-" ? "-" : "+";
       e->column = t.column;
       e->left = Unary();
       return e;
@@ -676,7 +676,7 @@ class Parser {
         const Token& t = Next();
         auto u = std::make_unique<Expr>();
         u->form = Expr::Form::Unary;
-        u->op = t.text;
+        u->op = t.text == "-" ? "-" : "+";
         u->column = t.column;
         u->left = Primary();
         chain->arguments.push_back(std::move(u));

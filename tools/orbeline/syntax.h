@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "value.h"
@@ -27,13 +28,13 @@ struct Expr {
   std::string spelling;      // Name, Apply: as written
   char suffix = 0;           // Name, Apply: %, &, !, #, @, $ or 0
   std::vector<ExprPtr> arguments;  // Apply; Binary: the operands, left to right
-  std::string op;            // Unary: "-", "+" or "NOT"
+  std::string_view op;       // Unary: "-", "+" or "NOT" (static text)
   ExprPtr left;              // Unary, Paren: the operand
   // Binary: a chain of operators of one precedence, applied from the left; operator k joins
   // arguments[k] (the result so far) and arguments[k + 1]. Kept flat so that a chain of any
   // length is built, checked, evaluated and freed without recursion.
   struct Operator {
-    std::string op;  // "+", "MOD", "<=", "^", ...
+    std::string_view op;  // "+", "MOD", "<=", "^", ... (static text)
     int column = 0;
   };
   std::vector<Operator> ops;
