@@ -127,6 +127,100 @@ ORB_API void HostVariantClear(HostVariant* v) ORB_NOEXCEPT;
 ORB_API int16_t HostFormatValue(int16_t type, const void* value, const char* picture, char* out,
                                 uint16_t size) ORB_NOEXCEPT;
 
+/* ---- Controls and forms ---- */
+
+/* A control of a form, or the form itself. Controls are made by OrbFormCreate, OrbControlCreate
+ * or OrbFormLoad and live until their form is destroyed (OrbFormDestroy). The null handle is no
+ * control; the host operations answer it with their failure. */
+typedef struct OrbHostControl* HostControl;
+
+/* A property text that a get operation handed out; the caller owns it and frees it with
+ * HostStringHandleFree. */
+typedef struct OrbHostPropertyString* HostPropertyString;
+
+/* A control's class: its name and its property list, 16-bit identifiers ending with 0. A
+ * property's index (what the get and set operations take) is its position in the list. Standard
+ * properties have the fixed negative identifiers HOST_PROP_*; properties a class does not know
+ * (kept from a form file or added by an embedder) have positive identifiers. The model belongs to
+ * the control and stays valid while the control lives. */
+typedef struct HostModel {
+  const char* class_name;
+  const int16_t* properties;
+} HostModel;
+
+/* A property value as the get and set operations carry it: a number (Booleans are -1 and 0; a
+ * Single property carries its 32 bits), or for a text property the handle (get) or the
+ * zero-terminated text (set). */
+typedef union HostPropertyValue {
+  int32_t number;
+  HostPropertyString string;
+  const char* text;
+} HostPropertyValue;
+
+enum {
+  HOST_PROP_NAME = -1,
+  HOST_PROP_INDEX = -2,
+  HOST_PROP_BACKCOLOR = -3,
+  HOST_PROP_FORECOLOR = -4,
+  HOST_PROP_LEFT = -5,
+  HOST_PROP_TOP = -6,
+  HOST_PROP_WIDTH = -7,
+  HOST_PROP_HEIGHT = -8,
+  HOST_PROP_ENABLED = -9,
+  HOST_PROP_VISIBLE = -11,
+  HOST_PROP_CAPTION = -13,
+  HOST_PROP_TAG = -26,
+  HOST_PROP_VALUE = -27,
+  HOST_PROP_TEXT = -28,
+  HOST_PROP_DATAFIELD = -42,
+  HOST_PROP_HWND = -64
+};
+
+/* Relations of HostRelatedControl. */
+enum {
+  HOST_RELATION_CONTAINER = 0x1000, /* the frame, picture box or form holding the control */
+  HOST_RELATION_FORM = 0x1001,      /* the control's form (a form is its own form) */
+  HOST_RELATION_NEXT = 0x1003       /* the next control of the form, in the order made */
+};
+
+/* Status codes of the property operations (0 is success). */
+enum {
+  HOST_ERROR_NO_MEMORY = 7,
+  HOST_ERROR_NO_CONTROL = 91,
+  HOST_ERROR_NOT_AN_ARRAY = 343,
+  HOST_ERROR_BAD_VALUE = 380,
+  HOST_ERROR_READ_ONLY = 383,
+  HOST_ERROR_NO_PROPERTY = 422
+};
+
+/* The window of a control; 0 for the null control or when its window was destroyed. */
+ORB_API uint16_t HostControlWindow(HostControl control) ORB_NOEXCEPT;
+/* The control whose window this is; null when the window belongs to no control. */
+ORB_API HostControl HostWindowControl(uint16_t window) ORB_NOEXCEPT;
+/* The control's model; null for the null control. */
+ORB_API const HostModel* HostControlModel(HostControl control) ORB_NOEXCEPT;
+/* The value of the property at index into *value: a number, or for a text property a new
+ * HostPropertyString the caller frees. Answers 0, HOST_ERROR_NO_CONTROL, HOST_ERROR_NO_PROPERTY
+ * (index outside the list), HOST_ERROR_NOT_AN_ARRAY (the index of a control outside a control
+ * array) or HOST_ERROR_NO_MEMORY. */
+ORB_API int16_t HostGetControlProperty(HostControl control, int16_t index,
+                                       HostPropertyValue* value) ORB_NOEXCEPT;
+/* Sets the property at index: value.number, or for a text property value.text (at most 65,535
+ * bytes). Answers 0, HOST_ERROR_NO_CONTROL, HOST_ERROR_NO_PROPERTY, HOST_ERROR_READ_ONLY (name,
+ * index, window), HOST_ERROR_BAD_VALUE (a null or too long text) or HOST_ERROR_NO_MEMORY. */
+ORB_API int16_t HostSetControlProperty(HostControl control, int16_t index,
+                                       HostPropertyValue value) ORB_NOEXCEPT;
+/* The zero-terminated text of a property string (null for the null handle). */
+ORB_API char* HostStringHandleLock(HostPropertyString s) ORB_NOEXCEPT;
+ORB_API void HostStringHandleUnlock(HostPropertyString s) ORB_NOEXCEPT;
+/* Releases a property string; the null handle is ignored. */
+ORB_API void HostStringHandleFree(HostPropertyString s) ORB_NOEXCEPT;
+/* Writes the control's zero-terminated name (at most 127 bytes) into area, which holds 128 bytes
+ * or more, and answers area; null for the null control or a null area. */
+ORB_API char* HostControlName(HostControl control, char* area) ORB_NOEXCEPT;
+/* The control in the relation HOST_RELATION_* to control; null when there is none. */
+ORB_API HostControl HostRelatedControl(HostControl control, int16_t relation) ORB_NOEXCEPT;
+
 /* ---- The operation table ---- */
 
 /* Every routine of the library reaches the host through the installed table. A test or an
@@ -151,12 +245,84 @@ typedef struct HostOperations {
   /* The element type code of an array (the host's own declarations checked this at the call;
    * routines over numbers use it to refuse an array of strings). */
   int16_t (*ArrayElementType)(HostArray a);
+  /* Controls. */
+  uint16_t (*ControlWindow)(HostControl control);
+  HostControl (*WindowControl)(uint16_t window);
+  const HostModel* (*ControlModel)(HostControl control);
+  int16_t (*GetControlProperty)(HostControl control, int16_t index, HostPropertyValue* value);
+  int16_t (*SetControlProperty)(HostControl control, int16_t index, HostPropertyValue value);
+  char* (*StringHandleLock)(HostPropertyString s);
+  void (*StringHandleUnlock)(HostPropertyString s);
+  void (*StringHandleFree)(HostPropertyString s);
+  char* (*ControlName)(HostControl control, char* area);
+  HostControl (*RelatedControl)(HostControl control, int16_t relation);
 } HostOperations;
 
 /* The built-in substitute host's table. */
 ORB_API const HostOperations* HostDefaultOperations(void) ORB_NOEXCEPT;
 /* Installs ops (copied) for every later call from any thread; null restores the default. */
 ORB_API void HostInstallOperations(const HostOperations* ops) ORB_NOEXCEPT;
+
+/* ---- Forms and controls for embedders ----
+ *
+ * A program (or a test) builds forms and controls here, or loads them from form description
+ * files, then hands the controls and their windows to the routines. Every control has a window
+ * of the substitute window system: a form's is a top-level window owned by the program's
+ * application window (whose title is the task name); a control's is a child of its container's.
+ * Forms and controls belong to the thread that made them (their windows' messages are queued
+ * there); any thread may read and set properties. */
+
+/* A new form of class_name (null: "Form"; another class gives a top-level control of that class,
+ * such as the design-environment windows) named name (1 to 40 letters, digits or "_", starting
+ * with a letter), hidden. Null when the name is not valid or no window can be made. */
+ORB_API HostControl OrbFormCreate(const char* class_name, const char* name) ORB_NOEXCEPT;
+/* A new control of class_name in container (a form, frame or picture box, or any control of an
+ * unknown class), element index (0 to 32,767) of a control array, or not in one (index -1). A
+ * class the host does not know makes a generic control. Null when the container is not a
+ * control, the class name is empty, the name is not valid, another control of the form has that
+ * name outside an array, of another class, or with that index, or no window can be made. */
+ORB_API HostControl OrbControlCreate(HostControl container, const char* class_name,
+                                     const char* name, int16_t index) ORB_NOEXCEPT;
+/* Destroys the form that control belongs to, its controls and their windows. */
+ORB_API void OrbFormDestroy(HostControl control) ORB_NOEXCEPT;
+/* The number of forms alive (tests check that none is left). */
+ORB_API int32_t OrbFormCount(void) ORB_NOEXCEPT;
+/* Builds the form a form description file describes; path is a host path when it starts with
+ * "/", else a DOS path; only a regular file is read. On success answers the form (shown, as a
+ * program's start-up form) and sets *error_line to 0; otherwise answers null, builds nothing and
+ * sets *error_line (when not null) to the line at fault, or to -1 when the file cannot be read.
+ * OrbFormLoadError then describes the fault. */
+ORB_API HostControl OrbFormLoad(const char* path, int32_t* error_line) ORB_NOEXCEPT;
+/* The same over length bytes of form text in memory. */
+ORB_API HostControl OrbFormLoadText(const char* text, size_t length,
+                                    int32_t* error_line) ORB_NOEXCEPT;
+/* What the calling thread's last failed load found at fault ("" after a success). */
+ORB_API const char* OrbFormLoadError(void) ORB_NOEXCEPT;
+/* The control of control's form named name (without regard to case) with that index (-1 for a
+ * control outside any array); the form itself for its own name. Null when there is none. */
+ORB_API HostControl OrbFormControl(HostControl control, const char* name,
+                                   int16_t index) ORB_NOEXCEPT;
+/* The index of the property named property (without regard to case) in the control's list, -1
+ * when it has none. */
+ORB_API int16_t OrbControlPropertyIndex(HostControl control, const char* property) ORB_NOEXCEPT;
+/* Sets a property by name: a text, or a number (Booleans -1 or 0). Answers the status of
+ * HostSetControlProperty (HOST_ERROR_NO_PROPERTY for an unknown name, HOST_ERROR_BAD_VALUE for a
+ * number given to a text property or a text to a number property). */
+ORB_API int16_t OrbControlSetText(HostControl control, const char* property,
+                                  const char* text) ORB_NOEXCEPT;
+ORB_API int16_t OrbControlSetNumber(HostControl control, const char* property,
+                                    int32_t value) ORB_NOEXCEPT;
+/* Copies at most size - 1 bytes of a text property and a terminator into out; answers the whole
+ * text's length, or -1 when the control has no such text property. */
+ORB_API int32_t OrbControlGetText(HostControl control, const char* property, char* out,
+                                  int32_t size) ORB_NOEXCEPT;
+/* Reads a number property into *value; answers the status of HostGetControlProperty
+ * (HOST_ERROR_BAD_VALUE for a text property). */
+ORB_API int16_t OrbControlGetNumber(HostControl control, const char* property,
+                                    int32_t* value) ORB_NOEXCEPT;
+/* One step of the calling thread's message loop: every message waiting is translated and
+ * dispatched to its window. Answers how many were. */
+ORB_API int32_t OrbDoEvents(void) ORB_NOEXCEPT;
 
 ORB_EXTERN_C_END
 

@@ -9,6 +9,9 @@ const HostOperations kDefault = {
     HostStringAssign,     HostArrayDimensions, HostArrayBounds,     HostArrayElementSize,
     HostArrayFirstElement, HostArrayElement,  HostVariantType,      HostVariantValue,
     HostSetVariant,       HostFormatValue,     HostArrayElementType,
+    HostControlWindow,    HostWindowControl,   HostControlModel,    HostGetControlProperty,
+    HostSetControlProperty, HostStringHandleLock, HostStringHandleUnlock, HostStringHandleFree,
+    HostControlName,      HostRelatedControl,
 };
 
 }  // namespace
