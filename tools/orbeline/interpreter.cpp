@@ -48,10 +48,10 @@ Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statemen
     json_byref_.clear();
     try {
       bool go_on = ExecuteStmt(*s);
-      if (options_.json) EmitJson(*s);
+      if (options_.json) EmitJson(*s, line.text);
       if (!go_on) return Outcome::Ended;
     } catch (const LanguageError& e) {
-      ReportError(e, s->text);
+      ReportError(e, std::string(s->Text(line.text)));
       return Outcome::Error;
     }
   }
@@ -97,8 +97,8 @@ void Interpreter::ReportError(const LanguageError& e, const std::string& stateme
   }
 }
 
-void Interpreter::EmitJson(const Stmt& s) {
-  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.text)
+void Interpreter::EmitJson(const Stmt& s, const std::string& line) {
+  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.Text(line))
        << ",\"results\":[";
   for (std::size_t i = 0; i < json_results_.size(); ++i) out_ << (i ? "," : "") << json_results_[i];
   out_ << "],\"byref\":[";

@@ -292,7 +292,7 @@ bool IsReserved(const std::string& upper) {
 
 class Parser {
  public:
-  Parser(const std::string& line, std::vector<Token> tokens) : line_(line), tokens_(std::move(tokens)) {}
+  explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
   std::vector<StmtPtr> Line() {
     auto statements = Statements(false);
@@ -427,7 +427,8 @@ class Parser {
     }
     std::size_t end = tokens_[index_ > 0 ? index_ - 1 : 0].end;
     if (index_ > 0 && tokens_[index_ - 1].begin >= begin) {
-      s->text = line_.substr(begin, end > begin ? end - begin : 0);
+      s->text_begin = begin;
+      s->text_length = end > begin ? end - begin : 0;
     }
     return s;
   }
@@ -719,7 +720,6 @@ class Parser {
     SyntaxError("expected a value" + Found(), t.column);
   }
 
-  const std::string& line_;
   std::vector<Token> tokens_;
   std::size_t index_ = 0;
   int depth_ = 0;
@@ -730,7 +730,7 @@ class Parser {
 }  // namespace
 
 std::vector<StmtPtr> ParseLine(const std::string& line) {
-  Parser parser(line, Lexer(line).Run());
+  Parser parser(Lexer(line).Run());
   return parser.Line();
 }
 

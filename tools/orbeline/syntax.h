@@ -7,6 +7,7 @@
 // is checked before it runs.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,9 @@ struct Stmt {
   enum class Form { Print, Assign, Dim, Call, If, End, Error };
   Form form = Form::Print;
   int column = 0;
-  std::string text;  // the statement as written
+  // The statement as written: where it lies in its line (no copy of it is kept).
+  std::size_t text_begin = 0, text_length = 0;
+  std::string_view Text(std::string_view line) const { return line.substr(std::min(text_begin, line.size()), text_length); }
   std::vector<PrintItem> items;  // Print
   bool print_separator_first = false;
   ExprPtr target, value;         // Assign (target is a Name or an Apply); Error: the message
