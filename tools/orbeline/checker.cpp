@@ -130,6 +130,7 @@ void Checker::CheckStmt(const Stmt& s) {
       for (const ExprPtr& a : c.arguments) CheckExpr(*a);
       if (c.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
       CheckArguments(*r, c);
+      c.routine = r;
       return;
     }
     case Stmt::Form::If: {
@@ -155,6 +156,7 @@ void Checker::CheckExpr(const Expr& e) const {
       if (IsScalar(e.name) || IsArray(e.name)) return;
       if (const Routine* r = catalog_.Find(e.name)) {
         if (!r->arguments.empty()) Fail(WrongCount(*r, "none"), e.column);
+        e.routine = r;
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {
@@ -169,6 +171,7 @@ void Checker::CheckExpr(const Expr& e) const {
       if (const Routine* r = catalog_.Find(e.name)) {
         if (e.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
         CheckArguments(*r, e);
+        e.routine = r;
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {

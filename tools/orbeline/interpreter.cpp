@@ -123,7 +123,7 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
         ExecuteHelp(s);
         return true;
       }
-      const Routine* r = catalog_.Find(s.call->name);
+      const Routine* r = s.call->routine ? s.call->routine : catalog_.Find(s.call->name);
       if (!r) UnknownName(*s.call, catalog_);
       Value result = CallRoutine(*r, *s.call, *this, options_.json ? &json_byref_ : nullptr);
       if (options_.json && r->result != Kind::Void) json_results_.push_back("{" + JsonValueFields(result) + "}");
@@ -296,6 +296,7 @@ Value Interpreter::Evaluate(const Expr& e) {
 }
 
 Value Interpreter::EvaluateName(const Expr& e) {
+  if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
     if (v->is_array) Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
     return Read(*v);
@@ -312,6 +313,7 @@ Value Interpreter::EvaluateName(const Expr& e) {
 }
 
 Value Interpreter::EvaluateApply(const Expr& e) {
+  if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
     if (!v->is_array) Fail(Quoted(e.Shown()) + " is not an array", e.column);
     return LoadNumber(ElementAddress(*v, e), v->type);

@@ -18,6 +18,7 @@
 namespace orbeline::cli {
 
 struct Expr;
+struct Routine;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
@@ -39,6 +40,9 @@ struct Expr {
     int column = 0;
   };
   std::vector<Operator> ops;
+  // Name, Apply: the routine the name was found to be when the line was checked (a routine's
+  // name is never a variable's), so that running does not look it up again.
+  mutable const Routine* routine = nullptr;
 
   // The name as messages show it: as written, with its suffix ("a$", "Date$").
   std::string Shown() const { return suffix ? spelling + suffix : spelling; }
