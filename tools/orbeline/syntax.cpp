@@ -113,6 +113,21 @@ class Lexer {
   void LexDecimal(Token& t) {
     t.kind = Token::Kind::Number;
     std::size_t start = pos_;
+    // Most numbers in scripts are a few digits standing alone: an Integer, read here directly.
+    {
+      std::size_t p = pos_;
+      std::int32_t v = 0;
+      while (p < line_.size() && p - pos_ < 4 && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+        v = v * 10 + (line_[p++] - '0');
+      }
+      bool alone = p > pos_ && (p == line_.size() || (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
+                                                      std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
+      if (alone) {
+        pos_ = p;
+        t.value = Value::OfInteger(static_cast<std::int16_t>(v));
+        return;
+      }
+    }
     bool fraction = false;
     while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == '.') {
@@ -277,7 +292,7 @@ bool IsReserved(const std::string& upper) {
 
 class Parser {
  public:
-  Parser(const std::string& line, std::vector<Token> tokens) : line_(line), tokens_(std::move(tokens)) {}
+  explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
   std::vector<StmtPtr> Line() {
     auto statements = Statements(false);
@@ -412,7 +427,8 @@ class Parser {
     }
     std::size_t end = tokens_[index_ > 0 ? index_ - 1 : 0].end;
     if (index_ > 0 && tokens_[index_ - 1].begin >= begin) {
-      s->text = line_.substr(begin, end > begin ? end - begin : 0);
+      s->text_begin = begin;
+      s->text_length = end > begin ? end - begin : 0;
     }
     return s;
   }
@@ -551,7 +567,7 @@ class Parser {
   static constexpr int kNotLevel = 5;
 
   // The level of the binary operator t (0 the loosest) and its spelling; -1 when t is none.
-  static int LevelOf(const Token& t, const char** op) {
+  static int LevelOf(const Token& t, std::string_view* op) {
     if (t.kind == Token::Kind::Op) {
       const std::string& x = t.text;
       switch (x[0]) {
@@ -581,7 +597,7 @@ class Parser {
   // An expression of the operators of level min_level and above (precedence climbing).
   ExprPtr Binary(int min_level) {
     ExprPtr left = Operand(min_level);
-    const char* op = nullptr;
+    std::string_view op;
     for (;;) {
       const int level = LevelOf(Peek(), &op);
       if (level < min_level) return left;
@@ -640,7 +656,7 @@ class Parser {
       const Token& t = Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Unary;
-      e->op = t.text;
+      e->op = t.text == "-" ? "-" : "+";
       e->column = t.column;
       e->left = Unary();
       return e;
@@ -661,7 +677,7 @@ class Parser {
         const Token& t = Next();
         auto u = std::make_unique<Expr>();
         u->form = Expr::Form::Unary;
-        u->op = t.text;
+        u->op = t.text == "-" ? "-" : "+";
         u->column = t.column;
         u->left = Primary();
         chain->arguments.push_back(std::move(u));
@@ -704,7 +720,6 @@ class Parser {
     SyntaxError("expected a value" + Found(), t.column);
   }
 
-  const std::string& line_;
   std::vector<Token> tokens_;
   std::size_t index_ = 0;
   int depth_ = 0;
@@ -715,7 +730,7 @@ class Parser {
 }  // namespace
 
 std::vector<StmtPtr> ParseLine(const std::string& line) {
-  Parser parser(line, Lexer(line).Run());
+  Parser parser(Lexer(line).Run());
   return parser.Line();
 }
 
