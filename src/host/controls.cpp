@@ -643,6 +643,28 @@ int16_t OrbControlPropertyIndex(HostControl control, const char* property) noexc
   return static_cast<int16_t>(FindByName(*control, property));
 }
 
+int16_t OrbControlPropertyInfo(HostControl control, int16_t index, char* name,
+                               int32_t size) noexcept {
+  std::shared_lock lock(g_lock);
+  if (!Live(control) || index < 0 || static_cast<std::size_t>(index) >= control->properties.size()) {
+    return -1;
+  }
+  const Property& p = control->properties[static_cast<std::size_t>(index)];
+  const char* text = p.id > 0 ? p.name.c_str() : orbeline::host::StandardProperty(p.id)->name;
+  if (name != nullptr && size > 0) {
+    const std::size_t n = std::min(std::strlen(text), static_cast<std::size_t>(size - 1));
+    std::memcpy(name, text, n);
+    name[n] = 0;
+  }
+  switch (p.kind) {
+    case PropertyKind::kText: return HOST_KIND_TEXT;
+    case PropertyKind::kNumber: return HOST_KIND_NUMBER;
+    case PropertyKind::kBoolean: return HOST_KIND_BOOLEAN;
+    case PropertyKind::kSingle: return HOST_KIND_SINGLE;
+  }
+  return -1;
+}
+
 int16_t OrbControlSetText(HostControl control, const char* property, const char* text) noexcept {
   const int16_t index = OrbControlPropertyIndex(control, property);
   if (index < 0) return Live(control) ? HOST_ERROR_NO_PROPERTY : HOST_ERROR_NO_CONTROL;
