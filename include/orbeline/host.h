@@ -141,8 +141,8 @@ typedef struct OrbHostPropertyString* HostPropertyString;
 /* A control's class: its name and its property list, 16-bit identifiers ending with 0. A
  * property's index (what the get and set operations take) is its position in the list. Standard
  * properties have the fixed negative identifiers HOST_PROP_*; properties a class does not know
- * (kept from a form file or added by an embedder) have positive identifiers. The model belongs to
- * the control and stays valid while the control lives. */
+ * (kept from a form file) have positive identifiers. The model belongs to the control and stays
+ * valid while the control lives; its list changes only while the loader builds the form. */
 typedef struct HostModel {
   const char* class_name;
   const int16_t* properties;

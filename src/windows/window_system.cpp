@@ -646,4 +646,6 @@ void InstallWindowSystem(WindowSystem* system) noexcept {
   g_installed.store(system, std::memory_order_release);
 }
 
+WindowSystem* InstalledWindowSystem() noexcept { return g_installed.load(std::memory_order_acquire); }
+
 }  // namespace orbeline::windows

@@ -194,8 +194,24 @@ class WindowSystem {
 WindowSystem& RealWindowSystem() noexcept;
 // The system in force.
 WindowSystem& Windows() noexcept;
-// Installs system (not owned; null restores the real one). For tests, between calls.
+// Installs system (not owned; null restores the real one). For tests, between calls; prefer
+// ScopedWindowSystem.
 void InstallWindowSystem(WindowSystem* system) noexcept;
+WindowSystem* InstalledWindowSystem() noexcept;
+
+// Installs a window system for a scope and puts back the one in force before.
+class ScopedWindowSystem {
+ public:
+  explicit ScopedWindowSystem(WindowSystem& system) noexcept : previous_(InstalledWindowSystem()) {
+    InstallWindowSystem(&system);
+  }
+  ~ScopedWindowSystem() { InstallWindowSystem(previous_); }
+  ScopedWindowSystem(const ScopedWindowSystem&) = delete;
+  ScopedWindowSystem& operator=(const ScopedWindowSystem&) = delete;
+
+ private:
+  WindowSystem* previous_;
+};
 
 // Forwards every operation to another system; derive and override what should fail.
 class ForwardingWindowSystem : public WindowSystem {

@@ -220,7 +220,7 @@ TEST_F(FormFiles, AFormThatCannotBeBuiltLeavesNothing) {
   FewWindows few(4);  // the form, Prompt, Entry, Outer; not Inner
   std::int32_t line = 0;
   {
-    test::InstalledWindows installed(few);
+    windows::ScopedWindowSystem installed(few);
     EXPECT_EQ(LoadForm(test::kOrdersForm, &line), nullptr);
   }
   EXPECT_EQ(line, 21);  // Begin Frame Inner

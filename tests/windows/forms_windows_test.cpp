@@ -323,7 +323,7 @@ class WrappingTicks : public windows::ForwardingWindowSystem {
 
 TEST_F(FormsWindows, SleepIsNotFooledByTheTickCountWrapping) {
   WrappingTicks ticks;
-  test::InstalledWindows installed(ticks);
+  windows::ScopedWindowSystem installed(ticks);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(CSLEEP(60), -1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
@@ -347,7 +347,7 @@ TEST_F(FormsWindows, WindowSystemAnswersArePassedOn) {
   FormOwner edit(LoadForm(test::kEditWindowForm));
   BlindWindows blind;
   {
-    test::InstalledWindows installed(blind);
+    windows::ScopedWindowSystem installed(blind);
     EXPECT_EQ(Take(CGETTASKNAME(W("Orders"))), "");
     EXPECT_EQ(Take(CGETCLASSNAME(W("Orders"))), "");
     EXPECT_EQ(Take(CEXENAMEWINDOW(W("Orders"))), "");
