@@ -68,6 +68,8 @@ struct Window {
   std::int32_t icon_slot = -1;
   WindowProc proc = nullptr;
   void* context = nullptr;
+  void (*on_destroy)(void*, Hwnd) = nullptr;
+  void* destroy_context = nullptr;
   std::shared_ptr<Queue> queue;
   // List and combo boxes.
   bool keeps_list = false;
@@ -107,6 +109,8 @@ class RealSystem final : public WindowSystem {
     w->enabled = spec.enabled;
     w->proc = spec.proc;
     w->context = spec.context;
+    w->on_destroy = spec.on_destroy;
+    w->destroy_context = spec.destroy_context;
     w->queue = std::move(queue);
     w->keeps_list = SameName(w->class_name, kListBoxClass) || SameName(w->class_name, kComboBoxClass);
     w->combo = SameName(w->class_name, kComboBoxClass);
@@ -128,6 +132,7 @@ class RealSystem final : public WindowSystem {
   bool DestroyWindow(Hwnd window) override {
     std::vector<std::pair<Hwnd, std::uint64_t>> doomed;
     std::vector<std::pair<WindowProc, void*>> procs;
+    std::vector<std::pair<void (*)(void*, Hwnd), void*>> hooks;
     {
       std::lock_guard<std::mutex> lock(lock_);
       Window* w = Find(window);
@@ -140,6 +145,7 @@ class RealSystem final : public WindowSystem {
         Window* d = windows_.at(h).get();
         doomed.emplace_back(h, d->serial);
         procs.emplace_back(d->proc, d->context);
+        hooks.emplace_back(d->on_destroy, d->destroy_context);
         for (auto& [handle, other] : windows_) {
           if (!other->dying && (other->parent == h || other->owner == h)) {
             other->dying = true;
@@ -150,6 +156,9 @@ class RealSystem final : public WindowSystem {
     }
     for (std::size_t i = 0; i < doomed.size(); ++i) {
       if (procs[i].first != nullptr) procs[i].first(procs[i].second, doomed[i].first, kWmDestroy, 0, 0);
+    }
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+      if (hooks[i].first != nullptr) hooks[i].first(hooks[i].second, doomed[i].first);
     }
     std::lock_guard<std::mutex> lock(lock_);
     for (const auto& [h, serial] : doomed) {

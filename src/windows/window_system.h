@@ -84,6 +84,10 @@ struct WindowSpec {
   bool sorted = false;  // list and combo boxes: items kept in order, without regard to case
   WindowProc proc = nullptr;  // null: the system's own handling only
   void* context = nullptr;
+  // Called once the window is destroyed, whatever procedure it has by then (for whoever keeps a
+  // record of the window, such as the host's controls).
+  void (*on_destroy)(void* context, Hwnd window) = nullptr;
+  void* destroy_context = nullptr;
 };
 
 // A snapshot of a window's state, for embedders and tests.

@@ -220,8 +220,10 @@ TEST_F(FormsWindows, DesignEnvironmentWindows) {
   EXPECT_EQ(CUNHIDEDEBUGFORM(), -1);
   EXPECT_EQ(Info(d).visible, -1);
   EXPECT_EQ(OrbGetActiveWindow(), HostControlWindow(C("Orders")));
-  // Closing destroys the windows; their forms stay, without windows.
+  // Closing destroys the windows; their forms stay, without windows, even where a program gave
+  // the window a procedure of its own.
   OrbShowWindow(e1, windows::kSwMinimize);
+  ASSERT_EQ(OrbWindowSetProc(e1, AnswerRedraw, nullptr), 0);
   EXPECT_EQ(CCLOSEALLEDITFORM(), -1);
   EXPECT_EQ(OrbWindowGetInfo(e1, nullptr), -1);
   EXPECT_EQ(Title(e1), "<no window>");
