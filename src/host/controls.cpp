@@ -225,6 +225,21 @@ std::int16_t ReadProperty(OrbHostControl& c, const Property& p, std::int32_t& nu
   return 0;
 }
 
+// A timer control ticks (kWmTimer to its window, on the thread that made it) while it is
+// enabled and its interval is above 0.
+constexpr std::int16_t kInterval = -37;
+void UpdateTimer(OrbHostControl& c) {
+  if (c.window == 0 || c.class_name != "Timer") return;
+  const Property* enabled = FindProperty(c, HOST_PROP_ENABLED);
+  const Property* interval = FindProperty(c, kInterval);
+  windows::WindowSystem& ws = windows::Windows();
+  if (enabled != nullptr && enabled->number != 0 && interval != nullptr && interval->number > 0) {
+    ws.SetTimer(c.window, 1, static_cast<std::uint32_t>(interval->number));
+  } else {
+    ws.KillTimer(c.window, 1);
+  }
+}
+
 std::int16_t WriteProperty(OrbHostControl& c, Property& p, HostPropertyValue value) {
   if (p.read_only) return HOST_ERROR_READ_ONLY;
   windows::WindowSystem& ws = windows::Windows();
@@ -253,6 +268,7 @@ std::int16_t WriteProperty(OrbHostControl& c, Property& p, HostPropertyValue val
     ws.EnableWindow(c.window, number != 0);
   }
   p.number = number;
+  if (p.id == HOST_PROP_ENABLED || p.id == kInterval) UpdateTimer(c);
   return 0;
 }
 

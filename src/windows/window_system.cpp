@@ -49,8 +49,19 @@ struct Queue {
     std::uint64_t serial;
   };
   std::deque<Entry> entries;
+  struct Timer {
+    Hwnd window;
+    std::uint64_t serial;
+    std::uint16_t id;
+    std::int64_t interval_ns;
+    std::int64_t due_ns;
+  };
+  std::vector<Timer> timers;
+  std::uint64_t timer_changes = 0;  // wakes a waiting thread so it can wait anew for a new timer
   std::condition_variable ready;
 };
+
+std::int64_t Now() { return platform::Env().MonotonicNanoseconds(); }
 
 struct Window {
   Hwnd handle = 0;
@@ -488,6 +499,22 @@ class RealSystem final : public WindowSystem {
       if (remove) entries.pop_front();
       return true;
     }
+    // Nothing else waits: the first timer that is due.
+    const std::int64_t now = Now();
+    auto& timers = queue->timers;
+    for (std::size_t i = 0; i < timers.size();) {
+      Window* w = Find(timers[i].window);
+      if (w == nullptr || w->serial != timers[i].serial) {
+        timers.erase(timers.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (timers[i].due_ns <= now) {
+        out = {timers[i].window, kWmTimer, timers[i].id, 0};
+        if (remove) timers[i].due_ns = now + timers[i].interval_ns;
+        return true;
+      }
+      ++i;
+    }
     return false;
   }
 
@@ -509,8 +536,59 @@ class RealSystem final : public WindowSystem {
   bool WaitMessage(std::uint32_t timeout_ms) override {
     std::shared_ptr<Queue> queue = ThreadQueue();
     std::unique_lock<std::mutex> lock(lock_);
-    return queue->ready.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                                 [&] { return !queue->entries.empty(); });
+    std::int64_t wait_ns = static_cast<std::int64_t>(timeout_ms) * 1000000;
+    if (!queue->timers.empty()) {
+      const std::int64_t now = Now();
+      for (const auto& t : queue->timers) wait_ns = std::min(wait_ns, std::max<std::int64_t>(t.due_ns - now, 0));
+    }
+    const std::uint64_t changes = queue->timer_changes;
+    queue->ready.wait_for(lock, std::chrono::nanoseconds(wait_ns), [&] {
+      return !queue->entries.empty() || queue->timer_changes != changes;
+    });
+    if (!queue->entries.empty()) return true;
+    const std::int64_t now = Now();
+    return std::any_of(queue->timers.begin(), queue->timers.end(),
+                       [now](const Queue::Timer& t) { return t.due_ns <= now; });
+  }
+
+  bool SetTimer(Hwnd window, std::uint16_t id, std::uint32_t interval_ms) override {
+    if (interval_ms == 0) return false;
+    try {
+      std::lock_guard<std::mutex> lock(lock_);
+      Window* w = Find(window);
+      if (w == nullptr) return false;
+      const std::int64_t interval = static_cast<std::int64_t>(interval_ms) * 1000000;
+      auto& timers = w->queue->timers;
+      for (auto& t : timers) {
+        if (t.window == window && t.serial == w->serial && t.id == id) {
+          t.interval_ns = interval;
+          t.due_ns = Now() + interval;
+          ++w->queue->timer_changes;
+          w->queue->ready.notify_all();
+          return true;
+        }
+      }
+      timers.push_back({window, w->serial, id, interval, Now() + interval});
+      ++w->queue->timer_changes;
+      w->queue->ready.notify_all();  // a thread waiting now must wake for it in time
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool KillTimer(Hwnd window, std::uint16_t id) override {
+    std::lock_guard<std::mutex> lock(lock_);
+    Window* w = Find(window);
+    if (w == nullptr) return false;
+    auto& timers = w->queue->timers;
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+      if (it->window == window && it->serial == w->serial && it->id == id) {
+        timers.erase(it);
+        return true;
+      }
+    }
+    return false;
   }
 
   std::uint32_t GetTickCount() override {

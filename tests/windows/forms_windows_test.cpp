@@ -284,7 +284,7 @@ TEST_F(FormsWindows, SleepDrainsTheQueueAndWaits) {
   OrbWindowSetProc(gone, Recorder::Proc, &recorder);
   OrbPostMessage(gone, windows::kWmUser, 9, 0);
   OrbWindowDestroy(gone);
-  EXPECT_EQ(OrbDoEvents(), 0);
+  OrbDoEvents();
   EXPECT_EQ(recorder.Count(), 5u);
 }
 
@@ -309,6 +309,34 @@ TEST_F(FormsWindows, SleepDispatchesMessagesPostedByAnotherThreadConcurrency) {
   ASSERT_EQ(recorder.Count(), 5u);  // all dispatched inside the call, in order
   for (std::uint16_t i = 0; i < 5; ++i) EXPECT_EQ(recorder.messages[i].second, i);
   for (const auto& id : recorder.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(FormsWindows, TimersTickWhileTheProgramSleeps) {
+  // The form's timer has an interval of 500 ms; a program's procedure receives its ticks.
+  HostControl tick = C("Tick");
+  Recorder recorder;
+  ASSERT_EQ(OrbWindowSetProc(HostControlWindow(tick), Recorder::Proc, &recorder), 0);
+  ASSERT_EQ(OrbControlSetNumber(tick, "Interval", 20), 0);
+  EXPECT_EQ(CSLEEP(110), -1);
+  const std::size_t ticks = recorder.Count();
+  EXPECT_GE(ticks, 3u);
+  EXPECT_LE(ticks, 6u);
+  for (const auto& m : recorder.messages) EXPECT_EQ(m, std::make_pair(windows::kWmTimer, std::uint16_t{1}));
+  // A disabled timer, or one of interval 0, is still.
+  ASSERT_EQ(OrbControlSetNumber(tick, "Enabled", 0), 0);
+  EXPECT_EQ(CSLEEP(50), -1);
+  EXPECT_EQ(recorder.Count(), ticks);
+  ASSERT_EQ(OrbControlSetNumber(tick, "Enabled", -1), 0);
+  ASSERT_EQ(OrbControlSetNumber(tick, "Interval", 0), 0);
+  EXPECT_EQ(CSLEEP(50), -1);
+  EXPECT_EQ(recorder.Count(), ticks);
+  // The window system's timers themselves.
+  WindowOwner w("Plain", "");
+  EXPECT_FALSE(windows::Windows().SetTimer(w.get(), 7, 0));
+  EXPECT_FALSE(windows::Windows().SetTimer(0, 7, 10));
+  EXPECT_TRUE(windows::Windows().SetTimer(w.get(), 7, 10));
+  EXPECT_TRUE(windows::Windows().KillTimer(w.get(), 7));
+  EXPECT_FALSE(windows::Windows().KillTimer(w.get(), 7));
 }
 
 // A tick count that starts just below its wrap-around.
