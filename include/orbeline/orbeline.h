@@ -36,9 +36,11 @@ ORB_API float CGETVERSION(void) ORB_NOEXCEPT;
 ORB_API HostString CREVERSE(HostString* text) ORB_NOEXCEPT;
 /* -1 when text reads the same backwards, else 0 (also for the empty text). */
 ORB_API int16_t CISPALINDROME(HostString* text) ORB_NOEXCEPT;
-/* The one byte at position (from 1) counted from the left; empty for 0 or beyond the end. */
+/* The one byte of text at position (from 1) counted from the left; empty for 0 or beyond the
+ * end. */
 ORB_API HostString CONECHARFROMLEFT(HostString* text, int16_t position) ORB_NOEXCEPT;
-/* The one byte at position (from 1) counted from the right; empty for 0 or beyond the end. */
+/* The one byte of text at position (from 1) counted from the right; empty for 0 or beyond the
+ * end. */
 ORB_API HostString CONECHARFROMRIGHT(HostString* text, int16_t position) ORB_NOEXCEPT;
 /* The text without its last count bytes; empty for a count of 0 or not below the length. */
 ORB_API HostString CBLOCKCHARFROMLEFT(HostString* text, int16_t count) ORB_NOEXCEPT;
@@ -57,7 +59,8 @@ ORB_API HostString CCREATEANDFILL(int16_t length, HostString* pattern) ORB_NOEXC
 ORB_API int16_t CFILL(HostString* target, HostString* pattern) ORB_NOEXCEPT;
 /* The text cut or padded with zero bytes to length bytes. */
 ORB_API HostString CRESIZESTRING(HostString* text, int16_t length) ORB_NOEXCEPT;
-/* The text cut or padded with the first byte of fill (zero when fill is empty). */
+/* The text cut or padded to length bytes with the first byte of fill (zero when fill is
+ * empty). */
 ORB_API HostString CRESIZESTRINGANDFILL(HostString* text, int16_t length,
                                         HostString* fill) ORB_NOEXCEPT;
 /* The text without the byte at position (from 1); a copy for 0 or beyond the end. */
@@ -92,12 +95,14 @@ ORB_API int16_t CCOUNT(HostString* text, HostString* separator) ORB_NOEXCEPT;
 ORB_API void CSETDEFAULTSEPARATOR(HostString* separator) ORB_NOEXCEPT;
 /* -1 if text contains at least one of the "|"-separated tokens, else 0. */
 ORB_API int16_t CORTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
-/* As CORTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
+/* As CORTOKEN: -1 if text contains at least one of the tokens, separated by the first byte of
+ * separator ("|" when it is empty), else 0. */
 ORB_API int16_t CORTOKENIN(const char* text, const char* tokens,
                            const char* separator) ORB_NOEXCEPT;
 /* -1 if text contains every one of the "|"-separated tokens, else 0. */
 ORB_API int16_t CANDTOKEN(const char* text, const char* tokens) ORB_NOEXCEPT;
-/* As CANDTOKEN, tokens separated by the first byte of separator ("|" when it is empty). */
+/* As CANDTOKEN: -1 if text contains every one of the tokens, separated by the first byte of
+ * separator ("|" when it is empty), else 0. */
 ORB_API int16_t CANDTOKENIN(const char* text, const char* tokens,
                             const char* separator) ORB_NOEXCEPT;
 /* text padded with blanks to width: right-aligned (mode < 0), centred (0) or left-aligned (> 0);
@@ -109,7 +114,8 @@ ORB_API HostString CALIGN(HostString* text, int16_t mode, int16_t width) ORB_NOE
 /* Translates text in place, each byte through the pairs (from[k], to[k]) in order: -1, or 0 when
  * an argument is empty (nothing changed). */
 ORB_API int16_t CCHANGECHARS(HostString* text, HostString* from, HostString* to) ORB_NOEXCEPT;
-/* As CCHANGECHARS, stopping at the first byte equal to the first byte of stop. */
+/* As CCHANGECHARS (text translated in place through the pairs from[k], to[k]), stopping at the
+ * first byte equal to the first byte of stop: -1, or 0 when an argument is empty. */
 ORB_API int16_t CCHANGECHARSUNTIL(HostString* text, HostString* from, HostString* to,
                                   HostString* stop) ORB_NOEXCEPT;
 /* -1 when every character of the list (at most 128 bytes) occurs in the text, else 0. */
@@ -120,16 +126,18 @@ ORB_API HostString CFILTERCHARS(HostString* text, HostString* list) ORB_NOEXCEPT
 ORB_API HostString CFILTERNOTCHARS(HostString* text, HostString* list) ORB_NOEXCEPT;
 /* The text without the prefix, when it starts with it. */
 ORB_API HostString CFILTERFIRSTCHARS(HostString* text, HostString* prefix) ORB_NOEXCEPT;
-/* The text without its blocks delimited by one character or by an opener and a closer. */
+/* The text without its blocks delimited by the one character of delimiters, or by its first
+ * (opener) and second (closer) character. */
 ORB_API HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) ORB_NOEXCEPT;
-/* The mask with each mask character ("#" by default) replaced by the next data byte, then by
- * blanks. */
+/* The mask with each mask character (the first byte of mask_char, "#" when it is empty)
+ * replaced by the next data byte, then by blanks. */
 ORB_API HostString CINSERTBYMASK(HostString* mask, HostString* mask_char,
                                  HostString* data) ORB_NOEXCEPT;
-/* The template with each "~" replaced by the next "~"-separated block; empty when the result
- * would pass 65,535 bytes. */
+/* The template_text with each "~" replaced by the next of the "~"-separated blocks; empty when
+ * the result would pass 65,535 bytes. */
 ORB_API HostString CINSERTBLOCKS(HostString* template_text, HostString* blocks) ORB_NOEXCEPT;
-/* As CINSERTBLOCKS with the first byte of separator ("~" when empty). */
+/* As CINSERTBLOCKS (template_text with each marker replaced by the next of the blocks), the
+ * marker and the separator of blocks being the first byte of separator ("~" when empty). */
 ORB_API HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
                                    HostString* separator) ORB_NOEXCEPT;
 
@@ -195,28 +203,31 @@ ORB_API HostString CCOMPRESSTAB(HostString* text, int16_t width) ORB_NOEXCEPT;
 
 /* A string of ceil(bits / 8) zero bytes; empty for 0 bits. */
 ORB_API HostString CCREATEBITS(int16_t bits) ORB_NOEXCEPT;
-/* -1 if the bit is 1, 0 if it is 0 or not in the string. */
+/* -1 if bit number bit of bits is 1, 0 if it is 0 or not in the string. */
 ORB_API int16_t CGETBIT(HostString* bits, int16_t bit) ORB_NOEXCEPT;
-/* Sets (value non-zero) or clears the bit in place; -1 when done, 0 when not in the string. */
+/* Sets (value non-zero) or clears bit number bit of bits in place; -1 when done, 0 when not in
+ * the string. */
 ORB_API int16_t CSETBIT(HostString* bits, int16_t bit, int16_t value) ORB_NOEXCEPT;
-/* Sets the bit in place; -1 when done, 0 when not in the string. */
+/* Sets bit number bit of bits in place; -1 when done, 0 when not in the string. */
 ORB_API int16_t CSETBITTOTRUE(HostString* bits, int16_t bit) ORB_NOEXCEPT;
-/* Clears the bit in place; -1 when done, 0 when not in the string. */
+/* Clears bit number bit of bits in place; -1 when done, 0 when not in the string. */
 ORB_API int16_t CSETBITTOFALSE(HostString* bits, int16_t bit) ORB_NOEXCEPT;
-/* Flips the bit in place; 1 if it was 1 before, 0 if it was 0 or is not in the string. */
+/* Flips bit number bit of bits in place; 1 if it was 1 before, 0 if it was 0 or is not in the
+ * string. */
 ORB_API int16_t CTOGGLEBIT(HostString* bits, int16_t bit) ORB_NOEXCEPT;
-/* Fills every byte with 0xFF (value non-zero) or 0x00; -1 when done, 0 for an empty string. */
+/* Fills every byte of bits with 0xFF (value non-zero) or 0x00; -1 when done, 0 for an empty
+ * string. */
 ORB_API int16_t CSETALLBITS(HostString* bits, int16_t value) ORB_NOEXCEPT;
-/* Complements every byte in place; -1 when done, 0 for an empty string. */
+/* Complements every byte of bits in place; -1 when done, 0 for an empty string. */
 ORB_API int16_t CTOGGLEALLBITS(HostString* bits) ORB_NOEXCEPT;
 /* Mirrors the bit order in place; from 8,192 bytes on only the first 4 x (length mod 8,192) bits
  * trade places with their mirrors; -1 when done, 0 when empty. */
 ORB_API int16_t CREVERSEALLBITS(HostString* bits) ORB_NOEXCEPT;
 /* Swaps bits 0x80/0x01 and 0x10/0x08 of the first length mod 8,192 bytes; -1, or 0 when empty. */
 ORB_API int16_t CREVERSEALLBITSBYCHAR(HostString* bits) ORB_NOEXCEPT;
-/* The number of the first 1 bit after start (start -1 searches from bit 0), or -1. */
+/* The number of the first 1 bit of bits after start (start -1 searches from bit 0), or -1. */
 ORB_API int16_t CFINDBITSET(HostString* bits, int16_t start) ORB_NOEXCEPT;
-/* The number of the first 0 bit after start (start -1 searches from bit 0), or -1. */
+/* The number of the first 0 bit of bits after start (start -1 searches from bit 0), or -1. */
 ORB_API int16_t CFINDBITRESET(HostString* bits, int16_t start) ORB_NOEXCEPT;
 /* -1 if the bits read the same in both directions, 0 otherwise or for an empty string. */
 ORB_API int16_t CISBITPALINDROME(HostString* bits) ORB_NOEXCEPT;
@@ -225,17 +236,19 @@ ORB_API HostString CGIVEBITPALINDROME(void) ORB_NOEXCEPT;
 
 /* ==== Radix conversions and Roman numerals ==== */
 
-/* Two capital hexadecimal digits per byte; empty for more than 32,767 bytes. */
+/* Two capital hexadecimal digits per byte of data; empty for more than 32,767 bytes. */
 ORB_API HostString CTOHEXA(HostString* data) ORB_NOEXCEPT;
 /* The bytes a hexadecimal text denotes, one per pair of characters (never rejected). */
 ORB_API HostString CFROMHEXA(HostString* text) ORB_NOEXCEPT;
-/* Eight "1"/"0" characters per byte, high bit first; empty for more than 8,191 bytes. */
+/* Eight "1"/"0" characters per byte of data, high bit first; empty for more than 8,191 bytes. */
 ORB_API HostString CTOBINARY(HostString* data) ORB_NOEXCEPT;
-/* As CTOBINARY with the set and clear characters taken from digits ("1", "0" if missing). */
+/* As CTOBINARY (eight characters per byte of data) with the set and clear characters taken
+ * from the first two bytes of digits ("1", "0" where missing). */
 ORB_API HostString CTOBINARY2(HostString* data, HostString* digits) ORB_NOEXCEPT;
 /* The bytes a binary text denotes, one per eight characters; "1" marks a set bit. */
 ORB_API HostString CFROMBINARY(HostString* text) ORB_NOEXCEPT;
-/* As CFROMBINARY with the first character of digits marking a set bit. */
+/* As CFROMBINARY (the bytes text denotes, one per eight characters) with the first character
+ * of digits marking a set bit. */
 ORB_API HostString CFROMBINARY2(HostString* text, HostString* digits) ORB_NOEXCEPT;
 /* The number read in base from, written in base to (2 to 36); empty for 0 or another base. */
 ORB_API HostString CBASECONVERSION(const char* number, int16_t from, int16_t to) ORB_NOEXCEPT;
@@ -247,52 +260,54 @@ ORB_API int16_t CROMANTOARABIC(HostString* numeral, HostVariant* result) ORB_NOE
 
 /* ==== Binary images of host numbers (little-endian memory forms) ==== */
 
-/* The low byte of the Integer. */
+/* The low byte of the Integer value. */
 ORB_API HostString CMKB(int16_t value) ORB_NOEXCEPT;
-/* The 2 bytes of the Integer. */
+/* The 2 bytes of the Integer value. */
 ORB_API HostString CMKI(int16_t value) ORB_NOEXCEPT;
-/* The 4 bytes of the Long. */
+/* The 4 bytes of the Long value. */
 ORB_API HostString CMKL(int32_t value) ORB_NOEXCEPT;
-/* The 4 bytes of the Single. */
+/* The 4 bytes of the Single value. */
 ORB_API HostString CMKS(float value) ORB_NOEXCEPT;
-/* The 8 bytes of the Double. */
+/* The 8 bytes of the Double value. */
 ORB_API HostString CMKD(double value) ORB_NOEXCEPT;
-/* The 8 bytes of the Currency. */
+/* The 8 bytes of the Currency value. */
 ORB_API HostString CMKC(int64_t value) ORB_NOEXCEPT;
-/* The 10 bytes of the 80-bit extended value of a decimal text ("D" or "E" exponent). */
+/* The 10 bytes of the 80-bit extended value of number, a decimal text ("D" or "E" exponent). */
 ORB_API HostString CMKN(const char* number) ORB_NOEXCEPT;
-/* The first byte as a signed value; missing bytes read as zero. */
+/* The first byte of image as a signed value; missing bytes read as zero. */
 ORB_API int16_t CCVB(HostString* image) ORB_NOEXCEPT;
-/* The Integer of the first 2 bytes; missing bytes read as zero. */
+/* The Integer of the first 2 bytes of image; missing bytes read as zero. */
 ORB_API int16_t CCVI(HostString* image) ORB_NOEXCEPT;
-/* The Long of the first 4 bytes; missing bytes read as zero. */
+/* The Long of the first 4 bytes of image; missing bytes read as zero. */
 ORB_API int32_t CCVL(HostString* image) ORB_NOEXCEPT;
-/* The Single of the first 4 bytes; missing bytes read as zero. */
+/* The Single of the first 4 bytes of image; missing bytes read as zero. */
 ORB_API float CCVS(HostString* image) ORB_NOEXCEPT;
-/* The Double of the first 8 bytes; missing bytes read as zero. */
+/* The Double of the first 8 bytes of image; missing bytes read as zero. */
 ORB_API double CCVD(HostString* image) ORB_NOEXCEPT;
-/* The Currency of the first 8 bytes; missing bytes read as zero. */
+/* The Currency of the first 8 bytes of image; missing bytes read as zero. */
 ORB_API int64_t CCVC(HostString* image) ORB_NOEXCEPT;
 
 /* ==== Compact digit strings and EBCDIC ==== */
 
-/* Hexadecimal digits packed two to a byte (an odd first digit alone in the first byte). */
+/* The hexadecimal digits of text packed two to a byte (an odd first digit alone in the first
+ * byte). */
 ORB_API HostString CCOMPACT(HostString* text) ORB_NOEXCEPT;
-/* Two capital hexadecimal digits per byte; empty for more than 32,767 bytes. */
+/* Two capital hexadecimal digits per byte of text; empty for more than 32,767 bytes. */
 ORB_API HostString CUNCOMPACT(HostString* text) ORB_NOEXCEPT;
-/* Translates the string to EBCDIC in place; -1 when done, 0 for an empty string. */
+/* Translates text to EBCDIC in place; -1 when done, 0 for an empty string. */
 ORB_API int16_t CCNVASCIITOEBCDIC(HostString* text) ORB_NOEXCEPT;
-/* Translates the string from EBCDIC in place; -1 when done, 0 for an empty string. */
+/* Translates text from EBCDIC in place; -1 when done, 0 for an empty string. */
 ORB_API int16_t CCNVEBCDICTOASCII(HostString* text) ORB_NOEXCEPT;
 
 /* ==== CRC-32 and LRC ==== */
 
-/* The CRC-32 of the string's bytes as a Long; -1 for the empty string. */
+/* The CRC-32 of the bytes of data as a Long; -1 for the empty string. */
 ORB_API int32_t CSTRINGCRC32(HostString* data) ORB_NOEXCEPT;
-/* The CRC-32 of a file's contents (mode 1: as a text-mode read delivers them, CR LF as LF and
- * ending at the first Ctrl-Z; any other mode: every byte); -1 when it cannot be read. */
+/* The CRC-32 of the contents of the file file_name (mode 1: as a text-mode read delivers them,
+ * CR LF as LF and ending at the first Ctrl-Z; any other mode: every byte); -1 when it cannot be
+ * read. */
 ORB_API int32_t CFILECRC32(const char* file_name, int16_t mode) ORB_NOEXCEPT;
-/* The XOR of all the string's bytes as two hexadecimal digits; empty below 2 bytes. */
+/* The XOR of all the bytes of data as two hexadecimal digits; empty below 2 bytes. */
 ORB_API HostString CLRC(HostString* data) ORB_NOEXCEPT;
 
 /* ==== Encryption of strings and files ==== */
@@ -302,32 +317,41 @@ ORB_API HostString CLRC(HostString* data) ORB_NOEXCEPT;
 ORB_API HostString CENCRYPT(HostString* data, HostString* key, int16_t level) ORB_NOEXCEPT;
 /* The data deciphered with the key at the level; restores what CENCRYPT made. */
 ORB_API HostString CDECRYPT(HostString* data, HostString* key, int16_t level) ORB_NOEXCEPT;
-/* Enciphers a file into another; the bytes written, or a negative result code. */
+/* Enciphers the file source into the file destination with the key at the level (as CENCRYPT);
+ * the bytes written, or a result code: -1 empty key (no file opened), -32760 no work buffer,
+ * -32750 source not opened, -32751 destination not created (also when it is the source itself),
+ * -32730 read error, -32740 write error, -32720 short write (full disk). */
 ORB_API int32_t CFILEENCRYPT(const char* source, const char* destination, HostString* key,
                              int16_t level) ORB_NOEXCEPT;
-/* Deciphers a file into another; the bytes written, or a negative result code. */
+/* Deciphers the file source into the file destination with the key at the level (as CDECRYPT);
+ * the bytes written, or a result code as for CFILEENCRYPT. */
 ORB_API int32_t CFILEDECRYPT(const char* source, const char* destination, HostString* key,
                              int16_t level) ORB_NOEXCEPT;
 
 /* ==== Compression ==== */
 
-/* Compresses a file into another; the size of the destination, or a negative result code. */
+/* Compresses the file source into the file destination; the size of the destination, or a
+ * result code: -1 empty source name, -2 empty destination name, -3 both names the same (letter
+ * case ignored), -4 source not opened, -5 destination not created, -6 a write failed, -7 the
+ * destination's size cannot be read. */
 ORB_API int32_t CFILECOMPRESS(const char* source, const char* destination) ORB_NOEXCEPT;
-/* Expands a compressed file into another; the size of the destination, or a negative code. */
+/* Expands the compressed file source into the file destination; the size of the destination,
+ * or a result code as for CFILECOMPRESS, -6 also when source is not a compressed stream. */
 ORB_API int32_t CFILEEXPAND(const char* source, const char* destination) ORB_NOEXCEPT;
-/* The string compressed (string form with its length header); empty on any failure. */
+/* The bytes of data compressed (string form with its length header); empty on any failure. */
 ORB_API HostString CSTRINGCOMPRESS(HostString* data) ORB_NOEXCEPT;
-/* The string expanded from its compressed form; empty on any failure. */
+/* The bytes of data expanded from their compressed form; empty on any failure. */
 ORB_API HostString CSTRINGEXPAND(HostString* data) ORB_NOEXCEPT;
 
 /* ==== Numeric arrays ==== */
 
-/* Sum of the covered elements, accumulated in extended precision and rounded once. */
+/* Sum of the covered elements of array, accumulated in extended precision and rounded once. */
 ORB_API double CSUMI(HostArray array) ORB_NOEXCEPT;
 ORB_API double CSUML(HostArray array) ORB_NOEXCEPT;
 ORB_API double CSUMS(HostArray array) ORB_NOEXCEPT;
 ORB_API double CSUMD(HostArray array) ORB_NOEXCEPT;
-/* Sum divided by the count; 0 for an array without elements. */
+/* Sum of the covered elements of array divided by their count; 0 for an array without
+ * elements. */
 ORB_API double CMEANI(HostArray array) ORB_NOEXCEPT;
 ORB_API double CMEANL(HostArray array) ORB_NOEXCEPT;
 ORB_API double CMEANS(HostArray array) ORB_NOEXCEPT;
@@ -338,22 +362,22 @@ ORB_API double CDEVIATIONI(HostArray array) ORB_NOEXCEPT;
 ORB_API double CDEVIATIONL(HostArray array) ORB_NOEXCEPT;
 ORB_API double CDEVIATIONS(HostArray array) ORB_NOEXCEPT;
 ORB_API double CDEVIATIOND(HostArray array) ORB_NOEXCEPT;
-/* Sets every covered element to value; True. */
+/* Sets every covered element of array to value; True. */
 ORB_API int16_t CSETI(HostArray array, int16_t value) ORB_NOEXCEPT;
 ORB_API int16_t CSETL(HostArray array, int32_t value) ORB_NOEXCEPT;
 ORB_API int16_t CSETS(HostArray array, float value) ORB_NOEXCEPT;
 ORB_API int16_t CSETD(HostArray array, double value) ORB_NOEXCEPT;
-/* Adds value to every covered element (Integers and Longs wrap around); True. */
+/* Adds value to every covered element of array (Integers and Longs wrap around); True. */
 ORB_API int16_t CADDI(HostArray array, int16_t value) ORB_NOEXCEPT;
 ORB_API int16_t CADDL(HostArray array, int32_t value) ORB_NOEXCEPT;
 ORB_API int16_t CADDS(HostArray array, float value) ORB_NOEXCEPT;
 ORB_API int16_t CADDD(HostArray array, double value) ORB_NOEXCEPT;
-/* Element i (from 0) becomes start + i (Integers and Longs wrap around); True. */
+/* Element i (from 0) of array becomes start + i (Integers and Longs wrap around); True. */
 ORB_API int16_t CFILLI(HostArray array, int16_t start) ORB_NOEXCEPT;
 ORB_API int16_t CFILLL(HostArray array, int32_t start) ORB_NOEXCEPT;
 ORB_API int16_t CFILLS(HostArray array, float start) ORB_NOEXCEPT;
 ORB_API int16_t CFILLD(HostArray array, double start) ORB_NOEXCEPT;
-/* Element i becomes start plus i repeated additions of step; True. */
+/* Element i (from 0) of array becomes start plus i repeated additions of step; True. */
 ORB_API int16_t CFILLINCRI(HostArray array, int16_t start, int16_t step) ORB_NOEXCEPT;
 ORB_API int16_t CFILLINCRL(HostArray array, int32_t start, int32_t step) ORB_NOEXCEPT;
 ORB_API int16_t CFILLINCRS(HostArray array, float start, float step) ORB_NOEXCEPT;
@@ -368,30 +392,30 @@ ORB_API int16_t CMINI(HostArray array) ORB_NOEXCEPT;
 ORB_API int32_t CMINL(HostArray array) ORB_NOEXCEPT;
 ORB_API float CMINS(HostArray array) ORB_NOEXCEPT;
 ORB_API double CMIND(HostArray array) ORB_NOEXCEPT;
-/* Fills the 14-byte shape record (seven Integers: bounds of dimension 1 as the host gives them,
+/* Fills the 14-byte shape record with the shape of array (seven Integers: bounds of dimension 1 as the host gives them,
  * the same bounds again, element size, dimension count, element count in its low 16 bits);
  * True, or False for a null record address. */
 ORB_API int16_t CARRAYPRM(HostArray array, void* shape) ORB_NOEXCEPT;
 
 /* ==== Sorting ==== */
 
-/* Sorts the covered elements in place, ascending; True. Equal values (-0.0 and 0.0 among them)
+/* Sorts the covered elements of array in place, ascending; True. Equal values (-0.0 and 0.0 among them)
  * may end in any order; Single and Double not-a-number values go to the ends (by their sign
  * bit), every other value in numeric order. */
 ORB_API int16_t CSORTI(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CSORTL(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CSORTS(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CSORTD(HostArray array) ORB_NOEXCEPT;
-/* The same, descending. */
+/* Sorts the covered elements of array in place, descending; True. */
 ORB_API int16_t CREVERSESORTI(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CREVERSESORTL(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CREVERSESORTS(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CREVERSESORTD(HostArray array) ORB_NOEXCEPT;
-/* Sorts count records of width bytes at the start of the string, letter case ignored, compared as
+/* Sorts count records of width bytes at the start of data, letter case ignored, compared as
  * zero-terminated texts (on past the width when no zero byte ends them); True, or False with the
  * string untouched when it is empty, count < 2, width 0 or count x width exceeds its length. */
 ORB_API int16_t CSORTSTR(HostString* data, int16_t count, int16_t width) ORB_NOEXCEPT;
-/* The same, descending. */
+/* As CSORTSTR (count records of width bytes at the start of data), descending. */
 ORB_API int16_t CREVERSESORTSTR(HostString* data, int16_t count, int16_t width) ORB_NOEXCEPT;
 
 /* ==== Records ==== */
@@ -400,7 +424,7 @@ ORB_API int16_t CREVERSESORTSTR(HostString* data, int16_t count, int16_t width) 
  * String fields of a record are 4-byte handles copied or cleared as bytes (a copy shares them, a
  * clear drops them without releasing). A null record address does nothing (False, empty). */
 
-/* True when the first count bytes of both records are equal; False when any differs or count
+/* True when the first count bytes of record1 and record2 are equal; False when any differs or count
  * is 0. */
 ORB_API int16_t CTYPESCOMPARE(void* record1, void* record2, int16_t count) ORB_NOEXCEPT;
 /* Copies count bytes from source to destination, one byte at a time from the first. */
@@ -415,21 +439,23 @@ ORB_API HostString CTYPEMID(void* record, int16_t start, int16_t length) ORB_NOE
 
 /* ==== Swaps ==== */
 
-/* The two variables exchange their values (bit patterns unchanged). */
+/* The variables a and b exchange their values (bit patterns unchanged). */
 ORB_API void CSWAPI(int16_t* a, int16_t* b) ORB_NOEXCEPT;
 ORB_API void CSWAPL(int32_t* a, int32_t* b) ORB_NOEXCEPT;
 ORB_API void CSWAPS(float* a, float* b) ORB_NOEXCEPT;
 ORB_API void CSWAPD(double* a, double* b) ORB_NOEXCEPT;
-/* The two string variables exchange their contents; when the host cannot make a copy, both keep
+/* The string variables a and b exchange their contents; when the host cannot make a copy, both keep
  * what they held. */
 ORB_API void CSWAPSTR(HostString* a, HostString* b) ORB_NOEXCEPT;
 
 /* ==== Values and ranges ==== */
 
-/* Stores the larger of the two values (as Longs) into result as a Long; the host's status. */
+/* Stores the larger of value1 and value2 (as Longs) into result as a Long; the host's status of
+ * that store (0 when stored). */
 ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2,
                      HostVariant* result) ORB_NOEXCEPT;
-/* Stores the smaller of the two values into result as a Long; the host's status.
+/* Stores the smaller of value1 and value2 (as Longs) into result as a Long; the host's status of
+ * that store (0 when stored).
  * <termios.h> defines CMIN as a macro: the routine is declared whatever came before this header,
  * and the caller's macro is left as it was. Where that macro is in force, #undef CMIN before the
  * call (or call the routine from a file that does not include <termios.h>). */
@@ -465,21 +491,21 @@ ORB_API void CDECRL(int32_t* variable) ORB_NOEXCEPT;
 
 /* -1 when the year (as given, signed: 0 and -4 are leap years, -100 is not) is a leap year. */
 ORB_API int16_t CISLEAPYEAR(int16_t year) ORB_NOEXCEPT;
-/* -1 when the date exists; years 0 to 99 are first read as 2000 to 2050 and 1951 to 1999. */
+/* -1 when the date year, month, day exists, else 0; years 0 to 99 are first read as 2000 to 2050 and 1951 to 1999. */
 ORB_API int16_t CISDATE(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* The month's length (28 to 31), two-digit years read as by CISDATE; -1 for a month outside 1 to
+/* The length of month in year (28 to 31), two-digit years read as by CISDATE; -1 for a month outside 1 to
  * 12. */
 ORB_API int16_t CDAYSINMONTH(int16_t year, int16_t month) ORB_NOEXCEPT;
-/* The weekday: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any other mode 0
+/* The weekday of year, month, day: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any other mode 0
  * (Monday) to 6; -1 for an invalid date. */
 ORB_API int16_t CDAYOFWEEK(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
-/* The day of the year, 1 to 366; -1 for an invalid date. */
+/* The day of the year of year, month, day, 1 to 366; -1 for an invalid date. */
 ORB_API int16_t CDAYOFYEAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* The week of the year: mode 0 Sunday weeks from the week of 1 January (1 to 54); other modes
+/* The week of the year of year, month, day: mode 0 Sunday weeks from the week of 1 January (1 to 54); other modes
  * Monday weeks, week 1 the first with four days of the year, earlier days 0 (mode 1: the week of
  * 31 December before); late December may be week 53. -1 for an invalid date. */
 ORB_API int16_t CWEEKOFYEAR(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
-/* The day number of the date; -1 for an invalid date. */
+/* The day number of the date year, month, day; -1 for an invalid date. */
 ORB_API int32_t CDATETOSCALAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
 /* Writes the date of day number n into year, month and day (null references are skipped) and
  * answers the day. Day numbers 1 to 23,936,532 (31 December 65536) have a date, the year written
@@ -520,7 +546,7 @@ ORB_API int16_t CTIMEBETWEEN(int16_t start, int16_t end) ORB_NOEXCEPT;
 /* -1 when time lies from start to end (both wrapped once, both included; the span may cross
  * midnight). */
 ORB_API int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) ORB_NOEXCEPT;
-/* The sum modulo one day of two "hh:nn:ss" texts of exactly 8 characters, in that form with the
+/* The sum modulo one day of the two "hh:nn:ss" texts a and b of exactly 8 characters, in that form with the
  * time separator; a field whose sum cannot show in two digits (digits are not checked) shows
  * "??". The empty string when either text is not 8 characters long. */
 ORB_API HostString CADDTWOTIMES(const char* a, const char* b) ORB_NOEXCEPT;
@@ -531,11 +557,12 @@ ORB_API int16_t CCURRENTTIME(void) ORB_NOEXCEPT;
  * The value is a day count of the host's date numbering (day 0 is 30 December 1899), shown under
  * the date format of the international settings. */
 
-/* The formatted date; the empty string when there is no memory or the host cannot format it. */
+/* The date of day count value, formatted; the empty string when there is no memory or the host
+ * cannot format it. */
 ORB_API HostString CINTODATE(int32_t value) ORB_NOEXCEPT;
-/* The empty string for 0, else as CINTODATE. */
+/* The empty string for a value of 0, else as CINTODATE. */
 ORB_API HostString CINTODATENULL(int32_t value) ORB_NOEXCEPT;
-/* Ten blanks for 0, else as CINTODATE. */
+/* Ten blanks for a value of 0, else as CINTODATE. */
 ORB_API HostString CINTODATEFILL(int32_t value) ORB_NOEXCEPT;
 
 /* ==== Profile files and international settings ==== */
@@ -555,20 +582,23 @@ ORB_API HostString CGETCOUNTRYCODE(void) ORB_NOEXCEPT;
 ORB_API HostString CGETDEFAULTPRINTER(void) ORB_NOEXCEPT;
 /* The answer of the getter with that selector (1 to 10), else the empty string. */
 ORB_API HostString CGETWININI(int16_t selector) ORB_NOEXCEPT;
-/* An entry of a private profile file (default when missing). */
+/* The value of entry in section of the profile file file (default_value when missing). */
 ORB_API HostString CGETINI(const char* section, const char* entry, const char* default_value,
                            const char* file) ORB_NOEXCEPT;
-/* Writes an entry; non-zero when written, 0 otherwise (also for a CR or LF in any text, and for
+/* Writes value as entry in section of the profile file file; non-zero when written, 0 otherwise (also for a CR or LF in any text, and for
  * a name that would not read back as written: "]" in the section, "=" or a leading "[" or ";" in
  * the entry). */
 ORB_API int16_t CPUTINI(const char* section, const char* entry, const char* value,
                         const char* file) ORB_NOEXCEPT;
-/* A section's entries as name=value, each followed by a carriage return; the count of entries is
- * stored into count. */
+/* The entries of section of the profile file file as name=value, each followed by a carriage
+ * return; the count of entries is stored into count. */
 ORB_API HostString CGETSECTIONITEMS(const char* section, const char* file,
                                     int16_t* count) ORB_NOEXCEPT;
+/* The entries of section of WIN.INI, as CGETSECTIONITEMS gives them. */
 ORB_API HostString CGETWINSECTION(const char* section) ORB_NOEXCEPT;
+/* The entries of the section "devices" of WIN.INI, as CGETSECTIONITEMS gives them. */
 ORB_API HostString CGETDEVICES(void) ORB_NOEXCEPT;
+/* The entries of the section "printerports" of WIN.INI, as CGETSECTIONITEMS gives them. */
 ORB_API HostString CGETPRINTERPORTS(void) ORB_NOEXCEPT;
 
 ORB_EXTERN_C_END

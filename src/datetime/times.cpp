@@ -226,7 +226,8 @@ bool HostDigitText(std::uint32_t value, const char* picture, char* out,
   char area[16] = {};
   const auto v = static_cast<std::int32_t>(value);
   if (frame::Host().FormatValue(HOST_TYPE_LONG, &v, picture, area, sizeof area) != 0) return false;
-  if (std::strlen(area) != count) return false;
+  // A host may fill the whole area and leave no terminator: the length is looked for inside it.
+  if (strnlen(area, sizeof area) != count) return false;
   std::memcpy(out, area, count);
   return true;
 }
@@ -247,10 +248,10 @@ HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill, int16_t
   if (t.negative && w == 1) return frame::EmptyString();
   dt::HourDigits digits;
   if (!HostDigits(t, digits)) return frame::EmptyString();
-  frame::ScratchBlock block(w);
-  if (!block) return frame::EmptyString();
-  dt::LayFixedHour(t, digits, fill == 0, TimeSeparator(), block.bytes());
-  return frame::NewString(block.data(), block.size());
+  return frame::ResultInBlock(w, [&](frame::MutableBytes out) noexcept {
+    dt::LayFixedHour(t, digits, fill == 0, TimeSeparator(), out);
+    return out.size();
+  });
 }
 
 HostString CINTOHOUR(HostVariant* value) noexcept {
@@ -269,10 +270,10 @@ HostString CINTOVARHOUR(HostVariant* value) noexcept {
   const dt::TimeValue t = dt::SplitMinutes(frame::VariantToLong(value), false);
   dt::HourDigits digits;
   if (!HostDigits(t, digits)) return frame::EmptyString();
-  frame::ScratchBlock block(dt::VarHourLength(t, digits));
-  if (!block) return frame::EmptyString();
-  dt::LayVarHour(t, digits, TimeSeparator(), block.bytes());
-  return frame::NewString(block.data(), block.size());
+  return frame::ResultInBlock(dt::VarHourLength(t, digits), [&](frame::MutableBytes out) noexcept {
+    dt::LayVarHour(t, digits, TimeSeparator(), out);
+    return out.size();
+  });
 }
 
 int16_t CHOURTO(HostString* text, HostVariant* result) noexcept {

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "encodings/byte_transforms.h"
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
@@ -203,10 +203,9 @@ std::int16_t CISBITPALINDROME(HostString* bits) noexcept {
 }
 
 HostString CGIVEBITPALINDROME(void) noexcept {
-  frame::ScratchBlock block(256);
-  if (!block) return frame::EmptyString();
-  const std::size_t count = enc::BytePalindromes(std::span<std::uint8_t, 256>(block.data(), 256));
-  return frame::NewString(block.data(), count);
+  return frame::ResultInBlock(256, [](frame::MutableBytes out) noexcept {
+    return enc::BytePalindromes(std::span<std::uint8_t, 256>(out.data(), 256));
+  });
 }
 
 }  // extern "C"

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "frame/cpu_features.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORB_TRANSFORMS_X86 1
+#endif
+
 namespace orbeline::encodings {
 namespace {
 
@@ -85,20 +92,57 @@ inline std::uint64_t SwapOuterPairs64(std::uint64_t x) noexcept {
   return x;
 }
 
-template <const std::array<std::uint8_t, 256>& kTable>
-void Translate(std::uint8_t* data, std::size_t length) noexcept {
-  if (data == nullptr) return;
+void TranslateByTable(const std::uint8_t* table, std::uint8_t* data, std::size_t length) noexcept {
   // One load and one store per eight bytes; the lookups then only compete with each other.
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
     const std::uint64_t w = Load64(data + i);
     std::uint64_t r = 0;
     for (unsigned k = 0; k < 64; k += 8) {
-      r |= std::uint64_t{kTable[(w >> k) & 0xFF]} << k;
+      r |= std::uint64_t{table[(w >> k) & 0xFF]} << k;
     }
     Store64(data + i, r);
   }
-  for (; i < length; ++i) data[i] = kTable[data[i]];
+  for (; i < length; ++i) data[i] = table[data[i]];
+}
+
+#ifdef ORB_TRANSFORMS_X86
+bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
+
+// For each high nibble k, the table's row k looked up by the low nibble, kept only for bytes
+// whose high nibble is k: the unsigned saturating add sends every other byte to an index with
+// its top bit set, which the shuffle turns into 0.
+__attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, std::uint8_t* p,
+                                                   std::size_t n) noexcept {
+  __m256i rows[16];
+  for (int k = 0; k < 16; ++k) {
+    rows[k] = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * k)));
+  }
+  const __m256i sixteen = _mm256_set1_epi8(16);
+  const __m256i lift = _mm256_set1_epi8(0x70);
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i result = _mm256_setzero_si256();
+    for (int k = 0; k < 16; ++k) {
+      result = _mm256_or_si256(result, _mm256_shuffle_epi8(rows[k], _mm256_adds_epu8(index, lift)));
+      index = _mm256_sub_epi8(index, sixteen);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), result);
+  }
+  TranslateByTable(table, p + i, n - i);
+}
+#endif
+
+void Translate(const std::array<std::uint8_t, 256>& table, std::uint8_t* data,
+               std::size_t length) noexcept {
+  if (data == nullptr) return;
+#ifdef ORB_TRANSFORMS_X86
+  // Below two vectors the set-up of the rows costs more than it saves.
+  if (length >= 64 && HasAvx2()) return TranslateWide(table.data(), data, length);
+#endif
+  TranslateByTable(table.data(), data, length);
 }
 
 }  // namespace
@@ -167,11 +211,36 @@ void ReverseAllBitsByChar(std::uint8_t* data, std::size_t length) noexcept {
 }
 
 void AsciiToEbcdic(std::uint8_t* data, std::size_t length) noexcept {
-  Translate<kA2E>(data, length);
+  Translate(kA2E, data, length);
 }
 
 void EbcdicToAscii(std::uint8_t* data, std::size_t length) noexcept {
-  Translate<kE2A>(data, length);
+  Translate(kE2A, data, length);
+}
+
+bool TranslateMethodAvailable(TranslateMethod method) noexcept {
+  switch (method) {
+    case TranslateMethod::kTable:
+      return true;
+    case TranslateMethod::kWide:
+#ifdef ORB_TRANSFORMS_X86
+      return HasAvx2();
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+void TranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>& table,
+                    std::uint8_t* data, std::size_t length) noexcept {
+  if (data == nullptr) return;
+#ifdef ORB_TRANSFORMS_X86
+  if (method == TranslateMethod::kWide && HasAvx2()) return TranslateWide(table.data(), data, length);
+#else
+  (void)method;
+#endif
+  TranslateByTable(table.data(), data, length);
 }
 
 }  // namespace orbeline::encodings

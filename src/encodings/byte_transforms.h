@@ -40,6 +40,17 @@ void EbcdicToAscii(std::uint8_t* data, std::size_t length) noexcept;
 extern const std::array<std::uint8_t, 256> kAsciiToEbcdic;
 extern const std::array<std::uint8_t, 256> kEbcdicToAscii;
 
+// The ways a code table can be applied; all give the same bytes.
+enum class TranslateMethod {
+  kTable,  // one look-up per byte
+  kWide,   // the table's sixteen rows as byte shuffles, 32 bytes at a time (AVX2)
+};
+bool TranslateMethodAvailable(TranslateMethod method) noexcept;
+// Every byte x replaced by table[x] by the chosen method; a method the processor lacks falls
+// back to the table. AsciiToEbcdic and EbcdicToAscii take the fastest one.
+void TranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>& table,
+                    std::uint8_t* data, std::size_t length) noexcept;
+
 // The byte with its eight bits in mirror order (0x01 gives 0x80).
 std::uint8_t MirrorByte(std::uint8_t value) noexcept;
 

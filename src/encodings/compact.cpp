@@ -3,11 +3,11 @@
 #include <array>
 
 #include "encodings/byte_transforms.h"
-#include "orbeline/orbeline.h"
 #include "encodings/radix.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
@@ -159,14 +159,15 @@ std::uint8_t DigitOr(frame::Bytes digits, std::size_t index, std::uint8_t fallba
 HostString ToBinary(HostString* data, std::uint8_t set, std::uint8_t clear) noexcept {
   const frame::Bytes bytes = frame::StringView(data);
   if (bytes.empty() || bytes.size() > enc::kMaxBinaryInput) return frame::EmptyString();
-  return frame::FilledResult(8 * bytes.size(),
-                     [&](std::uint8_t* out) noexcept { enc::WriteBinary(bytes, set, clear, out); });
+  return frame::FilledResult(8 * bytes.size(), [&](std::uint8_t* out) noexcept {
+    enc::WriteBinary(bytes, set, clear, out);
+  });
 }
 
 HostString FromBinary(HostString* text, std::uint8_t set) noexcept {
   const frame::Bytes bytes = frame::StringView(text);
   return frame::FilledResult(bytes.size() / 8,
-                     [&](std::uint8_t* out) noexcept { enc::ReadBinary(bytes, set, out); });
+                             [&](std::uint8_t* out) noexcept { enc::ReadBinary(bytes, set, out); });
 }
 
 }  // namespace
@@ -177,13 +178,13 @@ HostString CTOHEXA(HostString* data) noexcept {
   const frame::Bytes bytes = frame::StringView(data);
   if (bytes.empty() || bytes.size() > enc::kMaxHexInput) return frame::EmptyString();
   return frame::FilledResult(2 * bytes.size(),
-                     [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
+                             [&](std::uint8_t* out) noexcept { enc::WriteHex(bytes, out); });
 }
 
 HostString CFROMHEXA(HostString* text) noexcept {
   const frame::Bytes bytes = frame::StringView(text);
   return frame::FilledResult(bytes.size() / 2,
-                     [&](std::uint8_t* out) noexcept { enc::ReadHexPairs(bytes, out); });
+                             [&](std::uint8_t* out) noexcept { enc::ReadHexPairs(bytes, out); });
 }
 
 HostString CTOBINARY(HostString* data) noexcept {
@@ -206,11 +207,10 @@ HostString CFROMBINARY2(HostString* text, HostString* digits) noexcept {
 HostString CBASECONVERSION(const char* number, std::int16_t from, std::int16_t to) noexcept {
   const std::int32_t value = enc::ReadInBase(frame::TextBytes(number), from);
   if (value == 0 || to < 2 || to > 36) return frame::EmptyString();
-  frame::ScratchBlock area(80);
-  if (!area) return frame::EmptyString();
-  const std::size_t length =
-      enc::WriteInBase(value, to, std::span<char, enc::kBaseTextRoom>(area.chars(), 33));
-  return frame::MakeResultString(area.data(), static_cast<std::uint16_t>(length));
+  return frame::ResultInBlock(80, [&](frame::MutableBytes area) noexcept {
+    return enc::WriteInBase(
+        value, to, std::span<char, enc::kBaseTextRoom>(reinterpret_cast<char*>(area.data()), 33));
+  });
 }
 
 }  // extern "C"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
@@ -126,10 +126,11 @@ HostString CARABICTOROMAN(HostVariant* value) noexcept {
   const std::size_t length = enc::RomanLength(v);
   // A numeral too long for the customary block gets a block of its own size rather than being
   // written past it; one too long for any string gives the empty string.
-  frame::ScratchBlock block(std::max(length, enc::kBlock));
-  if (!block || length == 0) return frame::EmptyString();
-  enc::WriteRoman(v, block.data());
-  return frame::NewString(block.data(), length);
+  return frame::ResultInBlock(std::max(length, enc::kBlock), [&](frame::MutableBytes out) noexcept {
+    if (length == 0) return std::size_t{0};
+    enc::WriteRoman(v, out.data());
+    return length;
+  });
 }
 
 std::int16_t CROMANTOARABIC(HostString* numeral, HostVariant* result) noexcept {

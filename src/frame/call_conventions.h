@@ -13,7 +13,9 @@ namespace orbeline::frame {
 
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;
-inline constexpr std::int16_t Truth(bool b) noexcept { return b ? kTrue : kFalse; }
+inline constexpr std::int16_t Truth(bool b) noexcept {
+  return b ? kTrue : kFalse;
+}
 
 // An Integer position, count or length read as the unsigned 16-bit number it stands for.
 inline constexpr std::uint16_t AsUnsigned(std::int16_t value) noexcept {

@@ -49,6 +49,8 @@ bool CpuHas(std::uint32_t features) noexcept {
 ScopedCpuFeatures::ScopedCpuFeatures(std::uint32_t allowed) noexcept
     : previous_(g_allowed.exchange(allowed, std::memory_order_relaxed)) {}
 
-ScopedCpuFeatures::~ScopedCpuFeatures() { g_allowed.store(previous_, std::memory_order_relaxed); }
+ScopedCpuFeatures::~ScopedCpuFeatures() {
+  g_allowed.store(previous_, std::memory_order_relaxed);
+}
 
 }  // namespace orbeline::frame

@@ -51,7 +51,9 @@ HostString NewString(Bytes bytes) noexcept {
                              static_cast<std::uint16_t>(bytes.size()));
 }
 
-HostString EmptyString() noexcept { return Host().StringCreate(nullptr, 0); }
+HostString EmptyString() noexcept {
+  return Host().StringCreate(nullptr, 0);
+}
 
 }  // namespace orbeline::frame
 

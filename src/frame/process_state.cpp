@@ -12,9 +12,10 @@ namespace orbeline::frame {
 namespace {
 
 // Reads one [intl] entry into a 50-byte area, as the settings reader always has.
-int ReadIntl(const char* entry, const char* default_value, char (&area)[50]) noexcept {
+int ReadIntl(platform::ProfileSnapshot& win_ini, const char* entry, const char* default_value,
+             char (&area)[50]) noexcept {
   std::memset(area, 0, sizeof area);
-  return platform::GetProfileString("intl", entry, default_value, area, sizeof area);
+  return win_ini.Get("intl", entry, default_value, area, sizeof area);
 }
 
 void RefreshInto(ProcessState& s) noexcept;
@@ -47,13 +48,15 @@ void RefreshInto(ProcessState& s) noexcept {
   char area[50];
   // One refresh at a time, and readers of the formats never see half of one.
   std::lock_guard<std::mutex> lock(s.formatLock);
+  // WIN.INI is read once for all the entries.
+  platform::ProfileSnapshot win_ini = platform::ProfileSnapshot::OfWinIni();
 
-  ReadIntl("sTime", ":", area);
+  ReadIntl(win_ini, "sTime", ":", area);
   s.timeSeparator.store(area[0], std::memory_order_relaxed);
-  ReadIntl("sDate", "/", area);
+  ReadIntl(win_ini, "sDate", "/", area);
   const char date_separator = area[0];
   s.dateSeparator.store(date_separator, std::memory_order_relaxed);
-  ReadIntl("sList", ";", area);
+  ReadIntl(win_ini, "sList", ";", area);
   s.listSeparator.store(area[0], std::memory_order_relaxed);
 
   // The terminator after the five bytes is never rewritten: an empty separator leaves a zero
@@ -64,7 +67,8 @@ void RefreshInto(ProcessState& s) noexcept {
   s.timeFormat[3] = 'n';
   s.timeFormat[4] = 'n';
 
-  if (ReadIntl("iDate", "1", area) == 0) return;  // present but empty: keep order and format
+  // Present but empty: the order and the format stay as they were.
+  if (ReadIntl(win_ini, "iDate", "1", area) == 0) return;
   s.dateOrder.store(area[0], std::memory_order_relaxed);
   const char separator[2] = {date_separator, 0};
   char format[12] = {};

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -12,7 +11,7 @@
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
-#include "platform/dos_files.h"
+#include "platform/file_transfer.h"
 
 namespace {
 
@@ -45,14 +44,23 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
-// Buffered writes to the destination; the first failure sticks.
+constexpr platform::TransferCodes kFileCodes = {
+    .source_not_opened = kSourceNotOpened,
+    .destination_not_opened = kDestinationNotOpened,
+    .same_file = kSameFile,
+    .read_error = kFailed,
+    .write_error = kFailed,
+    .short_write = kFailed,
+};
+
+// Buffered writes to the new destination; the first failure sticks in the transfer.
 class Output {
  public:
-  Output(platform::File& file, std::span<std::uint8_t> buffer) : file_(file), buffer_(buffer) {}
+  Output(platform::FileTransfer& transfer, std::span<std::uint8_t> buffer)
+      : transfer_(transfer), buffer_(buffer) {}
   void Put(const std::uint8_t* data, std::size_t n) noexcept {
-    while (n > 0 && ok_) {
-      const std::size_t room = buffer_.size() - used_;
-      const std::size_t take = std::min(room, n);
+    while (n > 0 && ok()) {
+      const std::size_t take = std::min(buffer_.size() - used_, n);
       std::memcpy(buffer_.data() + used_, data, take);
       used_ += take;
       data += take;
@@ -61,61 +69,35 @@ class Output {
     }
   }
   bool Flush() noexcept {
-    if (ok_ && used_ > 0) {
-      const std::ptrdiff_t written = file_.Write(buffer_.data(), used_);
-      ok_ = written == static_cast<std::ptrdiff_t>(used_);
-      used_ = 0;
-    }
-    return ok_;
+    if (ok() && used_ > 0) transfer_.Write(buffer_.first(used_));
+    used_ = 0;
+    return ok();
   }
-  bool ok() const noexcept { return ok_; }
+  bool ok() const noexcept { return transfer_.failure() == 0; }
 
  private:
-  platform::File& file_;
+  platform::FileTransfer& transfer_;
   std::span<std::uint8_t> buffer_;
   std::size_t used_ = 0;
-  bool ok_ = true;
 };
 
-struct OpenFiles {
-  std::int32_t failure = 0;
-  platform::File source;
-  platform::File destination;
-};
-
-// The checks and opens both file routines share, in their order. Refuses two names for one
-// file too: creating the destination would empty the source before it is read.
-OpenFiles OpenBoth(std::string_view source_name, std::string_view destination_name) {
-  OpenFiles f;
-  if (source_name.empty()) {
-    f.failure = kEmptySource;
-  } else if (destination_name.empty()) {
-    f.failure = kEmptyDestination;
-  } else if (SameNameIgnoringCase(source_name, destination_name)) {
-    f.failure = kSameFile;
-  } else if (!(f.source = platform::File::Open(source_name, platform::OpenMode::kRead))) {
-    f.failure = kSourceNotOpened;
-  } else {
-    platform::File existing = platform::File::Open(destination_name, platform::OpenMode::kRead);
-    if (existing && existing.SameFileAs(f.source)) {
-      f.failure = kSameFile;
-    } else if (!(f.destination =
-                     platform::File::Open(destination_name, platform::OpenMode::kWrite))) {
-      f.failure = kDestinationNotOpened;
-    }
-  }
-  return f;
+// The checks and opens both file routines share, in their order: 0 or the code. Two names for
+// one file are refused by the driver too: the text check only catches the same spelling.
+std::int32_t OpenBoth(platform::FileTransfer& transfer, std::string_view source_name,
+                      std::string_view destination_name) noexcept {
+  if (SameNameIgnoringCase(source_name, destination_name)) return kSameFile;
+  if (const auto r = transfer.OpenSource(source_name)) return r;
+  return transfer.OpenDestination(destination_name);
 }
 
-// Closes both files and answers the destination's size, or the failure.
-std::int32_t CloseBoth(OpenFiles& f, bool ok) noexcept {
-  const std::int64_t size = ok ? f.destination.Size() : -1;
-  f.source.Close();
-  if (f.destination.Close() != 0) ok = false;
+// Puts the destination in place and answers its size, or the failure. A destination whose size
+// cannot be had is complete and stays.
+std::int32_t Finish(platform::FileTransfer& transfer, bool ok) noexcept {
   if (!ok) return kFailed;
+  const std::int64_t size = transfer.DestinationSize();
+  if (const auto r = transfer.Commit()) return r;
   if (size < 0) return kNoSize;
-  return static_cast<std::int32_t>(
-      std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+  return platform::ClampToLong(size);
 }
 
 // The codec's own tables and stream buffers, for one call. They are not scratch blocks: like
@@ -186,11 +168,11 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
   if (!work) return kFailed;
   const std::span<std::uint8_t> input = work.input;
   const std::span<std::uint8_t> staging = work.staging;
-  OpenFiles f = OpenBoth(source_text, destination_text);
-  if (f.failure != 0) return f.failure;
+  platform::FileTransfer transfer(kFileCodes);
+  if (const auto r = OpenBoth(transfer, source_text, destination_text)) return r;
 
   bpe::BlockCompressor compressor(work.work, work.parts);
-  Output out(f.destination, work.output);
+  Output out(transfer, work.output);
   out.Put(bpe::kMagic, sizeof bpe::kMagic);
   std::size_t have = 0;
   std::size_t at = 0;
@@ -202,10 +184,9 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
     compressor.Begin();
     while (!compressor.complete()) {
       if (at == have) {
-        const std::ptrdiff_t got = f.source.Read(input.data(), input.size());
-        // An error after some bytes counts too.
-        if (got < 0 || f.source.error() != 0) read_failed = true;
-        if (got <= 0 || read_failed) {
+        const std::ptrdiff_t got = transfer.Read(0, input);
+        if (got < 0) read_failed = true;
+        if (got <= 0) {
           exhausted = true;
           break;
         }
@@ -219,7 +200,7 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
     out.Put(staging.data(), n);
   }
   const bool ok = !read_failed && out.Flush();
-  return CloseBoth(f, ok);
+  return Finish(transfer, ok);
 }
 
 std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
@@ -230,11 +211,11 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
   ExpanderArea work(kIoBuffer);
   if (!work) return kFailed;
   const std::span<std::uint8_t> input = work.input;
-  OpenFiles f = OpenBoth(source_text, destination_text);
-  if (f.failure != 0) return f.failure;
+  platform::FileTransfer transfer(kFileCodes);
+  if (const auto r = OpenBoth(transfer, source_text, destination_text)) return r;
 
   bpe::BlockExpander expander(work.work);
-  Output out(f.destination, work.output);
+  Output out(transfer, work.output);
   std::size_t have = 0;
   std::size_t at = 0;
   bool at_end = false;
@@ -246,9 +227,9 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
     have -= at;
     at = 0;
     while (!at_end && have < input.size()) {
-      const std::ptrdiff_t got = f.source.Read(input.data() + have, input.size() - have);
-      if (got < 0 || f.source.error() != 0) ok = false;  // an error after some bytes too
-      if (got <= 0 || !ok) {
+      const std::ptrdiff_t got = transfer.Read(0, input.subspan(have));
+      if (got < 0) ok = false;
+      if (got <= 0) {
         at_end = true;
       } else {
         have += static_cast<std::size_t>(got);
@@ -257,7 +238,7 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
   };
   fill();
   if (!ok || have < sizeof bpe::kMagic || std::memcmp(input.data(), bpe::kMagic, 3) != 0) {
-    return CloseBoth(f, false);
+    return Finish(transfer, false);
   }
   at = sizeof bpe::kMagic;
   while (ok && out.ok()) {
@@ -272,7 +253,7 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
     out.Put(block.bytes, block.produced);
   }
   ok = ok && out.Flush();
-  return CloseBoth(f, ok);
+  return Finish(transfer, ok);
 }
 
 template <typename Routine>

@@ -16,7 +16,7 @@
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
-#include "platform/dos_files.h"
+#include "platform/file_transfer.h"
 
 namespace orbeline::integrity {
 namespace {
@@ -334,33 +334,37 @@ std::int32_t AsLong(std::uint32_t v) noexcept {
   return static_cast<std::int32_t>(v);
 }
 
+// Every failure of the file routine answers -1.
+constexpr platform::TransferCodes kFileCodes = {.max_name_length = kMaxNameLength};
+
 std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
   ScratchBlock buffer(kPreferredReadBuffer);
   if (!buffer) buffer = ScratchBlock(kFileReadBuffer);
   if (!buffer) return -1;
   const auto name = orbeline::frame::TextBytes(file_name);
-  if (name.size() > kMaxNameLength) return -1;
-  platform::File file = platform::File::Open(
-      std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
-      platform::OpenMode::kRead);
-  if (!file) return -1;
+  platform::FileTransfer file(kFileCodes);
+  if (file.OpenSource(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) !=
+      0) {
+    return -1;
+  }
   const bool text = mode == 1;
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;
   while (true) {
-    const std::ptrdiff_t got = file.Read(buffer.data(), buffer.size());
-    if (got < 0) return -1;
+    const std::ptrdiff_t got = file.Read(0, buffer.bytes());
+    if (got < 0) {
+      // A Ctrl-Z before the error ended the text, and with it the reading.
+      const bool ended = text && !text_crc.Update(buffer.bytes().first(file.read_before_error()));
+      if (!ended) return -1;
+      break;
+    }
     if (got == 0) break;
-    // A read cut short by an error delivers the bytes before it; the error still counts unless
-    // a Ctrl-Z among those bytes ended the text first.
-    const bool failed = file.error() != 0;
     const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
     if (text) {
       if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
     } else {
       crc = integrity::Crc32Update(crc, piece);
     }
-    if (failed) return -1;
   }
   if (text) crc = text_crc.Finish();
   return AsLong(~crc);

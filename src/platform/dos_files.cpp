@@ -71,22 +71,35 @@ bool StaysInside(const std::string& existing, const std::string& root) {
 
 }  // namespace
 
-std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+std::optional<DosLocation> LocateDosPath(std::string_view dos_path) {
   if (dos_path.empty()) return std::nullopt;
-  const DriveTable drives = Drives();
-  int drive = drives.current_drive;
+  char letter = 0;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    drive = DriveIndex(dos_path[0]);
-    if (drive < 0) return std::nullopt;
+    letter = dos_path[0];
+    if (DriveIndex(letter) < 0) return std::nullopt;
     dos_path.remove_prefix(2);
   }
-  const std::string& root = drives.folder[drive];
-  if (root.empty()) return std::nullopt;
   std::vector<std::string> parts;
-  if (dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/')) {
-    parts = drives.current_dir[drive];
-  }
+  const bool relative = dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/');
+  DriveFolder drive = DriveOf(letter, relative ? &parts : nullptr);
+  if (drive.drive < 0 || drive.folder.empty()) return std::nullopt;
   AppendDosComponents(dos_path, parts);
+  DosLocation where;
+  where.drive = drive.drive;
+  where.depth = parts.size();
+  const std::string& root = drive.folder;
+  where.root = root;
+
+  // Most names are spelt as the host spells them and pass through no link: one look settles it.
+  where.host = root;
+  for (const auto& part : parts) where.host = Join(where.host, part);
+  struct stat st;
+  Environment& env = Env();
+  if (!parts.empty() && env.StatusWithoutLinks(where.host.c_str(), &st) == 0) {
+    where.status = st;
+    return where;
+  }
+
   std::string host = root;
   bool exists = true;
   bool through_link = false;
@@ -105,7 +118,18 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
     host = Join(host, part);
   }
   if (through_link && !StaysInside(host.substr(0, existing), root)) return std::nullopt;
-  return host;
+  where.host = std::move(host);
+  return where;
+}
+
+std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  auto where = LocateDosPath(dos_path);
+  if (!where) return std::nullopt;
+  return std::move(where->host);
+}
+
+bool LinkStaysInside(const std::string& host_path, const std::string& root) {
+  return StaysInside(host_path, root);
 }
 
 int FileErrorNumber(int host_errno) noexcept {
@@ -146,6 +170,30 @@ int FileErrorNumber(int host_errno) noexcept {
   }
 }
 
+int OpenRegularForReading(const char* host_path, struct stat& st) noexcept {
+  Environment& env = Env();
+  auto refuse = [](const struct stat& status) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+    return -1;
+  };
+  if (env.PathStatus(host_path, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) return refuse(st);
+  const int fd = env.Open(host_path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return -1;
+  // What was opened may not be what the name stood for a moment before; unseen, it is refused.
+  if (env.FileStatus(fd, &st) != 0) {
+    const int error = errno;
+    env.Close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    env.Close(fd);
+    return refuse(st);
+  }
+  return fd;
+}
+
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
@@ -180,20 +228,50 @@ File File::Open(std::string_view dos_name, OpenMode mode) {
     return f;
   }
   f.host_path_ = *host;
-  int flags = 0;
-  switch (mode) {
-    case OpenMode::kRead: flags = O_RDONLY; break;
-    case OpenMode::kWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::kReadWrite: flags = O_RDWR; break;
-    case OpenMode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+  Environment& env = Env();
+  struct stat st;
+  if (mode == OpenMode::kRead) {
+    f.fd_ = OpenRegularForReading(f.host_path_.c_str(), st);
+    if (f.fd_ < 0) {
+      f.error_ = errno;
+      return f;
+    }
+    f.identity_known_ = true;
+    f.device_ = st.st_dev;
+    f.inode_ = st.st_ino;
+    return f;
   }
-  f.fd_ = Env().Open(f.host_path_.c_str(), flags, 0666);
+  int flags = O_NONBLOCK | O_NOCTTY;
+  switch (mode) {
+    case OpenMode::kRead: break;
+    case OpenMode::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    case OpenMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  // What stands at the name decides before it is opened: opening may truncate, or act on a
+  // device. The status of what was opened is checked again below.
+  if (env.PathStatus(f.host_path_.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      f.error_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+      return f;
+    }
+    if (IsDosReadOnly(st)) {
+      f.error_ = EACCES;
+      return f;
+    }
+  }
+  f.fd_ = env.Open(f.host_path_.c_str(), flags, 0666);
   if (f.fd_ < 0) {
     f.error_ = errno;
     return f;
   }
-  struct stat st;
-  if (Env().FileStatus(f.fd_, &st) == 0) {
+  if (env.FileStatus(f.fd_, &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      env.Close(f.fd_);
+      f.fd_ = -1;
+      f.error_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+      return f;
+    }
     f.identity_known_ = true;
     f.device_ = st.st_dev;
     f.inode_ = st.st_ino;
@@ -270,6 +348,11 @@ int RemoveFile(std::string_view dos_name) noexcept {
   try {
     auto host = ResolveDosPath(dos_name);
     if (!host) return ENOENT;
+    struct stat st;
+    if (Env().LinkStatus(host->c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return EISDIR;
+      if (S_ISREG(st.st_mode) && IsDosReadOnly(st)) return EACCES;
+    }
     return Env().Unlink(host->c_str()) == 0 ? 0 : errno;
   } catch (...) {
     return ENOMEM;

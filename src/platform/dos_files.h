@@ -21,6 +21,23 @@ namespace orbeline::platform {
 // Empty when the path is empty or its drive is not mapped.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
 
+// Where a DOS path leads: the host path as ResolveDosPath gives it, the drive's folder and index
+// (0 for A:), the count of components below the drive's root (0: the root itself), and the
+// status of the entry (links followed) when the resolution learnt it on the way.
+struct DosLocation {
+  std::string host;
+  std::string root;  // the drive's host folder
+  int drive = 0;
+  std::size_t depth = 0;
+  std::optional<struct stat> status;
+};
+std::optional<DosLocation> LocateDosPath(std::string_view dos_path);
+
+// Whether an existing host path that passes through symbolic links stays inside the drive
+// folder root once every link is followed (a dangling last link: by the folder its target would
+// be made in).
+bool LinkStaysInside(const std::string& host_path, const std::string& root);
+
 // The DOS read-only attribute of a file or folder: its owner has no write permission. It is the
 // library's own rule, checked before any write, replacement or deletion whoever runs the program
 // (root ignores permission bits, so the operating system alone would not refuse).
@@ -29,6 +46,13 @@ inline bool IsDosReadOnly(const struct stat& st) noexcept { return (st.st_mode &
 // The file error number (2 no such file, 13 access denied, 24 too many open files, 9 bad handle,
 // 12 no memory, 7, 8, 22 invalid argument, 18 cross-device, -1 other) for a host errno value.
 int FileErrorNumber(int host_errno) noexcept;
+
+// Opens an existing host path for reading when it is a regular file, without waiting (a FIFO
+// without a writer) and without taking a terminal; st holds its status. -1 with errno otherwise:
+// EISDIR for a folder, EACCES for a FIFO, a device or a socket. Such a name is refused from its
+// status before anything is opened (opening some devices acts), and what was opened is looked
+// at again, so a name changed between the two is refused too.
+int OpenRegularForReading(const char* host_path, struct stat& st) noexcept;
 
 enum class OpenMode {
   kRead,        // existing file, reading
@@ -39,6 +63,11 @@ enum class OpenMode {
 
 // A file opened by DOS name, closed by the destructor. All reads and writes go through the
 // platform environment, so a test can make any of them fail.
+//
+// Only regular files are opened, in every mode: a name that stands for a folder gives EISDIR, a
+// FIFO, a device or a socket EACCES, and nothing is opened (so no call waits for a FIFO's other
+// end or reads a device without end). The modes that write refuse an existing file that is
+// read-only by the DOS rule (EACCES) whoever runs the program.
 class File {
  public:
   File() = default;
@@ -76,7 +105,8 @@ class File {
   std::string host_path_;
 };
 
-// Deletes the file a DOS name resolves to; answers 0 or an errno.
+// Deletes the file a DOS name resolves to; answers 0 or an errno (EACCES for a file that is
+// read-only by the DOS rule, EISDIR for a folder; a link is removed, never what it names).
 int RemoveFile(std::string_view dos_name) noexcept;
 
 }  // namespace orbeline::platform

@@ -122,6 +122,17 @@ int DriveIndex(char letter) noexcept {
   return -1;
 }
 
+DriveFolder DriveOf(char letter, std::vector<std::string>* current) {
+  DriveTable& t = Table();
+  std::shared_lock lock(g_lock);
+  DriveFolder d;
+  d.drive = letter == 0 ? t.current_drive : DriveIndex(letter);
+  if (d.drive < 0) return d;
+  d.folder = t.folder[d.drive];
+  if (current != nullptr) *current = t.current_dir[d.drive];
+  return d;
+}
+
 DriveTable Drives() {
   DriveTable& t = Table();
   std::shared_lock lock(g_lock);

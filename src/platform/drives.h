@@ -20,6 +20,16 @@ struct DriveTable {
 // A copy of the table in force (cheap enough: paths are resolved far less often than read).
 DriveTable Drives();
 
+// What a path resolution needs of one drive: its host folder (empty: not mapped) and, when
+// current is given, its current directory. Cheaper than a copy of the whole table.
+struct DriveFolder {
+  std::string folder;
+  int drive = -1;
+};
+// The drive of a DOS path's letter (or the current drive for letter 0), or drive -1 when the
+// letter is not one.
+DriveFolder DriveOf(char letter, std::vector<std::string>* current);
+
 // The drive index (0 for A:) of a letter, or -1.
 int DriveIndex(char letter) noexcept;
 

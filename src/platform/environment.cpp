@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -101,6 +103,22 @@ class PosixEnvironment final : public Environment {
 
   int PathStatus(const char* path, struct stat* st) override { return ::stat(path, st); }
   int LinkStatus(const char* path, struct stat* st) override { return ::lstat(path, st); }
+  int StatusWithoutLinks(const char* path, struct stat* st) override {
+    struct open_how how {};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = Retry([&] { return ::syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how); });
+    if (fd < 0) {
+      // Kernels before 5.6 know no openat2; a seccomp filter may refuse it as EPERM.
+      if (errno == EPERM || errno == E2BIG || errno == EINVAL) errno = ENOSYS;
+      return -1;
+    }
+    const int r = st != nullptr ? ::fstat(static_cast<int>(fd), st) : 0;
+    const int error = errno;
+    ::close(static_cast<int>(fd));
+    errno = error;
+    return r;
+  }
   int BirthTime(const char* path, struct timespec* birth) override {
     struct statx sx;
     if (::statx(AT_FDCWD, path, 0, STATX_BTIME, &sx) != 0) return -1;
@@ -193,6 +211,16 @@ class PosixEnvironment final : public Environment {
     return std::string(value);
   }
   int ProcessId() override { return static_cast<int>(::getpid()); }
+  bool RandomBytes(void* data, std::size_t size) override {
+    auto* p = static_cast<unsigned char*>(data);
+    while (size > 0) {
+      const ssize_t n = Retry([&] { return ::getrandom(p, size, 0); });
+      if (n < 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
 
   std::time_t Now() override { return std::time(nullptr); }
   bool LocalTime(std::time_t t, struct tm* out) override { return ::localtime_r(&t, out) != nullptr; }

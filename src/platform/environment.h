@@ -80,6 +80,11 @@ class Environment {
   virtual int PathStatus(const char* path, struct stat* st) = 0;
   // lstat(2), not following a last link: 0 and st, or -1 with errno.
   virtual int LinkStatus(const char* path, struct stat* st) = 0;
+  // stat(2) of path when no component of it is a symbolic link (openat2 with
+  // RESOLVE_NO_SYMLINKS): 0 and st (st may be null: existence only); -1 with errno ELOOP when a
+  // component is a link, ENOSYS where the system cannot tell (the caller then walks the path
+  // itself), or the errno stat would give (ENOENT, ENOTDIR).
+  virtual int StatusWithoutLinks(const char* path, struct stat* st) = 0;
   // The creation time of path (statx(2) birth time, following links): 0 and *birth; -1 with
   // errno ENODATA when the file system does not keep it; -1 with another errno on failure.
   virtual int BirthTime(const char* path, struct timespec* birth) = 0;
@@ -135,6 +140,9 @@ class Environment {
   virtual std::optional<std::string> Variable(const char* name) = 0;
   // getpid(2); never fails.
   virtual int ProcessId() = 0;
+  // getrandom(2): true and size unpredictable bytes (for names no one can guess); false with
+  // errno when the system cannot give them.
+  virtual bool RandomBytes(void* data, std::size_t size) = 0;
 
   // ---- Clocks
   // Seconds since the epoch (the wall clock); never fails.
@@ -196,6 +204,9 @@ class ForwardingEnvironment : public Environment {
   }
   int PathStatus(const char* p, struct stat* st) override { return inner_.PathStatus(p, st); }
   int LinkStatus(const char* p, struct stat* st) override { return inner_.LinkStatus(p, st); }
+  int StatusWithoutLinks(const char* p, struct stat* st) override {
+    return inner_.StatusWithoutLinks(p, st);
+  }
   int BirthTime(const char* p, struct timespec* b) override { return inner_.BirthTime(p, b); }
   bool ReadLink(const char* p, std::string& t) override { return inner_.ReadLink(p, t); }
   bool CanonicalPath(const char* p, std::string& o) override { return inner_.CanonicalPath(p, o); }
@@ -226,6 +237,7 @@ class ForwardingEnvironment : public Environment {
   bool CurrentDirectory(std::string& p) override { return inner_.CurrentDirectory(p); }
   std::optional<std::string> Variable(const char* n) override { return inner_.Variable(n); }
   int ProcessId() override { return inner_.ProcessId(); }
+  bool RandomBytes(void* d, std::size_t n) override { return inner_.RandomBytes(d, n); }
   std::time_t Now() override { return inner_.Now(); }
   bool LocalTime(std::time_t t, struct tm* out) override { return inner_.LocalTime(t, out); }
   bool MakeLocalTime(struct tm* l, std::time_t* out) override { return inner_.MakeLocalTime(l, out); }

@@ -1,10 +1,13 @@
 #include "platform/profile_text.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 namespace orbeline::platform {
 namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
 
 struct Line {
   std::size_t begin;    // first byte of the line
@@ -12,18 +15,15 @@ struct Line {
   std::size_t end;      // first byte after the line end
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t nl = text.find('\n', pos);
-    const std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
-    std::size_t content = nl == std::string_view::npos ? text.size() : nl;
-    if (content > pos && text[content - 1] == '\r') --content;
-    lines.push_back({pos, content, end});
-    pos = end;
-  }
-  return lines;
+// The line starting at pos (pos < text.size()). Lines end at LF; a CR before it, or at the very
+// end of the text, is not part of the line's text.
+Line LineAt(std::string_view text, std::size_t pos) {
+  const char* base = text.data();
+  const void* lf = std::memchr(base + pos, '\n', text.size() - pos);
+  std::size_t content = lf == nullptr ? text.size() : static_cast<const char*>(lf) - base;
+  const std::size_t end = lf == nullptr ? content : content + 1;
+  if (content > pos && base[content - 1] == '\r') --content;
+  return {pos, content, end};
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -34,8 +34,24 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Names compare without regard to the case of ASCII letters; other bytes compare as they are.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    t[static_cast<std::size_t>(c)] =
+        static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  return t;
+}();
+
+unsigned char Fold(char c) { return kFolded[static_cast<unsigned char>(c)]; }
+
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  }
+  return true;
 }
 
 std::string_view Content(std::string_view text, const Line& l) {
@@ -48,7 +64,7 @@ std::optional<std::string_view> SectionName(std::string_view line) {
   if (line.empty() || line.front() != '[') return std::nullopt;
   line.remove_prefix(1);
   const std::size_t close = line.find(']');
-  if (close != std::string_view::npos) line = line.substr(0, close);
+  if (close != kNone) line = line.substr(0, close);
   return Trim(line);
 }
 
@@ -62,79 +78,178 @@ std::optional<Entry> EntryOf(std::string_view line) {
   const std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
   const std::size_t eq = trimmed.find('=');
-  if (eq == std::string_view::npos) return std::nullopt;
+  if (eq == kNone) return std::nullopt;
   return Entry{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
 }
 
-// Index of the first header line of the section, and one past its last line.
-struct SectionSpan {
-  std::size_t header;
-  std::size_t end;
-};
-
-std::optional<SectionSpan> FindSection(std::string_view text, const std::vector<Line>& lines,
-                                       std::string_view section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto name = SectionName(Content(text, lines[i]));
-    if (!name || !SameName(*name, Trim(section))) continue;
-    std::size_t j = i + 1;
-    while (j < lines.size() && !SectionName(Content(text, lines[j]))) ++j;
-    return SectionSpan{i, j};
+// The start of the first header line (one whose first byte other than a blank is "[") at or
+// after the line start from, or kNone. Only the bytes around each "[" are looked at, so the body
+// of a section is passed over at the speed of a byte search.
+std::size_t NextHeader(std::string_view text, std::size_t from) {
+  const char* base = text.data();
+  const std::size_t n = text.size();
+  std::size_t line = from;  // a line start at or before every byte still to be searched
+  while (line < n) {
+    const void* hit = std::memchr(base + line, '[', n - line);
+    if (hit == nullptr) return kNone;
+    const std::size_t bracket = static_cast<const char*>(hit) - base;
+    std::size_t start = bracket;
+    while (start > line && IsBlank(base[start - 1])) --start;
+    if (start == line || base[start - 1] == '\n') return start;
+    const void* lf = std::memchr(base + bracket, '\n', n - bracket);
+    if (lf == nullptr) return kNone;
+    line = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
   }
-  return std::nullopt;
+  return kNone;
+}
+
+// Whether the line could hold an entry named want (already trimmed), judged by its first byte
+// other than a blank: most lines of a long section are passed over without looking further.
+bool MayName(std::string_view text, const Line& l, std::string_view want) {
+  std::size_t p = l.begin;
+  while (p < l.content && IsBlank(text[p])) ++p;
+  if (p == l.content) return false;
+  return want.empty() ? text[p] == '=' : Fold(text[p]) == Fold(want.front());
+}
+
+// Appends the line end a new line after l needs: none when l already ends in LF; a lone CR at
+// the end of the text becomes CR LF, so that the line before keeps its text and the new one is a
+// line of its own.
+void EndLineIfOpen(std::string_view text, const Line& l, std::string_view eol, std::string& out) {
+  if (l.end > l.begin && text[l.end - 1] == '\n') return;
+  if (l.content < l.end) {
+    out += '\n';  // the text ends in CR
+    return;
+  }
+  out += eol;
 }
 
 std::string_view LineEnd(std::string_view text) {
   const std::size_t nl = text.find('\n');
-  if (nl == std::string_view::npos || (nl > 0 && text[nl - 1] == '\r')) return "\r\n";
+  if (nl == kNone || (nl > 0 && text[nl - 1] == '\r')) return "\r\n";
   return "\n";
 }
 
 }  // namespace
 
+std::optional<ProfileSpan> ProfileFindSection(std::string_view text, std::string_view section) {
+  const std::string_view want = Trim(section);
+  std::size_t pos = 0;
+  for (std::size_t header; (header = NextHeader(text, pos)) != kNone;) {
+    const Line l = LineAt(text, header);
+    if (SameName(*SectionName(Content(text, l)), want)) {
+      const std::size_t next = NextHeader(text, l.end);
+      return ProfileSpan{header, l.end, next == kNone ? text.size() : next};
+    }
+    pos = l.end;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> ProfileFindIn(std::string_view text, const ProfileSpan& span,
+                                              std::string_view key) {
+  const std::string_view want = Trim(key);
+  for (std::size_t pos = span.body; pos < span.end;) {
+    const Line l = LineAt(text, pos);
+    pos = l.end;
+    if (!MayName(text, l, want)) continue;
+    auto e = EntryOf(Content(text, l));
+    if (e && SameName(e->key, want)) return e->value;
+  }
+  return std::nullopt;
+}
+
+void ProfileVisitKeys(std::string_view text, const ProfileSpan& span,
+                      const std::function<bool(std::string_view)>& visit) {
+  for (std::size_t pos = span.body; pos < span.end;) {
+    const Line l = LineAt(text, pos);
+    pos = l.end;
+    if (auto e = EntryOf(Content(text, l)); e && !visit(e->key)) return;
+  }
+}
+
+void ProfileVisitSections(std::string_view text,
+                          const std::function<bool(std::string_view)>& visit) {
+  std::size_t pos = 0;
+  for (std::size_t header; (header = NextHeader(text, pos)) != kNone;) {
+    const Line l = LineAt(text, header);
+    if (!visit(*SectionName(Content(text, l)))) return;
+    pos = l.end;
+  }
+}
+
 std::optional<std::string> ProfileFind(std::string_view text, std::string_view section,
                                        std::string_view key) {
-  const auto lines = SplitLines(text);
-  const auto span = FindSection(text, lines, section);
+  const auto span = ProfileFindSection(text, section);
   if (!span) return std::nullopt;
-  for (std::size_t i = span->header + 1; i < span->end; ++i) {
-    auto e = EntryOf(Content(text, lines[i]));
-    if (e && SameName(e->key, Trim(key))) return std::string(e->value);
-  }
+  if (auto value = ProfileFindIn(text, *span, key)) return std::string(*value);
   return std::nullopt;
 }
 
 std::vector<std::string> ProfileKeys(std::string_view text, std::string_view section) {
   std::vector<std::string> keys;
-  const auto lines = SplitLines(text);
-  const auto span = FindSection(text, lines, section);
-  if (!span) return keys;
-  for (std::size_t i = span->header + 1; i < span->end; ++i) {
-    if (auto e = EntryOf(Content(text, lines[i]))) keys.emplace_back(e->key);
+  if (const auto span = ProfileFindSection(text, section)) {
+    ProfileVisitKeys(text, *span, [&](std::string_view key) {
+      keys.emplace_back(key);
+      return true;
+    });
   }
   return keys;
 }
 
 std::vector<std::string> ProfileSections(std::string_view text) {
   std::vector<std::string> names;
-  for (const Line& l : SplitLines(text)) {
-    if (auto name = SectionName(Content(text, l))) names.emplace_back(*name);
-  }
+  ProfileVisitSections(text, [&](std::string_view name) {
+    names.emplace_back(name);
+    return true;
+  });
   return names;
 }
 
-std::string ProfileEdit(std::string_view text, std::string_view section, const char* key,
-                        const char* value) {
-  const auto lines = SplitLines(text);
+std::size_t ProfileSectionIndex::FoldedHash::operator()(std::string_view s) const noexcept {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
+  for (const char c : s) h = (h ^ Fold(c)) * 1099511628211ull;
+  return static_cast<std::size_t>(h);
+}
+
+bool ProfileSectionIndex::FoldedEqual::operator()(std::string_view a,
+                                                   std::string_view b) const noexcept {
+  return SameName(a, b);
+}
+
+ProfileSectionIndex::ProfileSectionIndex(std::string_view text, const ProfileSpan& span)
+    : text_(text), next_(span.body), end_(span.end) {}
+
+std::optional<std::string_view> ProfileSectionIndex::Find(std::string_view key) {
+  const std::string_view want = Trim(key);
+  if (auto it = first_.find(want); it != first_.end()) return it->second;
+  while (next_ < end_) {
+    const Line l = LineAt(text_, next_);
+    next_ = l.end;
+    auto e = EntryOf(Content(text_, l));
+    if (!e) continue;
+    // A name already seen keeps its first entry; want was not among those, so only a new one
+    // can be it.
+    if (first_.try_emplace(e->key, e->value).second && SameName(e->key, want)) return e->value;
+  }
+  return std::nullopt;
+}
+
+std::optional<ProfileChange> ProfileEditChange(std::string_view text, std::string_view section,
+                                               const char* key, const char* value) {
   const std::string_view eol = LineEnd(text);
-  const auto span = FindSection(text, lines, section);
-  std::string out;
+  const auto span = ProfileFindSection(text, section);
+  ProfileChange change{text.size(), text.size(), {}};
+  std::string& out = change.insert;
 
   if (!span) {
-    if (key == nullptr || value == nullptr) return std::string(text);  // nothing to remove
-    out.assign(text);
-    if (!out.empty()) {
-      if (out.back() != '\n') out += eol;
+    if (key == nullptr || value == nullptr) return std::nullopt;  // nothing to remove
+    if (!text.empty()) {
+      // The text's last line: LineAt of its start (after the last LF, or the whole text).
+      const std::size_t last_lf = text.rfind('\n');
+      if (last_lf != text.size() - 1) {
+        EndLineIfOpen(text, LineAt(text, last_lf == kNone ? 0 : last_lf + 1), eol, out);
+      }
       out += eol;  // a blank line before the new section
     }
     out += "[";
@@ -145,48 +260,61 @@ std::string ProfileEdit(std::string_view text, std::string_view section, const c
     out += "=";
     out += value;
     out += eol;
-    return out;
+    return change;
   }
 
   if (key == nullptr) {  // remove the whole section
-    out.assign(text.substr(0, lines[span->header].begin));
-    if (span->end < lines.size()) out += text.substr(lines[span->end].begin);
-    return out;
+    change.begin = span->header;
+    change.end = span->end;
+    return change;
   }
 
-  for (std::size_t i = span->header + 1; i < span->end; ++i) {
-    auto e = EntryOf(Content(text, lines[i]));
-    if (!e || !SameName(e->key, Trim(key))) continue;
-    out.assign(text.substr(0, lines[i].begin));
+  const std::string_view want = Trim(key);
+  Line last = LineAt(text, span->header);  // the section's last line that is not blank
+  for (std::size_t pos = span->body; pos < span->end;) {
+    const Line l = LineAt(text, pos);
+    pos = l.end;
+    const std::string_view line = Content(text, l);
+    if (!Trim(line).empty()) last = l;
+    if (!MayName(text, l, want)) continue;
+    auto e = EntryOf(line);
+    if (!e || !SameName(e->key, want)) continue;
+    change.begin = l.begin;
+    change.end = l.end;
     if (value != nullptr) {
       // Keep the line's own spelling of the key, its indentation and its line end.
-      const std::string_view line = Content(text, lines[i]);
-      const std::size_t eq = line.find('=');
-      std::string_view before = line.substr(0, eq);
+      std::string_view before = line.substr(0, line.find('='));
       while (!before.empty() && IsBlank(before.back())) before.remove_suffix(1);
       out += before;
       out += "=";
       out += value;
-      out += text.substr(lines[i].content, lines[i].end - lines[i].content);
-      if (lines[i].content == lines[i].end) out += eol;  // the last line had no line end
+      out += text.substr(l.content, l.end - l.content);
+      if (l.content == l.end) out += eol;  // the last line had no line end
     }
-    out += text.substr(lines[i].end);
-    return out;
+    if (out == text.substr(change.begin, change.end - change.begin)) return std::nullopt;
+    return change;
   }
 
-  if (value == nullptr) return std::string(text);  // no such entry to remove
+  if (value == nullptr) return std::nullopt;  // no such entry to remove
   // A new entry goes after the section's last line that is not blank.
-  std::size_t last = span->header;
-  for (std::size_t i = span->header + 1; i < span->end; ++i) {
-    if (!Trim(Content(text, lines[i])).empty()) last = i;
-  }
-  out.assign(text.substr(0, lines[last].end));
-  if (lines[last].content == lines[last].end) out += eol;
+  change.begin = change.end = last.end;
+  EndLineIfOpen(text, last, eol, out);
   out += key;
   out += "=";
   out += value;
   out += eol;
-  out += text.substr(lines[last].end);
+  return change;
+}
+
+std::string ProfileEdit(std::string_view text, std::string_view section, const char* key,
+                        const char* value) {
+  const auto change = ProfileEditChange(text, section, key, value);
+  if (!change) return std::string(text);
+  std::string out;
+  out.reserve(text.size() - (change->end - change->begin) + change->insert.size());
+  out.append(text.substr(0, change->begin));
+  out.append(change->insert);
+  out.append(text.substr(change->end));
   return out;
 }
 

@@ -60,10 +60,11 @@ HostString JoinSection(const char* section, const char* file, std::int16_t* coun
   ScratchBlock answer(kSectionArea);
   ScratchBlock value(kValueArea);
   if (!names || !answer || !value) return frame::EmptyString();
+  // The file is read once for the names and every value, so a long section costs one pass.
+  platform::ProfileSnapshot profile = file == nullptr ? platform::ProfileSnapshot::OfWinIni()
+                                                      : platform::ProfileSnapshot::OfFile(file);
   auto read_entry = [&](const char* entry, const char* default_value, char* out, int size) {
-    return file == nullptr
-               ? platform::GetProfileString(section, entry, default_value, out, size)
-               : platform::GetPrivateProfileString(section, entry, default_value, out, size, file);
+    return profile.Get(section, entry, default_value, out, size);
   };
   read_entry(nullptr, "", names.chars(), kSectionArea);
   std::size_t length = 0;

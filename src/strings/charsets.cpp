@@ -7,8 +7,8 @@
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
-#include "strings/positions.h"
 #include "orbeline/orbeline.h"
+#include "strings/positions.h"
 
 using orbeline::strings::Bytes;
 using orbeline::strings::Splice;
@@ -72,7 +72,8 @@ HostString CFILTERNOTCHARS(HostString* text, HostString* list) noexcept {
 }
 
 HostString CFILTERFIRSTCHARS(HostString* text, HostString* prefix) noexcept {
-  return SpliceResult(strings::FilterFirstChars(frame::StringView(text), frame::StringView(prefix)));
+  return SpliceResult(
+      strings::FilterFirstChars(frame::StringView(text), frame::StringView(prefix)));
 }
 
 HostString CFILTERBLOCKS(HostString* text, HostString* delimiters) noexcept {
@@ -90,7 +91,8 @@ HostString CINSERTBYMASK(HostString* mask, HostString* mask_char, HostString* da
   if (mask_bytes.empty()) return frame::EmptyString();
   const Bytes data_bytes = frame::StringView(data);
   if (data_bytes.empty()) return SpliceResult(Splice().Add(mask_bytes));
-  const std::uint8_t placeholder = FirstByteOr(frame::StringView(mask_char), strings::kDefaultMaskChar);
+  const std::uint8_t placeholder =
+      FirstByteOr(frame::StringView(mask_char), strings::kDefaultMaskChar);
   return frame::ResultInBlock(mask_bytes.size(), [&](strings::MutableBytes dst) {
     strings::InsertByMask(mask_bytes, placeholder, data_bytes, dst.data());
     return mask_bytes.size();
@@ -103,7 +105,8 @@ HostString CINSERTBLOCKSBY(HostString* template_text, HostString* blocks,
   if (pattern.empty()) return frame::EmptyString();
   const Bytes block_list = frame::StringView(blocks);
   if (block_list.empty()) return SpliceResult(Splice().Add(pattern));
-  const std::uint8_t sep = FirstByteOr(frame::StringView(separator), strings::kDefaultBlockSeparator);
+  const std::uint8_t sep =
+      FirstByteOr(frame::StringView(separator), strings::kDefaultBlockSeparator);
   // The result never passes the two lengths together; a result that would pass a host string's
   // limit is refused with the empty string.
   const std::size_t capacity = std::min(pattern.size() + block_list.size(), frame::kMaxHostString);

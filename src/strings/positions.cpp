@@ -8,8 +8,8 @@
 #include "frame/host_interface.h"
 #include "frame/random.h"
 #include "frame/scratch_heap.h"
-#include "strings/positions_core.h"
 #include "orbeline/orbeline.h"
+#include "strings/positions_core.h"
 
 namespace orbeline::strings {
 
@@ -17,7 +17,6 @@ HostString SpliceResult(const Splice& splice) noexcept {
   return frame::FilledResult(splice.size(),
                              [&](std::uint8_t* out) noexcept { splice.WriteTo(out); });
 }
-
 
 }  // namespace orbeline::strings
 
@@ -32,8 +31,8 @@ extern "C" {
 HostString CREVERSE(HostString* text) noexcept {
   const Bytes bytes = frame::StringView(text);
   if (bytes.empty()) return frame::EmptyString();
-  return frame::FilledResult(bytes.size(),
-                             [&](std::uint8_t* out) noexcept { strings::ReverseBytes(bytes, out); });
+  return frame::FilledResult(
+      bytes.size(), [&](std::uint8_t* out) noexcept { strings::ReverseBytes(bytes, out); });
 }
 
 int16_t CISPALINDROME(HostString* text) noexcept {
@@ -65,17 +64,18 @@ HostString CSCROLLR(HostString* text) noexcept {
 }
 
 HostString CGETBLOCK(HostString* text, int16_t number, int16_t size) noexcept {
-  return SpliceResult(strings::GetBlock(frame::StringView(text), AsUnsigned(number), AsUnsigned(size)));
+  return SpliceResult(
+      strings::GetBlock(frame::StringView(text), AsUnsigned(number), AsUnsigned(size)));
 }
 
 HostString CCREATEANDFILL(int16_t length, HostString* pattern) noexcept {
   const Bytes bytes = frame::StringView(pattern);
   const std::uint16_t n = AsUnsigned(length);
   if (bytes.empty() || n == 0) return frame::EmptyString();
-  frame::ScratchBlock block(n);
-  if (!block) return frame::EmptyString();
-  strings::FillPattern(bytes, block.bytes());
-  return frame::NewString(block.data(), n);
+  return frame::ResultInBlock(n, [&](frame::MutableBytes out) noexcept {
+    strings::FillPattern(bytes, out);
+    return out.size();
+  });
 }
 
 int16_t CFILL(HostString* target, HostString* pattern) noexcept {
@@ -106,8 +106,8 @@ HostString CREMOVEBLOCKCHAR(HostString* text, int16_t position, int16_t count) n
 }
 
 HostString CINSERTCHARS(HostString* text, int16_t position, HostString* insert) noexcept {
-  return SpliceResult(
-      strings::InsertChars(frame::StringView(text), AsUnsigned(position), frame::StringView(insert)));
+  return SpliceResult(strings::InsertChars(frame::StringView(text), AsUnsigned(position),
+                                           frame::StringView(insert)));
 }
 
 HostString CMIXCHARS(HostString* text) noexcept {

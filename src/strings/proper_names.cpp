@@ -6,8 +6,8 @@
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
-#include "strings/classes.h"
 #include "orbeline/orbeline.h"
+#include "strings/classes.h"
 
 namespace orbeline::strings {
 namespace {
@@ -226,10 +226,10 @@ extern "C" {
 HostString CPROPERNAME(HostString* text) noexcept {
   const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
-  frame::ScratchBlock out(in.size());
-  if (!out) return frame::EmptyString();
-  strings::ProperName(in, out.bytes());
-  return frame::MakeResultString(out.data(), static_cast<std::uint16_t>(in.size()));
+  return frame::ResultInBlock(in.size(), [&](frame::MutableBytes out) noexcept {
+    strings::ProperName(in, out);
+    return out.size();
+  });
 }
 
 HostString CPROPERNAME2(HostString* text, const char* list, int16_t flags) noexcept {

@@ -70,7 +70,6 @@ namespace {
 namespace frame = orbeline::frame;
 namespace strings = orbeline::strings;
 
-
 HostString CopyOf(frame::Bytes in) noexcept {
   return frame::MakeResultString(in.data(), static_cast<std::uint16_t>(in.size()));
 }
@@ -81,9 +80,8 @@ extern "C" {
 HostString CCOMPRESS(HostString* text) noexcept {
   const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
-  return frame::ResultInBlock(in.size(), [&](frame::MutableBytes out) noexcept {
-    return strings::RemoveBlanks(in, out);
-  });
+  return frame::ResultInBlock(
+      in.size(), [&](frame::MutableBytes out) noexcept { return strings::RemoveBlanks(in, out); });
 }
 
 HostString CEXPANDTAB(HostString* text, int16_t width) noexcept {
@@ -95,10 +93,11 @@ HostString CEXPANDTAB(HostString* text, int16_t width) noexcept {
   // Each tab becomes exactly n blanks, so the result has length + tabs x (n - 1) bytes.
   const std::uint64_t length = strings::ExpandedLength(in.size(), tabs, n);
   if (length > frame::kMaxHostString) return frame::EmptyString();
-  return frame::ResultInBlock(static_cast<std::size_t>(length), [&](frame::MutableBytes out) noexcept {
-    strings::ExpandTabs(in, n, out);
-    return out.size();
-  });
+  return frame::ResultInBlock(static_cast<std::size_t>(length),
+                              [&](frame::MutableBytes out) noexcept {
+                                strings::ExpandTabs(in, n, out);
+                                return out.size();
+                              });
 }
 
 HostString CCOMPRESSTAB(HostString* text, int16_t width) noexcept {

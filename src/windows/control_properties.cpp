@@ -12,6 +12,7 @@ namespace {
 
 using orbeline::frame::EmptyString;
 using orbeline::frame::Host;
+using orbeline::frame::kMaxHostString;
 using orbeline::frame::MakeResultString;
 using orbeline::windows::FindStdProperty;
 
@@ -29,7 +30,7 @@ HostControl ControlOf(std::int16_t window) noexcept {
 HostString TextResult(const char* text) noexcept {
   if (text == nullptr) return EmptyString();
   const std::size_t n = std::strlen(text);
-  return MakeResultString(text, static_cast<std::uint16_t>(n > 0xFFFF ? 0 : n));
+  return MakeResultString(text, static_cast<std::uint16_t>(n > kMaxHostString ? 0 : n));
 }
 
 // Reads a text property through the host, handing the property string back on every path. The
@@ -44,7 +45,7 @@ HostString ReadText(HostControl control, std::int16_t identifier, Keep keep) noe
   if (host.GetControlProperty(control, index, &value) != 0) return EmptyString();
   const char* text = host.StringHandleLock(value.string);
   const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-  HostString result = keep(length) && length <= 0xFFFF
+  HostString result = keep(length) && length <= kMaxHostString
                           ? MakeResultString(text, static_cast<std::uint16_t>(length))
                           : EmptyString();
   host.StringHandleUnlock(value.string);

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "support/fixture.h"
+
 namespace orbeline::encodings {
 namespace {
 
@@ -235,6 +237,42 @@ TEST(ByteTransforms, MirrorByte) {
   EXPECT_EQ(MirrorByte(0x12), 0x48);
   for (unsigned v = 0; v < 256; ++v) {
     EXPECT_EQ(MirrorByte(MirrorByte(static_cast<std::uint8_t>(v))), v);
+  }
+}
+
+class CodeTables : public test::LibraryTest {};
+
+// The wide way of applying a code table (which the cipher's level 4 rides on) gives the plain
+// table's bytes for every byte value at every position of a vector and for every tail length.
+TEST_F(CodeTables, EveryMethodGivesThePlainTablesBytes) {
+  std::mt19937 gen(11);
+  // Every value at every one of a vector's 32 positions, then random bytes.
+  Buffer data(8192 + 128);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    data[i] = static_cast<std::uint8_t>(i < 8192 ? i / 32 + i % 32 : gen());
+  }
+  for (auto method : {TranslateMethod::kTable, TranslateMethod::kWide}) {
+    if (!TranslateMethodAvailable(method)) continue;
+    for (const auto* table : {&kAsciiToEbcdic, &kEbcdicToAscii}) {
+      for (std::size_t n : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 100u, 1000u, 8192u, 8320u}) {
+        for (std::size_t offset : {0u, 1u, 7u}) {
+          if (offset + n > data.size()) continue;
+          Buffer got(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                     data.begin() + static_cast<std::ptrdiff_t>(offset + n));
+          Buffer want = got;
+          for (auto& b : want) b = (*table)[b];
+          TranslateUsing(method, *table, got.data(), got.size());
+          ASSERT_EQ(got, want) << "method " << static_cast<int>(method) << " length " << n
+                               << " offset " << offset;
+          if (table == &kAsciiToEbcdic) {
+            Buffer fast(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                        data.begin() + static_cast<std::ptrdiff_t>(offset + n));
+            AsciiToEbcdic(fast.data(), fast.size());
+            ASSERT_EQ(fast, want) << "length " << n;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frame/scratch_heap.h"
 #include "support/fixture.h"
 #include "support/host_guards.h"
+#include "support/variants.h"
 
 namespace orbeline {
 namespace {
@@ -33,17 +34,7 @@ TEST(Version, IsTheSingleNearest352) {
   EXPECT_NEAR(static_cast<double>(CGETVERSION()), 3.5199999809, 1e-9);
 }
 
-HostVariant Variant(std::int16_t type, double value) {
-  HostVariant v{};
-  switch (type) {
-    case HOST_TYPE_INTEGER: { std::int16_t x = static_cast<std::int16_t>(value); HostSetVariant(&v, type, &x); break; }
-    case HOST_TYPE_LONG: { std::int32_t x = static_cast<std::int32_t>(value); HostSetVariant(&v, type, &x); break; }
-    case HOST_TYPE_SINGLE: { float x = static_cast<float>(value); HostSetVariant(&v, type, &x); break; }
-    case HOST_TYPE_CURRENCY: { std::int64_t x = static_cast<std::int64_t>(value); HostSetVariant(&v, type, &x); break; }
-    default: HostSetVariant(&v, type, &value); break;
-  }
-  return v;
-}
+HostVariant Variant(std::int16_t type, double value) { return test::VariantOf(type, value); }
 
 TEST(VariantToLong, ConvertsNumbersAndIgnoresOtherKinds) {
   const double inf = std::numeric_limits<double>::infinity();

@@ -71,10 +71,10 @@ TEST_F(Vocabulary, ResultsBuiltInABlockAreEmptyWhenNothingOrTooMuchIsWritten) {
       {5, 5, -1, "abcde"},
       {5, 3, -1, "abc"},
       {5, 0, -1, ""},
-      {5, 6, -1, ""},                          // more than the block: "does not fit"
+      {5, 6, -1, ""},  // more than the block: "does not fit"
       {5, static_cast<std::size_t>(-1), -1, ""},
-      {0, 0, -1, ""},                          // no block is taken for nothing
-      {5, 5, 4, ""},                           // the block cannot be had
+      {0, 0, -1, ""},  // no block is taken for nothing
+      {5, 5, 4, ""},   // the block cannot be had
       {frame::kMaxHostString, 2, -1, "ab"},
       {frame::kMaxHostString + 1, 2, -1, ""},
   };
@@ -84,7 +84,8 @@ TEST_F(Vocabulary, ResultsBuiltInABlockAreEmptyWhenNothingOrTooMuchIsWritten) {
     const std::string got = Take(frame::ResultInBlock(c.capacity, [&](frame::MutableBytes out) {
       built = true;
       EXPECT_EQ(out.size(), c.capacity);
-      for (std::size_t i = 0; i < out.size() && i < 5; ++i) out[i] = static_cast<std::uint8_t>('a' + i);
+      for (std::size_t i = 0; i < out.size() && i < 5; ++i)
+        out[i] = static_cast<std::uint8_t>('a' + i);
       return c.answered;
     }));
     EXPECT_EQ(got, c.expected) << c.capacity << " " << c.answered << " " << c.budget;
@@ -127,7 +128,8 @@ TEST(CpuFeatures, WithheldFeaturesAreReportedMissingUntilTheGuardEnds) {
   }
   {
     const frame::ScopedCpuFeatures scalar(0);
-    for (std::uint32_t bit = 1; bit <= frame::cpu::kAll; bit <<= 1) EXPECT_FALSE(frame::CpuHas(bit));
+    for (std::uint32_t bit = 1; bit <= frame::cpu::kAll; bit <<= 1)
+      EXPECT_FALSE(frame::CpuHas(bit));
     {
       const frame::ScopedCpuFeatures sse2(frame::cpu::kSse2);
       EXPECT_EQ(frame::CpuHas(frame::cpu::kSse2), (detected & frame::cpu::kSse2) != 0);

@@ -267,10 +267,11 @@ TEST_F(Compression, FileRoutineFailures) {
       {"missing source, expand", CFILEEXPAND, "C:\\MISSING.CMP", "C:\\OUT.BIN", -4, false},
       {"destination folder missing", CFILECOMPRESS, "C:\\IN.BIN", "C:\\NOWHERE\\OUT.CMP", -5,
        false},
-      {"no magic", CFILEEXPAND, "C:\\PLAIN.TXT", "C:\\OUT.BIN", -6, true},
-      {"shorter than the magic", CFILEEXPAND, "C:\\SHORT.CMP", "C:\\OUT.BIN", -6, true},
-      {"folder as source, compress", CFILECOMPRESS, "C:\\FOLDER", "C:\\OUT.CMP", -6, true},
-      {"folder as source, expand", CFILEEXPAND, "C:\\FOLDER", "C:\\OUT.BIN", -6, true},
+      // A failed expansion leaves no half-made destination behind.
+      {"no magic", CFILEEXPAND, "C:\\PLAIN.TXT", "C:\\OUT.BIN", -6, false},
+      {"shorter than the magic", CFILEEXPAND, "C:\\SHORT.CMP", "C:\\OUT.BIN", -6, false},
+      {"folder as source, compress", CFILECOMPRESS, "C:\\FOLDER", "C:\\OUT.CMP", -4, false},
+      {"folder as source, expand", CFILEEXPAND, "C:\\FOLDER", "C:\\OUT.BIN", -4, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -232,7 +232,7 @@ TEST_F(Cipher, FileResultCodes) {
       {"source name of 128 characters", long_name, "C:\\OUT.BIN", "k", -32750},
       {"destination name of 128 characters", "C:\\PLAIN.BIN", long_name, "k", -32751},
       {"destination folder missing", "C:\\PLAIN.BIN", "C:\\NOWHERE\\OUT.BIN", "k", -32751},
-      {"folder as source: a read error", "C:\\FOLDER", "C:\\OUT.BIN", "k", -32730},
+      {"folder as source: not a file", "C:\\FOLDER", "C:\\OUT.BIN", "k", -32750},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -274,7 +274,7 @@ TEST_F(Cipher, OneFileUnderTwoNamesIsRefusedAndKept) {
   EXPECT_EQ(ReadFile(drive_root() / "PLAIN.BIN"), content);
 }
 
-TEST_F(Cipher, FailedWritesDeleteTheDestination) {
+TEST_F(Cipher, FailedWritesAndReadsLeaveNoDestination) {
   WriteFile("PLAIN.BIN", RandomBytes(40000, 256, 7));
   struct Case {
     test::FailingWrites::Mode mode;

@@ -28,6 +28,19 @@ get_filename_component(libdir ${library} DIRECTORY)
 list(GET pcs 0 pc)
 get_filename_component(pcdir ${pc} DIRECTORY)
 
+# The installed program runs from the prefix without LD_LIBRARY_PATH, from any folder.
+file(GLOB_RECURSE programs ${prefix}/*/orbeline)
+list(FILTER programs INCLUDE REGEX "/bin/orbeline$")
+if(NOT programs)
+  message(FATAL_ERROR "the install lacks the orbeline program")
+endif()
+list(GET programs 0 program)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${program} -e "? CREVERSE(\"abc\")"
+  WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out MATCHES "cba")
+  message(FATAL_ERROR "the installed program does not run on its own (${status}): ${out}${err}")
+endif()
+
 # find_package
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release)
@@ -47,6 +60,9 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "pkg-config does not know the installed orbeline")
 endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
-run(${C_COMPILER} ${CONSUMER_DIR}/main.c ${flags} -o ${WORK_DIR}/consumer_pc)
-run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${WORK_DIR}/consumer_pc)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pcdir} ${PKG_CONFIG} --variable=libdir orbeline
+  OUTPUT_VARIABLE pc_libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+# As the README shows for a prefix the loader does not search: the library's folder as run path.
+run(${C_COMPILER} ${CONSUMER_DIR}/main.c ${flags} -Wl,-rpath,${pc_libdir} -o ${WORK_DIR}/consumer_pc)
+run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${WORK_DIR}/consumer_pc)
 message(STATUS "pkg-config: ${last_output}")

@@ -37,6 +37,28 @@ r = run(["--list"])
 listing = r.stdout.decode().splitlines()
 check("--list", r.returncode == 0 and "CGETVERSION() As Single" in listing, listing[:3])
 routines = {line.split("(")[0] for line in listing}
+# Help from the header: one routine, a pattern, the JSON listing.
+r = run(["--help", "cgetini"])
+text = r.stdout.decode()
+check("--help NAME", r.returncode == 0 and text.startswith(
+    "CGETINI(section As String by value, entry As String by value, default_value As String by value,"
+    " file As String by value) As String\n") and "Family: Profile files" in text, text)
+r = run(["--list", "cswap?"])
+check("--list PATTERN", r.returncode == 0 and r.stdout.decode().splitlines() == [
+    "CSWAPI(a As Integer by reference, b As Integer by reference)",
+    "CSWAPL(a As Long by reference, b As Long by reference)",
+    "CSWAPS(a As Single by reference, b As Single by reference)",
+    "CSWAPD(a As Double by reference, b As Double by reference)"], r.stdout)
+r = run(["--list", "--json"])
+entries = json.loads(r.stdout)
+check("--list --json", r.returncode == 0 and len(entries) == len(listing)
+      and {"name": "CGETVERSION", "family": "Library", "arguments": [], "result": "Single",
+           "contract": "The library's version, 3.52 as a Single."} in entries, entries[:2])
+r = run(["--list", "nothing*like*this"])
+check("--list without a match", r.returncode == 1 and b"no routine matches" in r.stderr, r.stderr)
+r = run(["-e", "Help CREVERSE"])
+check("Help statement", r.returncode == 0 and r.stdout.startswith(b"CREVERSE(text As String by reference) As String\n"), r.stdout)
+
 r = run(["--bogus"])
 check("unknown option", r.returncode == 2 and b"unknown option" in r.stderr, r.stderr)
 r = run([os.path.join(tempfile.gettempdir(), "no-such-orbeline-script.bas")])

@@ -10,7 +10,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "catalog.h"
 #include "interpreter.h"
 #include "routine.h"
 
@@ -75,6 +77,33 @@ TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
     if (declared[std::string(r.name)].find("HostControl") != std::string::npos) continue;
     EXPECT_NE(r.result, Kind::Unsupported) << r.name;
     for (Kind k : r.arguments) EXPECT_NE(k, Kind::Unsupported) << r.name;
+  }
+}
+
+// Help shows what the header says, so every routine's comment must name its arguments (each
+// name as a word of the contract) and each routine must have as many names as kinds.
+TEST(RoutineTable, EveryRoutineHasItsArgumentsNamedInItsContract) {
+  Catalog catalog(LibraryRoutines(), LibraryDocs(), LibraryFamilyNotes());
+  ASSERT_EQ(LibraryDocs().size(), LibraryRoutines().size());
+  for (const Routine& r : LibraryRoutines()) {
+    const RoutineDoc* doc = catalog.Doc(r);
+    ASSERT_NE(doc, nullptr) << r.name;
+    EXPECT_FALSE(doc->contract.empty()) << r.name << " has no contract comment";
+    EXPECT_FALSE(doc->family.empty()) << r.name << " is under no family heading";
+    // Each routine has a comment of its own, or shares the one of the group it follows.
+    if (&r != LibraryRoutines().data() && !doc->contract.empty()) {
+      const RoutineDoc* before = catalog.Doc(*(&r - 1));
+      if (before && before->contract == doc->contract) {
+        EXPECT_EQ(before->arguments, doc->arguments) << r.name << " shares the contract of a routine with other arguments";
+      }
+    }
+    std::vector<std::string> names = catalog.ArgumentNames(r);
+    EXPECT_EQ(names.size(), r.arguments.size()) << r.name << ": " << doc->arguments;
+    for (const std::string& name : names) {
+      std::regex word("\\b" + name + "\\b");
+      EXPECT_TRUE(std::regex_search(std::string(doc->contract), word))
+          << r.name << ": the contract does not name its argument " << name << ": " << doc->contract;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -186,17 +187,60 @@ TEST_F(DosFileAccess, OpenReadWriteAndIdentity) {
   EXPECT_EQ(platform::RemoveFile("C:\\new.bin"), ENOENT);
 }
 
-TEST_F(DosFileAccess, FilesWhoseStatusCouldNotBeReadAreNeverTheSame) {
+// What was opened is looked at before it is read: unseen, it is not opened for reading; opened
+// for writing, its identity stays unknown and it is never the same as another file.
+TEST_F(DosFileAccess, FilesWhoseStatusCouldNotBeReadAreNotReadAndNeverTheSame) {
   WriteFile("one.bin", "1");
   WriteFile("two.bin", "2");
   test::FailingEnvironment env(test::FailingEnvironment::Operation::kFileStatus);
-  std::optional<platform::ScopedEnvironment> installed(env);
-  auto a = platform::File::Open("C:\\one.bin", platform::OpenMode::kRead);
-  auto b = platform::File::Open("C:\\two.bin", platform::OpenMode::kRead);
-  installed.reset();
+  platform::ScopedEnvironment installed(env);
+  EXPECT_FALSE(platform::File::Open("C:\\one.bin", platform::OpenMode::kRead));
+  auto a = platform::File::Open("C:\\one.bin", platform::OpenMode::kAppend);
+  auto b = platform::File::Open("C:\\one.bin", platform::OpenMode::kAppend);
   ASSERT_TRUE(a);
   ASSERT_TRUE(b);
   EXPECT_FALSE(a.SameFileAs(b));
+}
+
+// Only regular files are opened, in every mode: nothing waits for a FIFO's other end, reads a
+// device without end, or writes into a folder's name.
+TEST_F(DosFileAccess, OnlyRegularFilesAreOpened) {
+  std::filesystem::create_directories(drive_root() / "FOLDER");
+  ASSERT_EQ(::mkfifo((drive_root() / "PIPE").c_str(), 0644), 0);
+  ASSERT_EQ(OrbSetDriveFolder('D', "/dev"), 0);
+  struct Case {
+    const char* name;
+    int error;
+  };
+  for (const Case c : {Case{"C:\\FOLDER", EISDIR}, Case{"C:\\PIPE", EACCES},
+                       Case{"D:\\ZERO", EACCES}, Case{"D:\\NULL", EACCES}}) {
+    for (auto mode : {platform::OpenMode::kRead, platform::OpenMode::kWrite,
+                      platform::OpenMode::kReadWrite, platform::OpenMode::kAppend}) {
+      SCOPED_TRACE(testing::Message() << c.name << " mode " << static_cast<int>(mode));
+      auto f = platform::File::Open(c.name, mode);
+      EXPECT_FALSE(f);
+      EXPECT_EQ(f.error(), c.error);
+      EXPECT_EQ(platform::FileErrorNumber(f.error()), 13);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(drive_root() / "PIPE"));
+}
+
+// Read-only is the library's own rule, kept whoever runs the program (root too).
+TEST_F(DosFileAccess, ReadOnlyFilesAreNeitherWrittenNorDeleted) {
+  WriteFile("ro.bin", "kept");
+  std::filesystem::permissions(drive_root() / "ro.bin", std::filesystem::perms::owner_read);
+  for (auto mode : {platform::OpenMode::kWrite, platform::OpenMode::kReadWrite,
+                    platform::OpenMode::kAppend}) {
+    auto f = platform::File::Open("C:\\ro.bin", mode);
+    EXPECT_FALSE(f);
+    EXPECT_EQ(f.error(), EACCES);
+  }
+  EXPECT_TRUE(platform::File::Open("C:\\ro.bin", platform::OpenMode::kRead));
+  EXPECT_EQ(platform::RemoveFile("C:\\ro.bin"), EACCES);
+  EXPECT_EQ(ReadFile(drive_root() / "ro.bin"), "kept");
+  std::filesystem::create_directories(drive_root() / "DIR");
+  EXPECT_EQ(platform::RemoveFile("C:\\DIR"), EISDIR);
 }
 
 TEST_F(DosFileAccess, AFailingWriteIsReportedShort) {

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/environment.h"
 #include "platform/profile.h"
@@ -82,6 +93,53 @@ TEST(ProfileText, EditsChangeOnlyTheLineTheyMust) {
   for (const auto& c : cases) {
     EXPECT_EQ(platform::ProfileEdit(c.before, c.section, c.key, c.value), c.after) << c.before;
   }
+}
+
+
+TEST(ProfileText, ALastLineEndingInALoneCarriageReturnKeepsItsValue) {
+  // Before a new line the open line gets its LF; a CR alone would join the two lines into one.
+  struct Case {
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* after;
+  } cases[] = {
+      {"[a]\r\nx=1\r", "a", "y", "[a]\r\nx=1\r\ny=2\r\n"},
+      {"[a]\r\nx=1\r", "b", "y", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+      {"[a]\r", "a", "y", "[a]\r\ny=2\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string after = platform::ProfileEdit(c.before, c.section, c.key, "2");
+    EXPECT_EQ(after, c.after) << c.before;
+    EXPECT_EQ(platform::ProfileFind(after, c.section, c.key), "2") << c.before;
+    if (std::string(c.before).find("x=1") != std::string::npos) {
+      EXPECT_EQ(platform::ProfileFind(after, "a", "x"), "1") << c.before;
+    }
+  }
+}
+
+// The index that serves many lookups in one section answers exactly as one plain pass does:
+// the first entry of a name wins whatever was asked before, in any order and any case.
+TEST(ProfileText, TheSectionIndexAnswersAsAPlainPass) {
+  const std::string text =
+      "[s]\r\nb=1\r\nB=2\r\n;a=comment\r\n a = 3 \r\nnovalue\r\n=empty name\r\nc=\r\na=4\r\n"
+      "[t]\r\nz=9\r\n";
+  const auto span = platform::ProfileFindSection(text, "S");
+  ASSERT_TRUE(span);
+  const char* orders[][9] = {
+      {"b", "B", "a", "A", "", "c", "z", "novalue", "missing"},
+      {"missing", "z", "A", "c", "", "b", "a", "B", "novalue"},
+      {" a ", "a", "b", "b", "b", "C", "c", "", ""},
+  };
+  for (const auto& order : orders) {
+    platform::ProfileSectionIndex index(text, *span);
+    for (const char* key : order) {
+      EXPECT_EQ(index.Find(key), platform::ProfileFindIn(text, *span, key)) << key;
+    }
+  }
+  EXPECT_EQ(platform::ProfileFindIn(text, *span, "A"), "3");
+  EXPECT_EQ(platform::ProfileFindIn(text, *span, ""), "empty name");
+  EXPECT_FALSE(platform::ProfileFindIn(text, *span, "z"));  // another section's
 }
 
 class ProfileFiles : public test::LibraryTest {
@@ -191,6 +249,239 @@ TEST_F(ProfileFiles, AReplacementKeepsPermissionsAndAFailedOneKeepsTheFile) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(drive_root())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// Runs body in a child process and answers whether it ended within the time with status 0; a
+// call that blocks or reads without end fails here instead of hanging the test program.
+bool EndsWellWithin(std::chrono::seconds limit, const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // A read without end then fails on memory at once instead of taking all of the machine's.
+    const rlimit cap{std::size_t{1} << 30, std::size_t{1} << 30};
+    ::setrlimit(RLIMIT_AS, &cap);
+#endif
+    ::_exit(body() ? 0 : 1);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class ProfilesThatAreNotFiles : public ProfileFiles {
+ protected:
+  // What stands at C:\<name>; false when this machine does not let the test make it.
+  bool Make(const std::string& kind, const std::string& name) {
+    const std::string path = (drive_root() / name).string();
+    if (kind == "folder") return ::mkdir(path.c_str(), 0755) == 0;
+    if (kind == "fifo") return ::mkfifo(path.c_str(), 0666) == 0;
+    if (kind == "zero device") return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    if (kind == "null device") return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == "link to nowhere") return ::symlink("nothing.ini", path.c_str()) == 0;
+    return false;
+  }
+};
+
+// A FIFO blocks whoever opens it to read, and a device may give bytes without end: neither is a
+// profile. Reads give the default at once; writes refuse and leave what stands there as it was.
+TEST_F(ProfilesThatAreNotFiles, ReadsGiveTheDefaultAndWritesChangeNothing) {
+  int made = 0;
+  for (const std::string kind :
+       {"folder", "fifo", "zero device", "null device", "link to nowhere"}) {
+    SCOPED_TRACE(kind);
+    const std::string name = "p" + std::to_string(made++) + ".ini";
+    if (!Make(kind, name)) {
+      ADD_FAILURE() << "cannot make a " << kind << " here";
+      continue;
+    }
+    const std::string dos = "C:\\" + name;
+    struct stat before;
+    ASSERT_EQ(::lstat((drive_root() / name).c_str(), &before), 0);
+    EXPECT_TRUE(EndsWellWithin(std::chrono::seconds(20), [&] {
+      char out[64];
+      const bool entry =
+          platform::GetPrivateProfileString("s", "k", "dflt", out, sizeof out, dos.c_str()) == 4 &&
+          std::string(out) == "dflt";
+      const bool names =
+          platform::GetPrivateProfileString("s", nullptr, "", out, sizeof out, dos.c_str()) == 0 &&
+          out[0] == 0;
+      const bool write = platform::WritePrivateProfileString("s", "k", "v", dos.c_str()) == 0;
+      return entry && names && write;
+    }));
+    struct stat after;
+    ASSERT_EQ(::lstat((drive_root() / name).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+  }
+  // Nothing was left beside them either, and the link still leads nowhere.
+  EXPECT_FALSE(fs::exists(drive_root() / "nothing.ini"));
+  for (const auto& e : fs::directory_iterator(drive_root())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+// A profile larger than the bound is not read (it could only be a mistake or an attack) and not
+// rewritten.
+TEST_F(ProfileFiles, AFileLargerThanTheBoundIsNeitherReadNorReplaced) {
+  const auto path = WriteFile("huge.ini", "[s]\r\nk=v\r\n");
+  fs::resize_file(path, platform::kProfileMostBytes + 1);  // sparse: the rest reads as zeros
+  EXPECT_EQ(Get("s", "k", "dflt", "C:\\huge.ini"), "dflt");
+  EXPECT_EQ(platform::WritePrivateProfileString("s", "k", "w", "C:\\huge.ini"), 0);
+  EXPECT_EQ(fs::file_size(path), platform::kProfileMostBytes + 1);
+  // At the bound it is a profile like any other.
+  fs::resize_file(path, platform::kProfileMostBytes);
+  EXPECT_EQ(Get("s", "k", "dflt", "C:\\huge.ini"), "v");
+}
+
+// Read-only is the library's own rule, so it holds for root too, who may write any file; and it
+// holds for the file a link leads to.
+TEST_F(ProfileFiles, ReadOnlyIsRefusedWhoeverRuns) {
+  const auto path = WriteFile("ro.ini", "[a]\r\nx=1\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink("ro.ini", drive_root() / "link.ini");
+  if (::geteuid() == 0) {
+    // The operating system itself would let this program write the file.
+    EXPECT_EQ(::access(path.c_str(), W_OK), 0);
+  }
+  for (const char* name : {"C:\\ro.ini", "C:\\link.ini"}) {
+    EXPECT_EQ(platform::WritePrivateProfileString("a", "x", "2", name), 0) << name;
+    EXPECT_EQ(platform::WritePrivateProfileString("a", nullptr, nullptr, name), 0) << name;
+    EXPECT_EQ(platform::WritePrivateProfileString("b", "y", "1", name), 0) << name;
+  }
+  EXPECT_EQ(ReadFile(path), "[a]\r\nx=1\r\n");
+  EXPECT_TRUE(fs::is_symlink(drive_root() / "link.ini"));
+}
+
+// A link inside the drive stands for the file it leads to: that file gets the change, keeps its
+// permissions, and the link stays a link.
+TEST_F(ProfileFiles, AWriteThroughALinkChangesTheFileItLeadsTo) {
+  fs::create_directories(drive_root() / "real");
+  const auto path = WriteFile("real/app.ini", "[a]\r\nx=1\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/app.ini", drive_root() / "app.ini");
+  EXPECT_NE(platform::WritePrivateProfileString("a", "x", "2", "C:\\app.ini"), 0);
+  EXPECT_TRUE(fs::is_symlink(drive_root() / "app.ini"));
+  EXPECT_EQ(ReadFile(path), "[a]\r\nx=2\r\n");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Get("a", "x", "", "C:\\app.ini"), "2");
+  // Nothing was left behind in either folder.
+  int entries = 0;
+  for (const auto& e : fs::recursive_directory_iterator(drive_root())) {
+    entries += e.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
+  }
+  EXPECT_EQ(entries, 4);  // WINDOWS, real, real/app.ini, app.ini
+}
+
+// A writer that waited for the lock while another replaced the file must not write the old text
+// back over the new one: it finds the name leads to a new file and starts again there.
+TEST_F(ProfileFiles, AWriterThatFindsTheFileReplacedStartsAgain) {
+  WriteFile("race.ini", "[s]\r\nfirst=1\r\n");
+  struct ReplacedWhileWaiting : platform::ForwardingEnvironment {
+    using ForwardingEnvironment::ForwardingEnvironment;
+    std::atomic<int> locks{0};
+    int Lock(int fd, bool exclusive) override {
+      if (locks++ == 0) {
+        // Another writer gets in first, between our open and our lock.
+        if (platform::WritePrivateProfileString("s", "other", "2", "C:\\race.ini") == 0) return -1;
+      }
+      return inner_.Lock(fd, exclusive);
+    }
+  } env(platform::RealEnvironment());
+  {
+    platform::ScopedEnvironment scope(env);
+    EXPECT_NE(platform::WritePrivateProfileString("s", "mine", "3", "C:\\race.ini"), 0);
+  }
+  EXPECT_EQ(ReadFile(drive_root() / "race.ini"), "[s]\r\nfirst=1\r\nother=2\r\nmine=3\r\n");
+  EXPECT_EQ(env.locks.load(), 3);  // ours, the other writer's, ours again on the new file
+}
+
+// Two writers that both find no file: the one that comes second must not replace the file the
+// first made, but add its entry to it.
+TEST_F(ProfileFiles, AWriterThatFindsTheFileMadeMeanwhileAddsToIt) {
+  struct MadeMeanwhile : platform::ForwardingEnvironment {
+    using ForwardingEnvironment::ForwardingEnvironment;
+    std::atomic<int> renames{0};
+    int RenameNoReplace(const char* from, const char* to) override {
+      if (renames++ == 0 &&
+          platform::WritePrivateProfileString("s", "other", "2", "C:\\new.ini") == 0) {
+        return -1;
+      }
+      return inner_.RenameNoReplace(from, to);
+    }
+  } env(platform::RealEnvironment());
+  {
+    platform::ScopedEnvironment scope(env);
+    EXPECT_NE(platform::WritePrivateProfileString("s", "mine", "3", "C:\\new.ini"), 0);
+  }
+  EXPECT_EQ(ReadFile(drive_root() / "new.ini"), "[s]\r\nother=2\r\nmine=3\r\n");
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(drive_root())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);  // no temporary file left beside it
+}
+
+// Every writer, in any thread of any process, keeps every other writer's entries.
+class ProfileConcurrency : public ProfileFiles {
+ protected:
+  // Writes kEntries entries named <who>_<i> from threads threads; true when every write said so.
+  static bool WriteEntries(const std::string& who, int threads, int entries) {
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back([&, t] {
+        for (int i = 0; i < entries; ++i) {
+          const std::string key = who + "t" + std::to_string(t) + "_" + std::to_string(i);
+          if (platform::WritePrivateProfileString("s", key.c_str(), key.c_str(),
+                                                  "C:\\shared.ini") == 0) {
+            ok = false;
+          }
+        }
+      });
+    }
+    for (auto& th : pool) th.join();
+    return ok;
+  }
+  std::set<std::string> Keys() {
+    const auto keys = platform::ProfileKeys(ReadFile(drive_root() / "shared.ini"), "s");
+    return {keys.begin(), keys.end()};
+  }
+};
+
+TEST_F(ProfileConcurrency, WritersInSeveralProcessesLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kThreads = 2;
+  constexpr int kEntries = 75;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(WriteEntries("p" + std::to_string(p), kThreads, kEntries) ? 0 : 1);
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Keys().size(), static_cast<std::size_t>(kProcesses * kThreads * kEntries));
+  for (const auto& e : fs::directory_iterator(drive_root())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(ProfileConcurrency, WritersInManyThreadsLoseNothing) {
+  EXPECT_TRUE(WriteEntries("x", 8, 40));
+  EXPECT_EQ(Keys().size(), 8u * 40u);
 }
 
 }  // namespace

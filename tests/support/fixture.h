@@ -1,6 +1,6 @@
-// Test fixtures (the GoogleTest part of the support library): every test runs in a substitute environment of its own (temporary drive folders,
-// its own Windows directory and WIN.INI), and after each test no scratch block and no host string
-// may be left behind.
+// Test fixtures, the GoogleTest part of the support library: every test runs in a substitute
+// environment of its own (temporary drive folders under TMPDIR, its own Windows directory and
+// WIN.INI), and after each test no scratch block and no host string may be left behind.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "calls.h"
 
-#include <deque>
+#include <vector>
 
 #include "checker.h"
 #include "json.h"
@@ -21,14 +21,23 @@ struct CallFrame {
     int column = 0;
   };
 
-  std::deque<std::string> texts;
-  std::deque<Slot> cells;
-  std::deque<HostString> strings;
-  std::deque<HostVariant> variants;
+  // Room for one entry per argument is taken before the first is made, so the addresses handed
+  // to the routine stay where they are; most calls need none of them.
+  std::vector<std::string> texts;
+  std::vector<Slot> cells;
+  std::vector<HostString> strings;
+  std::vector<HostVariant> variants;
   std::vector<WriteBack> write_backs;
   std::vector<ByRefArgument> by_ref;
 
-  CallFrame() = default;
+  explicit CallFrame(std::size_t arguments) : capacity(arguments) {}
+  template <class T>
+  T& Add(std::vector<T>& list, T value) {
+    if (list.capacity() == 0) list.reserve(capacity);
+    list.push_back(std::move(value));
+    return list.back();
+  }
+  std::size_t capacity;
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   ~CallFrame() {
@@ -48,20 +57,32 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
   }
   if (routine.result == Kind::Unsupported) Fail(rname + " gives a result of a kind orbeline cannot show", call.column);
 
-  CallFrame frame;
-  std::vector<Slot> slots(routine.arguments.size() + 1);
+  CallFrame frame(routine.arguments.size());
   struct RecordArg {
     void* address = nullptr;
     std::size_t size = 0;
     bool string_array = false;
   };
-  std::vector<RecordArg> records(routine.arguments.size());
+  // Routines take a few arguments: their slots live here unless there are many.
+  constexpr std::size_t kInline = 8;
+  Slot inline_slots[kInline] = {};
+  RecordArg inline_records[kInline];
+  std::vector<Slot> more_slots;
+  std::vector<RecordArg> more_records;
+  Slot* slots = inline_slots;
+  RecordArg* records = inline_records;
+  if (routine.arguments.size() + 1 > kInline) {
+    more_slots.resize(routine.arguments.size() + 1);
+    more_records.resize(routine.arguments.size());
+    slots = more_slots.data();
+    records = more_records.data();
+  }
 
   for (std::size_t i = 0; i < routine.arguments.size(); ++i) {
     const Expr& a = *call.arguments[i];
     Kind kind = routine.arguments[i];
     Slot& slot = slots[i];
-    const std::string where = "argument " + std::to_string(i + 1) + " of " + rname;
+    auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname; };
     // An argument written as a bare variable (or an array element) passes that variable.
     Variable* var = (a.form == Expr::Form::Name || a.form == Expr::Form::Apply) ? ev.FindVariable(a.name) : nullptr;
     bool element = var && var->is_array && a.form == Expr::Form::Apply;
@@ -83,8 +104,8 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
       case Kind::Currency: slot.currency = ToCurrency(ev.Evaluate(a), a.column); break;
       case Kind::StringVal: {
         Value v = ev.Evaluate(a);
-        frame.texts.push_back(ToText(v, a.column));  // the routine reads up to the first zero byte
-        slot.string_val = frame.texts.back().c_str();
+        // The routine reads up to the first zero byte.
+        slot.string_val = frame.Add(frame.texts, std::string(ToText(v, a.column))).c_str();
         break;
       }
       case Kind::StringRef: {
@@ -94,19 +115,17 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           slot.string_ref = &var->string;
         } else if (var && (var->type == VarType::Variant) && !element) {
           Value v = Read(*var);
-          frame.strings.push_back(NewHostString(ToText(v, a.column), a.column));
-          slot.string_ref = &frame.strings.back();
+          slot.string_ref = &frame.Add(frame.strings, NewHostString(ToText(v, a.column), a.column));
           frame.write_backs.push_back({var, nullptr, VarType::String, kind, slot.string_ref, a.column});
         } else if (var) {
-          Fail("type mismatch: " + where + " is a String variable; " + a.Shown() + " is " +
+          Fail("type mismatch: " + where() + " is a String variable; " + a.Shown() + " is " +
                    std::string(element ? "an element of " : "") +
                    (VarTypeName(var->type).front() == 'I' ? "an " : "a ") + std::string(VarTypeName(var->type)) +
                    " (write (" + a.Shown() + ") to pass a copy)",
                a.column);
         } else {
           Value v = ev.Evaluate(a);
-          frame.strings.push_back(NewHostString(ToText(v, a.column), a.column));
-          slot.string_ref = &frame.strings.back();
+          slot.string_ref = &frame.Add(frame.strings, NewHostString(ToText(v, a.column), a.column));
         }
         report.address = slot.string_ref;
         break;
@@ -123,18 +142,16 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
         if (var && var->type == wanted) {
           address = element ? ev.ElementAddress(*var, a) : var->Address();
         } else if (var && var->type == VarType::Variant && !element) {
-          frame.cells.emplace_back();
-          address = &frame.cells.back();
+          address = &frame.Add(frame.cells, Slot{});
           StoreAt(address, wanted, Read(*var), a.column);
           frame.write_backs.push_back({var, nullptr, wanted, kind, address, a.column});
         } else if (var) {
-          Fail("type mismatch: " + where + " is " + std::string(KindName(kind)) + "; " + a.Shown() + " is " +
+          Fail("type mismatch: " + where() + " is " + std::string(KindName(kind)) + "; " + a.Shown() + " is " +
                    std::string(element ? "an element of a " : "a ") + std::string(VarTypeName(var->type)) +
                    " (write (" + a.Shown() + ") to pass a copy)",
                a.column);
         } else {
-          frame.cells.emplace_back();
-          address = &frame.cells.back();
+          address = &frame.Add(frame.cells, Slot{});
           StoreAt(address, wanted, ev.Evaluate(a), a.column);
         }
         slot.integer_ref = static_cast<std::int16_t*>(address);
@@ -151,8 +168,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
         } else {
           void* element_address = element ? ev.ElementAddress(*var, a) : nullptr;
           Value initial = var ? (element ? LoadNumber(element_address, var->type) : Read(*var)) : ev.Evaluate(a);
-          frame.variants.emplace_back();
-          HostVariant* temp = &frame.variants.back();
+          HostVariant* temp = &frame.Add(frame.variants, HostVariant{});
           *temp = HostVariant{};
           ToVariant(temp, initial, a.column);
           slot.variant = temp;
@@ -165,10 +181,10 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
       }
       case Kind::Array: {
         if (!var || element || !var->is_array || a.form != Expr::Form::Name) {
-          Fail(where + " must be the name of an array variable", a.column);
+          Fail(where() + " must be the name of an array variable", a.column);
         }
         const char* problem = ArrayProblem(routine.name, i, HostTypeOf(var->type));
-        if (problem) Fail(where + ": " + problem + "; " + a.Shown() + " is an array of " + std::string(VarTypeName(var->type)), a.column);
+        if (problem) Fail(where() + ": " + problem + "; " + a.Shown() + " is an array of " + std::string(VarTypeName(var->type)), a.column);
         slot.array = var->array;
         report.array = var->array;
         report.array_type = var->type;
@@ -184,7 +200,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           records[i].address = HostStringDeref(var->string, &length);
           records[i].size = length;
         } else {
-          Fail(where + " is a record: give a String variable (its bytes are the record) or an array (its storage)", a.column);
+          Fail(where() + " is a record: give a String variable (its bytes are the record) or an array (its storage)", a.column);
         }
         slot.record = records[i].address;
         report.address = records[i].address;
@@ -194,7 +210,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
       case Kind::Unsupported:
       case Kind::Void:
       case Kind::StringResult:
-        Fail(where + " is of a kind orbeline cannot make", a.column);
+        Fail(where() + " is of a kind orbeline cannot make", a.column);
     }
     if (IsByReference(kind)) frame.by_ref.push_back(std::move(report));
   }
@@ -202,18 +218,18 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
   // Records: the routine cannot know their size, so measure them against what it will touch.
   for (std::size_t i = 0; i < routine.arguments.size(); ++i) {
     if (routine.arguments[i] != Kind::Record) continue;
-    RecordNeed need = RecordRequirement(routine, i, slots.data());
-    const std::string where = "argument " + std::to_string(i + 1) + " of " + rname;
+    RecordNeed need = RecordRequirement(routine, i, slots);
+    auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname; };
     const Expr& a = *call.arguments[i];
     if (!need.known) Fail(rname + " takes a record whose size orbeline does not know, so it refuses the call", a.column);
     if (need.string_fields) {
       if (!records[i].string_array || records[i].size < need.bytes) {
-        Fail(where + " must be a String array of at least " + std::to_string(need.bytes / sizeof(HostString)) + " elements", a.column);
+        Fail(where() + " must be a String array of at least " + std::to_string(need.bytes / sizeof(HostString)) + " elements", a.column);
       }
     } else {
-      if (records[i].string_array) Fail(where + ": an array of Strings holds handles, not bytes; use a String variable or a numeric array", a.column);
+      if (records[i].string_array) Fail(where() + ": an array of Strings holds handles, not bytes; use a String variable or a numeric array", a.column);
       if (need.bytes > records[i].size) {
-        Fail(where + ": the call reaches " + std::to_string(need.bytes) + " bytes into a record of " +
+        Fail(where() + ": the call reaches " + std::to_string(need.bytes) + " bytes into a record of " +
                  std::to_string(records[i].size) + " bytes",
              a.column);
       }
@@ -221,7 +237,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
   }
 
   Slot result{};
-  routine.Invoke(slots.data(), &result);
+  routine.Invoke(slots, &result);
 
   Value value;
   switch (routine.result) {

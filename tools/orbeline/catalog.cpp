@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 #include "builtins.h"
@@ -27,13 +28,27 @@ std::size_t EditDistance(const std::string& a, std::string_view b) {
 
 }  // namespace
 
-Catalog::Catalog(std::span<const Routine> routines) : routines_(routines) {
+Catalog::Catalog(std::span<const Routine> routines, std::span<const RoutineDoc> docs, std::span<const FamilyNote> notes)
+    : routines_(routines), notes_(notes) {
   for (const Routine& r : routines_) by_name_.emplace(std::string(r.name), &r);
+  for (const RoutineDoc& d : docs) docs_.emplace(d.name, &d);
 }
 
 const Routine* Catalog::Find(const std::string& upper_name) const {
   auto it = by_name_.find(upper_name);
   return it == by_name_.end() ? nullptr : it->second;
+}
+
+const RoutineDoc* Catalog::Doc(const Routine& routine) const {
+  auto it = docs_.find(routine.name);
+  return it == docs_.end() ? nullptr : it->second;
+}
+
+std::string_view Catalog::FamilyNoteOf(std::string_view family) const {
+  for (const FamilyNote& n : notes_) {
+    if (n.family == family) return n.note;
+  }
+  return {};
 }
 
 std::string Catalog::Describe(const Routine& routine) {
@@ -51,14 +66,91 @@ std::string Catalog::Describe(const Routine& routine) {
   return s;
 }
 
-std::string Catalog::Help(const std::string& name) const {
-  std::string upper;
-  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (const Routine* r = Find(upper)) return Describe(*r);
-  if (const Builtin* b = FindBuiltin(upper)) {
-    return std::string(b->name) + ": a built-in function of " + std::to_string(b->min_args) +
-           (b->max_args != b->min_args ? " or " + std::to_string(b->max_args) : "") + " argument(s)";
+std::vector<std::string> Catalog::ArgumentNames(const Routine& routine) const {
+  std::vector<std::string> names;
+  const RoutineDoc* doc = Doc(routine);
+  if (!doc || doc->arguments.empty()) return names;
+  std::string_view rest = doc->arguments;
+  for (;;) {
+    std::size_t comma = rest.find(',');
+    names.emplace_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
   }
+  if (names.size() != routine.arguments.size()) names.clear();  // a header the table disagrees with
+  return names;
+}
+
+std::string Catalog::Signature(const Routine& routine) const {
+  std::vector<std::string> names = ArgumentNames(routine);
+  if (names.empty()) return Describe(routine);
+  std::string s(routine.name);
+  s += "(";
+  for (std::size_t i = 0; i < routine.arguments.size(); ++i) {
+    if (i) s += ", ";
+    s += names[i] + " As " + std::string(KindName(routine.arguments[i]));
+  }
+  s += ")";
+  if (routine.result != Kind::Void) {
+    s += " As ";
+    s += KindName(routine.result);
+  }
+  return s;
+}
+
+namespace {
+
+std::string UpperCase(std::string_view s) {
+  std::string upper;
+  for (char c : s) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+std::string BuiltinLine(const Builtin& b) {
+  return std::string(b.name) + ": a built-in function of " + std::to_string(b.min_args) +
+         (b.max_args != b.min_args ? " or " + std::to_string(b.max_args) : "") + " argument(s)";
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // Iterative, with one point to come back to after a "*": linear in practice, never exponential.
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<const Routine*> Catalog::Matching(const std::string& pattern) const {
+  std::string effective = pattern;
+  if (effective.find_first_of("*?") == std::string::npos) effective += "*";
+  std::vector<const Routine*> found;
+  for (const Routine& r : routines_) {
+    if (WildcardMatch(effective, r.name)) found.push_back(&r);
+  }
+  return found;
+}
+
+std::string Catalog::Help(const std::string& name) const {
+  std::string upper = UpperCase(name);
+  if (const Routine* r = Find(upper)) return Signature(*r);
+  if (const Builtin* b = FindBuiltin(upper)) return BuiltinLine(*b);
   std::string list;
   for (const Routine& r : routines_) {
     if (!upper.empty() && r.name.substr(0, upper.size()) == upper) {
@@ -68,6 +160,96 @@ std::string Catalog::Help(const std::string& name) const {
   }
   if (!list.empty()) return list;
   return "no routine is named " + Quoted(name);
+}
+
+std::string Catalog::HelpText(const std::string& name) const {
+  std::string upper = UpperCase(name);
+  // A built-in's name may carry its suffix ("Left$").
+  std::string bare = !upper.empty() && std::string_view("%&!#@$").find(upper.back()) != std::string_view::npos
+                         ? upper.substr(0, upper.size() - 1)
+                         : upper;
+  if (const Routine* r = Find(upper)) {
+    std::string text = Signature(*r) + "\n";
+    const RoutineDoc* doc = Doc(*r);
+    if (doc && !doc->contract.empty()) text += Wrap(doc->contract, 2);
+    if (doc && !doc->family.empty()) {
+      text += Wrap("Family: " + std::string(doc->family) + ".", 2);
+      std::string_view note = FamilyNoteOf(doc->family);
+      if (!note.empty()) text += Wrap(note, 4);
+    }
+    return text;
+  }
+  if (const Builtin* b = FindBuiltin(bare)) return BuiltinLine(*b) + "\n";
+  std::vector<const Routine*> found = upper.empty() ? std::vector<const Routine*>{} : Matching(upper);
+  if (found.empty()) {
+    std::string near = Nearest(upper);
+    return "no routine is named " + Quoted(name) + (near.empty() ? "" : "; nearest routines: " + near) + "\n";
+  }
+  std::string text;
+  for (const Routine* r : found) text += Signature(*r) + "\n";
+  return text;
+}
+
+namespace {
+
+std::string JsonText(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '"' || b == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", b);
+      out += buffer;
+    } else {
+      out += c;  // the header is UTF-8, and JSON text may hold it as it stands
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string Catalog::Json(const std::vector<const Routine*>& routines) const {
+  std::string out = "[";
+  for (std::size_t k = 0; k < routines.size(); ++k) {
+    const Routine& r = *routines[k];
+    const RoutineDoc* doc = Doc(r);
+    std::vector<std::string> names = ArgumentNames(r);
+    out += k ? ",\n " : "\n ";
+    out += "{\"name\":" + JsonText(r.name) + ",\"family\":" + JsonText(doc ? doc->family : "") + ",\"arguments\":[";
+    for (std::size_t i = 0; i < r.arguments.size(); ++i) {
+      out += i ? "," : "";
+      out += "{\"name\":" + (names.empty() ? std::string("null") : JsonText(names[i])) +
+             ",\"kind\":" + JsonText(KindName(r.arguments[i])) + "}";
+    }
+    out += "],\"result\":" + (r.result == Kind::Void ? std::string("null") : JsonText(KindName(r.result)));
+    out += ",\"contract\":" + JsonText(doc ? doc->contract : "") + "}";
+  }
+  return out + (routines.empty() ? "]\n" : "\n]\n");
+}
+
+std::string Wrap(std::string_view text, std::size_t indent, std::size_t width) {
+  std::string out, line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    i = end;
+    if (word.empty()) continue;
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+  return out;
 }
 
 std::string Catalog::Nearest(const std::string& upper_name) const {

@@ -35,6 +35,10 @@ void Checker::CheckArguments(const Routine& r, const Expr& call) const {
   }
 }
 
+bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
+  return s.form == Stmt::Form::Call && s.call->name == "HELP" && s.call->suffix == 0 && !catalog.Find("HELP");
+}
+
 bool Checker::IsScalar(const std::string& name) const {
   const Variable* v = variables_.Find(name);
   return (v && !v->is_array) || scalars_.count(name);
@@ -105,6 +109,15 @@ void Checker::CheckStmt(const Stmt& s) {
       return;
     case Stmt::Form::Call: {
       const Expr& c = *s.call;
+      if (IsHelpStatement(s, catalog_)) {
+        if (c.arguments.size() > 1) Fail("Help takes one name, or none", c.column);
+        // A bare name is the name asked about, not a value.
+        if (!c.arguments.empty() && !(c.arguments[0]->form == Expr::Form::Name && !IsScalar(c.arguments[0]->name) &&
+                                      !IsArray(c.arguments[0]->name))) {
+          CheckExpr(*c.arguments[0]);
+        }
+        return;
+      }
       const Routine* r = catalog_.Find(c.name);
       if (!r) {
         if (FindBuiltin(c.name)) Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " + c.Shown() + "(...)", c.column);

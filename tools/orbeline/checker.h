@@ -37,6 +37,9 @@ class Checker {
 // array's storage).
 std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const std::string& shown);
 
+// "Help NAME" and "Help" written as statements: help shown, not the built-in function called.
+bool IsHelpStatement(const Stmt& s, const Catalog& catalog);
+
 // "unknown name ..." with the nearest routines.
 [[noreturn]] void UnknownName(const Expr& e, const Catalog& catalog);
 

@@ -9,8 +9,9 @@
 
 namespace orbeline::cli {
 
-Interpreter::Interpreter(std::span<const Routine> routines, std::ostream& out, Options options)
-    : catalog_(routines), out_(out), options_(options) {}
+Interpreter::Interpreter(std::span<const Routine> routines, std::ostream& out, Options options,
+                         std::span<const RoutineDoc> docs, std::span<const FamilyNote> notes)
+    : catalog_(routines, docs, notes), out_(out), options_(options) {}
 
 Interpreter::~Interpreter() = default;
 
@@ -21,11 +22,22 @@ Interpreter::Outcome Interpreter::RunLine(const std::string& line, int line_numb
 }
 
 Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
-  line_number_ = line.number;
-  source_ = line.source;
   std::vector<StmtPtr> statements;
   try {
     statements = ParseLine(line.text);
+  } catch (const LanguageError& e) {
+    line_number_ = line.number;
+    source_ = line.source;
+    ReportError(e, line.text);
+    return Outcome::Error;
+  }
+  return RunParsed(statements, line);
+}
+
+Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statements, const SourceLine& line) {
+  line_number_ = line.number;
+  source_ = line.source;
+  try {
     Checker(catalog_, variables_).Check(statements);
   } catch (const LanguageError& e) {
     ReportError(e, line.text);
@@ -47,18 +59,20 @@ Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
 }
 
 Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines) {
-  for (const SourceLine& line : lines) {
+  // Every line is parsed before any runs, and each is parsed once.
+  std::vector<std::vector<StmtPtr>> parsed(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     try {
-      (void)ParseLine(line.text);
+      parsed[i] = ParseLine(lines[i].text);
     } catch (const LanguageError& e) {
-      line_number_ = line.number;
-      source_ = line.source;
-      ReportError(e, line.text);
+      line_number_ = lines[i].number;
+      source_ = lines[i].source;
+      ReportError(e, lines[i].text);
       return Outcome::Error;
     }
   }
-  for (const SourceLine& line : lines) {
-    Outcome o = RunLine(line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Outcome o = RunParsed(parsed[i], lines[i]);
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;
@@ -104,6 +118,10 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
     case Stmt::Form::Assign: ExecuteAssign(s); return true;
     case Stmt::Form::Dim: ExecuteDim(s); return true;
     case Stmt::Form::Call: {
+      if (IsHelpStatement(s, catalog_)) {
+        ExecuteHelp(s);
+        return true;
+      }
       const Routine* r = catalog_.Find(s.call->name);
       if (!r) UnknownName(*s.call, catalog_);
       Value result = CallRoutine(*r, *s.call, *this, options_.json ? &json_byref_ : nullptr);
@@ -148,6 +166,25 @@ void Interpreter::ExecutePrint(const Stmt& s) {
   }
   if (!options_.json) {
     out_ << line;
+    out_.flush();
+  }
+}
+
+void Interpreter::ExecuteHelp(const Stmt& s) {
+  std::string text;
+  if (s.call->arguments.empty()) {
+    text = "Help \"NAME\" shows a routine's arguments and contract, Help \"CGET*\" the routines whose names match;\n"
+           "End, Exit or Quit leaves (Ctrl-D at the prompt).\n";
+  } else {
+    const Expr& a = *s.call->arguments[0];
+    // Help CGETIN names the routine itself, unless CGETIN is a variable holding a name.
+    bool bare = a.form == Expr::Form::Name && !variables_.Find(a.name);
+    text = catalog_.HelpText(bare ? a.Shown() : ToText(Evaluate(a), a.column));
+  }
+  if (options_.json) {
+    json_results_.push_back("{" + JsonValueFields(Value::OfString(text)) + "}");
+  } else {
+    out_ << text;
     out_.flush();
   }
 }

@@ -30,7 +30,9 @@ class Interpreter : private Evaluator {
  public:
   enum class Outcome { Ok, Error, Ended };
 
-  Interpreter(std::span<const Routine> routines, std::ostream& out, Options options);
+  // docs and notes: what the header says of the routines, for Help (none: kinds only).
+  Interpreter(std::span<const Routine> routines, std::ostream& out, Options options,
+              std::span<const RoutineDoc> docs = {}, std::span<const FamilyNote> notes = {});
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
@@ -54,13 +56,17 @@ class Interpreter : private Evaluator {
   // Help on a name or the start of names, as the built-in Help gives it.
   std::string Help(const std::string& name) const override { return catalog_.Help(name); }
   const Routine* FindRoutine(const std::string& upper_name) const { return catalog_.Find(upper_name); }
+  const Catalog& Routines() const { return catalog_; }
+  std::vector<std::string> VariableNames() const { return variables_.Names(); }
 
  private:
+  Outcome RunParsed(const std::vector<StmtPtr>& statements, const SourceLine& line);
   bool Execute(const std::vector<StmtPtr>& statements);  // false: End
   bool ExecuteStmt(const Stmt& s);
   void ExecutePrint(const Stmt& s);
   void ExecuteAssign(const Stmt& s);
   void ExecuteDim(const Stmt& s);
+  void ExecuteHelp(const Stmt& s);
 
   Value Evaluate(const Expr& e) override;
   Variable* FindVariable(const std::string& upper_name) const override { return variables_.Find(upper_name); }

@@ -166,7 +166,20 @@ struct Routine {
   void Invoke(const Slot* argument_slots, Slot* result_slot) const { call(function, argument_slots, result_slot); }
 };
 
-// Every routine that orbeline.h declares, in its order (generated at build time).
+// What the header says of a routine: its family, the names of its arguments (separated by
+// commas) and its contract comment.
+struct RoutineDoc {
+  std::string_view name, family, arguments, contract;
+};
+// The notes that open a family in the header.
+struct FamilyNote {
+  std::string_view family, note;
+};
+
+// Every routine that orbeline.h declares, in its order, and what the header says of them
+// (generated at build time).
 std::span<const Routine> LibraryRoutines();
+std::span<const RoutineDoc> LibraryDocs();
+std::span<const FamilyNote> LibraryFamilyNotes();
 
 }  // namespace orbeline::cli

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 namespace orbeline::cli {
 namespace {
@@ -36,6 +37,7 @@ class Lexer {
 
   std::vector<Token> Run() {
     std::vector<Token> tokens;
+    tokens.reserve(line_.size() / 3 + 4);  // a token every few bytes: grown once at most
     bool statement_start = true;
     for (;;) {
       SkipBlanks();
@@ -63,7 +65,7 @@ class Lexer {
         LexString(t);
       } else if (IsIdentStart(c)) {
         LexIdent(t);
-        if (statement_start && t.upper == "REM") {
+        if (statement_start && std::string_view(t.upper) == "REM") {
           t.kind = Token::Kind::End;
           t.end = t.begin;
           tokens.push_back(std::move(t));
@@ -74,7 +76,7 @@ class Lexer {
       }
       t.end = pos_;
       statement_start = (t.kind == Token::Kind::Op && t.text == ":") ||
-                        (t.kind == Token::Kind::Ident && (t.upper == "THEN" || t.upper == "ELSE"));
+                        (t.kind == Token::Kind::Ident && (std::string_view(t.upper) == "THEN" || std::string_view(t.upper) == "ELSE"));
       tokens.push_back(std::move(t));
     }
   }
@@ -263,11 +265,12 @@ class Lexer {
 };
 
 bool IsReserved(const std::string& upper) {
-  static const char* const kWords[] = {"AND", "OR",    "NOT",  "XOR", "MOD",  "EQV",  "IMP",
-                                       "TO",  "AS",    "THEN", "ELSE", "DIM", "CALL", "PRINT",
-                                       "LET", "IF",    "END",  "REM", "ERROR"};
-  for (const char* w : kWords) {
-    if (upper == w) return true;
+  static constexpr std::string_view kWords[] = {"AND", "OR",   "NOT",  "XOR", "MOD", "EQV",  "IMP",
+                                                "TO",  "AS",   "THEN", "ELSE", "DIM", "CALL", "PRINT",
+                                                "LET", "IF",   "END",  "REM", "ERROR"};
+  if (upper.size() < 2 || upper.size() > 5) return false;  // most names are longer: no compare
+  for (std::string_view w : kWords) {
+    if (std::string_view(upper) == w) return true;
   }
   return false;
 }
@@ -293,15 +296,23 @@ class Parser {
     return t;
   }
   bool AtEnd() const { return Peek().kind == Token::Kind::End; }
-  bool IsOp(const Token& t, const char* op) const { return t.kind == Token::Kind::Op && t.text == op; }
-  bool IsWord(const Token& t, const char* word) const {
-    return t.kind == Token::Kind::Ident && t.upper == word && t.suffix == 0;
+  // The words and operators asked about are literals: their lengths are known where they are
+  // compared, so a test costs a length check and a short compare.
+  template <std::size_t N>
+  static bool IsOp(const Token& t, const char (&op)[N]) {
+    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && t.text.compare(0, N - 1, op) == 0;
+  }
+  static bool IsOpText(const Token& t, const char* op) { return t.kind == Token::Kind::Op && t.text == op; }
+  template <std::size_t N>
+  static bool IsWord(const Token& t, const char (&word)[N]) {
+    return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
+           t.upper.compare(0, N - 1, word) == 0;
   }
   bool StatementEnds() const {
     return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
   }
   void Expect(const char* op) {
-    if (!IsOp(Peek(), op)) {
+    if (!IsOpText(Peek(), op)) {
       SyntaxError(std::string("expected \"") + op + "\"" + Found(), Peek().column);
     }
     Next();
@@ -382,7 +393,9 @@ class Parser {
       Next();
       s->form = Stmt::Form::Error;
       s->value = Expression();
-    } else if (IsWord(first, "END")) {
+    } else if (IsWord(first, "END") ||
+               ((IsWord(first, "EXIT") || IsWord(first, "QUIT")) && EndsAfter(index_ + 1))) {
+      // Exit and Quit alone are End too, as someone leaving the prompt types them.
       Next();
       s->form = Stmt::Form::End;
     } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper)) {
@@ -402,6 +415,12 @@ class Parser {
       s->text = line_.substr(begin, end > begin ? end - begin : 0);
     }
     return s;
+  }
+
+  // Whether the statement ends right before the token at index.
+  bool EndsAfter(std::size_t index) const {
+    const Token& t = index < tokens_.size() ? tokens_[index] : tokens_.back();
+    return t.kind == Token::Kind::End || IsOp(t, ":") || (in_then_ && IsWord(t, "ELSE"));
   }
 
   // The token after the parenthesis that closes the one at index open.
@@ -447,7 +466,7 @@ class Parser {
   }
 
   void Arguments(Expr& call, const char* close) {
-    if (IsOp(Peek(), close)) {
+    if (IsOpText(Peek(), close)) {
       Next();
       return;
     }
@@ -528,59 +547,68 @@ class Parser {
   }
 
   // Precedence, loosest first: Imp, Eqv, Xor, Or, And, Not, comparisons, &, + -, Mod, \, * /,
-  // unary minus, ^.
+  // unary minus, ^. Operators of one level form one chain, applied from the left.
+  static constexpr int kNotLevel = 5;
+
+  // The level of the binary operator t (0 the loosest) and its spelling; -1 when t is none.
+  static int LevelOf(const Token& t, const char** op) {
+    if (t.kind == Token::Kind::Op) {
+      const std::string& x = t.text;
+      switch (x[0]) {
+        case '=': *op = "="; return 6;
+        case '<': *op = x.size() == 1 ? "<" : (x[1] == '>' ? "<>" : "<="); return 6;
+        case '>': *op = x.size() == 1 ? ">" : ">="; return 6;
+        case '&': *op = "&"; return 7;
+        case '+': *op = "+"; return 8;
+        case '-': *op = "-"; return 8;
+        case '\\': *op = "\\"; return 10;
+        case '*': *op = "*"; return 11;
+        case '/': *op = "/"; return 11;
+        default: return -1;
+      }
+    }
+    if (IsWord(t, "IMP")) return *op = "IMP", 0;
+    if (IsWord(t, "EQV")) return *op = "EQV", 1;
+    if (IsWord(t, "XOR")) return *op = "XOR", 2;
+    if (IsWord(t, "OR")) return *op = "OR", 3;
+    if (IsWord(t, "AND")) return *op = "AND", 4;
+    if (IsWord(t, "MOD")) return *op = "MOD", 9;
+    return -1;
+  }
+
   ExprPtr Expression() { return Binary(0); }
 
-  struct Level {
-    const char* ops[6];
-    bool words;
-  };
-
-  ExprPtr Binary(int level) {
-    static const Level kLevels[] = {
-        {{"IMP"}, true},
-        {{"EQV"}, true},
-        {{"XOR"}, true},
-        {{"OR"}, true},
-        {{"AND"}, true},
-        {{nullptr}, true},  // Not
-        {{"=", "<>", "<", ">", "<=", ">="}, false},
-        {{"&"}, false},
-        {{"+", "-"}, false},
-        {{"MOD"}, true},
-        {{"\\"}, false},
-        {{"*", "/"}, false},
-    };
-    constexpr int kCount = static_cast<int>(sizeof kLevels / sizeof kLevels[0]);
-    if (level == kCount) return Unary();
-    if (kLevels[level].ops[0] == nullptr) {
-      if (IsWord(Peek(), "NOT")) {
-        DepthGuard guard(*this);
-        int column = Next().column;
-        auto e = std::make_unique<Expr>();
-        e->form = Expr::Form::Unary;
-        e->op = "NOT";
-        e->column = column;
-        e->left = Binary(level);
-        return e;
-      }
-      return Binary(level + 1);
-    }
-    ExprPtr first = Binary(level + 1);
-    ExprPtr chain;
+  // An expression of the operators of level min_level and above (precedence climbing).
+  ExprPtr Binary(int min_level) {
+    ExprPtr left = Operand(min_level);
+    const char* op = nullptr;
     for (;;) {
-      const Token& t = Peek();
-      const char* found = nullptr;
-      for (const char* op : kLevels[level].ops) {
-        if (op == nullptr) break;
-        if (kLevels[level].words ? IsWord(t, op) : IsOp(t, op)) found = op;
+      const int level = LevelOf(Peek(), &op);
+      if (level < min_level) return left;
+      ExprPtr chain = StartChain(std::move(left), Peek().column);
+      while (LevelOf(Peek(), &op) == level) {
+        int column = Next().column;
+        chain->ops.push_back({op, column});
+        chain->arguments.push_back(Binary(level + 1));
       }
-      if (found == nullptr) return chain ? std::move(chain) : std::move(first);
-      int column = Next().column;
-      if (!chain) chain = StartChain(std::move(first), column);
-      chain->ops.push_back({found, column});
-      chain->arguments.push_back(Binary(level + 1));
+      left = std::move(chain);
     }
+  }
+
+  // Not takes in everything from the comparisons on ("Not a = b" is Not (a = b)), and stands
+  // only where an operand of And or a looser operator may.
+  ExprPtr Operand(int min_level) {
+    if (min_level <= kNotLevel && IsWord(Peek(), "NOT")) {
+      DepthGuard guard(*this);
+      int column = Next().column;
+      auto e = std::make_unique<Expr>();
+      e->form = Expr::Form::Unary;
+      e->op = "NOT";
+      e->column = column;
+      e->left = Binary(kNotLevel);
+      return e;
+    }
+    return Unary();
   }
 
   // A Binary node holding its first operand; its column is that of its first operator.

@@ -1,7 +1,7 @@
 // The statement language of the immediate window: tokens, the syntax tree and the parser.
 //
 // One line holds statements separated by ":"; a statement is "? expr" / "Print ...", an
-// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End",
+// assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End" (or "Exit", "Quit"),
 // "Error text" (stops a script with that message), or a
 // comment ("'" or "Rem"). The parser only builds the tree; names are resolved when a statement
 // is checked before it runs.

@@ -101,6 +101,12 @@ Variable& Variables::Add(const std::string& upper_name, std::unique_ptr<Variable
   return ref;
 }
 
+std::vector<std::string> Variables::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [upper, v] : by_name_) names.push_back(v->shown);
+  return names;
+}
+
 std::string BytesOf(HostString s) {
   std::uint16_t length = 0;
   const char* bytes = HostStringDeref(s, &length);

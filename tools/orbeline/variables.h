@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orbeline/host.h"
 #include "value.h"
@@ -54,6 +55,8 @@ class Variables {
  public:
   Variable* Find(const std::string& upper_name) const;
   Variable& Add(const std::string& upper_name, std::unique_ptr<Variable> v);
+  // Every variable's name as first written (with its suffix), in name order.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, std::unique_ptr<Variable>> by_name_;

@@ -1,0 +1,110 @@
+// The immediate window's cost per statement: a 10,000-line script of simple call statements
+// (x = CGET(r, 3) and its kin) parsed, checked and run, beside the same routine calls made
+// directly through the C ABI (the floor: what the statement does without the language), and
+// the parsing alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "../tools/orbeline/language_sources.inc"
+#include "orbeline/orbeline.h"
+
+namespace {
+
+using orbeline::cli::Interpreter;
+
+constexpr int kStatements = 10000;
+
+const orbeline::cli::Routine kRoutines[] = {
+    {"CGET", &CGET},         {"CGETIN", &CGETIN},   {"CCOUNT", &CCOUNT},
+    {"CREVERSE", &CREVERSE}, {"CISDIGIT", &CISDIGIT},
+};
+
+struct NullBuffer : std::streambuf {
+  int overflow(int c) override { return c; }
+};
+
+// The script: three variables set once, then call statements of five forms with fields and
+// separators drawn from a fixed seed.
+const std::vector<std::string>& Script() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> s = {"r = \"alpha|beta|gamma|delta|epsilon\"", "c = \"1,22,333,4444\"", "d = \"12345\""};
+    std::mt19937 random(20261224);
+    while (s.size() < kStatements + 3) {
+      const auto field = std::to_string(1 + random() % 5);
+      switch (random() % 5) {
+        case 0: s.push_back("x = CGET(r, " + field + ")"); break;
+        case 1: s.push_back("y = CGETIN(c, \",\", " + field + ")"); break;
+        case 2: s.push_back("n = CCOUNT(r, \"|\")"); break;
+        case 3: s.push_back("t = CREVERSE(d)"); break;
+        default: s.push_back("b = CISDIGIT(d)"); break;
+      }
+    }
+    return s;
+  }();
+  return lines;
+}
+
+void SetStatementCounter(benchmark::State& state) {
+  state.counters["per_statement"] =
+      benchmark::Counter(kStatements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Script_ParseCheckRun(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream out(&sink);
+  for (auto _ : state) {
+    Interpreter interpreter(kRoutines, out, {});
+    if (interpreter.RunScript(Script()) != Interpreter::Outcome::Ok) state.SkipWithError(interpreter.LastError().c_str());
+  }
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_Script_ParseCheckRun)->Unit(benchmark::kMillisecond);
+
+void BM_Script_ParseOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string& line : Script()) benchmark::DoNotOptimize(orbeline::cli::ParseLine(line));
+  }
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_Script_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The peer: the same calls, in the same order, made directly; each String result released.
+void BM_DirectCalls(benchmark::State& state) {
+  std::mt19937 random(20261224);
+  struct Call {
+    int form;
+    std::int16_t field;
+  };
+  std::vector<Call> calls;
+  for (int i = 0; i < kStatements; ++i) {
+    auto field = static_cast<std::int16_t>(1 + random() % 5);
+    calls.push_back({static_cast<int>(random() % 5), field});
+  }
+  HostString r = HostStringCreate("alpha|beta|gamma|delta|epsilon", 30);
+  HostString c = HostStringCreate("1,22,333,4444", 13);
+  HostString d = HostStringCreate("12345", 5);
+  HostString comma = HostStringCreate(",", 1);
+  HostString bar = HostStringCreate("|", 1);
+  for (auto _ : state) {
+    for (const Call& call : calls) {
+      switch (call.form) {
+        case 0: HostStringDestroy(CGET(&r, call.field)); break;
+        case 1: HostStringDestroy(CGETIN(&c, &comma, call.field)); break;
+        case 2: benchmark::DoNotOptimize(CCOUNT(&r, &bar)); break;
+        case 3: HostStringDestroy(CREVERSE(&d)); break;
+        default: benchmark::DoNotOptimize(CISDIGIT(&d)); break;
+      }
+    }
+  }
+  for (HostString s : {r, c, d, comma, bar}) HostStringDestroy(s);
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMillisecond);
+
+}  // namespace

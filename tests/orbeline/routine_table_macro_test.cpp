@@ -1,0 +1,33 @@
+// The routine table compiles whatever system headers come first: <termios.h> defines CMIN (and
+// others) as macros, which would turn the table's entry for the routine CMIN into nonsense.
+#include "orbeline/orbeline.h"
+// After the public header, as a program that uses both includes them.
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "routine.h"
+
+namespace orbeline::cli {
+namespace {
+
+const Routine kTable[] = {
+#include "routine_table.inc"
+};
+
+TEST(RoutineTableMacros, TheTableNamesTheRoutinesEvenWhereASystemHeaderDefinedAMacro) {
+  bool found = false;
+  for (const Routine& r : kTable) {
+    if (r.name == "CMIN") {
+      found = true;
+      EXPECT_EQ(r.arguments.size(), 3u);
+      EXPECT_EQ(r.result, Kind::Integer);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace orbeline::cli
