@@ -84,6 +84,18 @@ void FileToListBox(benchmark::State& state) {
   OrbWindowDestroy(box);
 }
 
+void FileToFormListBox(benchmark::State& state) {
+  ListFile();
+  HostControl form = OrbFormCreate(nullptr, "Lists");
+  HostControl list = OrbControlCreate(form, "ListBox", "Names", -1);
+  const auto box = static_cast<std::int16_t>(HostControlWindow(list));
+  for (auto _ : state) {
+    OrbSendMessage(static_cast<std::uint16_t>(box), 0x0405, 0, 0);
+    if (CFILETOLISTBOX(box, "C:\\LINES.TXT") != -1) state.SkipWithError("the load failed");
+  }
+  OrbFormDestroy(form);
+}
+
 void GetlineIntoVector(benchmark::State& state) {
   const std::string& file = ListFile();
   for (auto _ : state) {
@@ -143,6 +155,7 @@ void SleepFor500(benchmark::State& state) {
 BENCHMARK(CaptionThroughTheHost);
 BENCHMARK(CaptionFromAKeptString);
 BENCHMARK(FileToListBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(FileToFormListBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetlineIntoVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sleep500)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SleepFor500)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
