@@ -96,8 +96,16 @@ struct ModuleEntry {
   std::string file_name;
 };
 
-std::string ProgramName() {
-  std::string name = program_invocation_short_name;
+// The running program's file: the executable the process runs, else the name it was started by.
+std::string ProgramFile() {
+  std::string path;
+  if (platform::Env().CanonicalPath("/proc/self/exe", path) && !path.empty()) return path;
+  return program_invocation_name;
+}
+
+// Its module name: the file's name without folder and extension.
+std::string ProgramName(const std::string& file) {
+  std::string name = file.substr(file.find_last_of('/') + 1);
   if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   return name.empty() ? std::string("PROGRAM") : name;
 }
@@ -105,7 +113,8 @@ std::string ProgramName() {
 class RealSystem final : public WindowSystem {
  public:
   RealSystem() {
-    modules_.push_back({1, ProgramName(), program_invocation_name});
+    const std::string file = ProgramFile();
+    modules_.push_back({1, ProgramName(file), file});
   }
 
   Hwnd CreateWindow(const WindowSpec& spec) override {

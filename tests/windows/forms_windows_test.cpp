@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -156,8 +157,8 @@ TEST_F(FormsWindows, ModuleFileNames) {
   EXPECT_EQ(Take(CEXENAMETASK(nullptr)), "");
   // Classes nobody registered belong to the running program.
   const std::string program = Take(CEXENAMEWINDOW(W("Orders")));
-  EXPECT_EQ(program, program_invocation_name);
-  EXPECT_EQ(Take(CEXENAMETASK(program_invocation_short_name)), program);
+  EXPECT_EQ(program, std::filesystem::canonical("/proc/self/exe").string());
+  EXPECT_EQ(Take(CEXENAMETASK(std::filesystem::path(program).stem().c_str())), program);
   EXPECT_EQ(Take(CEXENAMEWINDOW(0)), "");
   // The active window's module.
   EXPECT_EQ(Take(CEXENAMEACTIVEWINDOW()), program);  // the loaded form is active
