@@ -565,6 +565,59 @@ ORB_API HostString CINTODATENULL(int32_t value) ORB_NOEXCEPT;
 /* Ten blanks for a value of 0, else as CINTODATE. */
 ORB_API HostString CINTODATEFILL(int32_t value) ORB_NOEXCEPT;
 
+/* ==== File content operations ====
+ * File names are DOS paths of at most 127 characters. Content routines read in 16,384-byte
+ * blocks from the scratch heap. Their result codes (Long or Integer as the routine's result):
+ *   -32760  the first 16,384-byte buffer cannot be had      -32761  the second one
+ *   -32750  the first file (the source) cannot be opened
+ *   -32751  the second file cannot be opened: a copy's or a filter's destination (also when
+ *           it is the source under another name, exists and is not a regular file, or is
+ *           read-only), a comparison's or a merge's second file
+ *   -32752  a merge's destination cannot be created (also when it is one of the sources)
+ *   -32730  a read error on the source (a merge's first source)   -32731  on its second source
+ *   -32740  a write error on the destination; in a content comparison, a read error on either
+ *   -32720  a write stored fewer bytes than given; in a comparison, blocks of different length
+ *   -32721  a short write while copying a merge's second source
+ * Only regular files are read or replaced. A destination is written beside its name and put in
+ * place only when complete: after any failure an existing destination is as it was, and no
+ * half-written file remains. */
+
+/* 1 when file1's modification stamp is later than file2's, -1 when earlier, 0 when equal; -2
+ * when either cannot be looked up. */
+ORB_API int16_t CCMPFILETIME(const char* file1, const char* file2) ORB_NOEXCEPT;
+/* 1 when file1 is larger than file2, -1 when smaller, 0 when equal; -2 when either cannot be
+ * looked up. */
+ORB_API int16_t CCMPFILESIZE(const char* file1, const char* file2) ORB_NOEXCEPT;
+/* -1 when the attribute bytes of file1 and file2 are equal, 0 when not; -2 when either cannot be
+ * read. */
+ORB_API int16_t CCMPFILEATTRIBUTE(const char* file1, const char* file2) ORB_NOEXCEPT;
+/* -1 when file1 and file2 hold the same bytes, 0 when not (also when their sizes differ or
+ * either cannot be looked up); a result code on errors. mode -1 compares bytes as they are;
+ * any other mode folds the letters A to Z to lower case first. Every byte is compared. */
+ORB_API int16_t CCMPFILECONTENTS(const char* file1, const char* file2, int16_t mode) ORB_NOEXCEPT;
+/* Copies source to destination: the number of bytes copied, or a result code. */
+ORB_API int32_t CFILECOPY(const char* source, const char* destination) ORB_NOEXCEPT;
+/* Writes source1 followed by source2 to destination: the number of bytes written, or a result
+ * code. */
+ORB_API int32_t CFILEMERGE(const char* source1, const char* source2,
+                           const char* destination) ORB_NOEXCEPT;
+/* Copies to destination the bytes of source whose value is not in set: the number of bytes
+ * written, -1 when set is empty (no file is touched), or a result code. */
+ORB_API int32_t CFILEFILTER(const char* source, const char* destination,
+                            HostString* set) ORB_NOEXCEPT;
+/* Copies to destination the bytes of source whose value is in set: the number of bytes
+ * written, -1 when set is empty (no file is touched), or a result code. */
+ORB_API int32_t CFILEFILTERNOT(const char* source, const char* destination,
+                               HostString* set) ORB_NOEXCEPT;
+/* The number of line ends in file (a CR LF pair is one, a lone CR or a lone LF one each; a last
+ * line without one is not counted), or -32760, -32750 or -32730. */
+ORB_API int32_t CFILELINECOUNT(const char* file) ORB_NOEXCEPT;
+/* The number of bytes in file, or a result code (-32760, -32750, -32730); writes the counts of
+ * lines (line feeds), words (runs of bytes other than 9 to 13 and 32) and characters (bytes)
+ * into lines, words and characters (0 into all three after a read error). */
+ORB_API int32_t CFILESTATISTICS(const char* file, int32_t* lines, int32_t* words,
+                                int32_t* characters) ORB_NOEXCEPT;
+
 /* ==== Profile files and international settings ==== */
 
 /* International settings of WIN.INI [intl], read again at each call (and kept for the routines

@@ -700,6 +700,62 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
  'CINTODATEFILL': ('String',
                    (('value', 'Long'),),
                    'Ten blanks for a value of 0, else as CINTODATE.'),
+ 'CCMPFILETIME': ('Integer',
+                  (('file1', 'String by value'), ('file2', 'String by value')),
+                  "1 when file1's modification stamp is later than file2's, -1 when earlier, 0 "
+                  'when equal; -2 when either cannot be looked up.'),
+ 'CCMPFILESIZE': ('Integer',
+                  (('file1', 'String by value'), ('file2', 'String by value')),
+                  '1 when file1 is larger than file2, -1 when smaller, 0 when equal; -2 when '
+                  'either cannot be looked up.'),
+ 'CCMPFILEATTRIBUTE': ('Integer',
+                       (('file1', 'String by value'), ('file2', 'String by value')),
+                       '-1 when the attribute bytes of file1 and file2 are equal, 0 when not; -2 '
+                       'when either cannot be read.'),
+ 'CCMPFILECONTENTS': ('Integer',
+                      (('file1', 'String by value'),
+                       ('file2', 'String by value'),
+                       ('mode', 'Integer')),
+                      '-1 when file1 and file2 hold the same bytes, 0 when not (also when their '
+                      'sizes differ or either cannot be looked up); a result code on errors. mode '
+                      '-1 compares bytes as they are; any other mode folds the letters A to Z to '
+                      'lower case first. Every byte is compared.'),
+ 'CFILECOPY': ('Long',
+               (('source', 'String by value'), ('destination', 'String by value')),
+               'Copies source to destination: the number of bytes copied, or a result code.'),
+ 'CFILEMERGE': ('Long',
+                (('source1', 'String by value'),
+                 ('source2', 'String by value'),
+                 ('destination', 'String by value')),
+                'Writes source1 followed by source2 to destination: the number of bytes written, '
+                'or a result code.'),
+ 'CFILEFILTER': ('Long',
+                 (('source', 'String by value'),
+                  ('destination', 'String by value'),
+                  ('set', 'String by reference')),
+                 'Copies to destination the bytes of source whose value is not in set: the number '
+                 'of bytes written, -1 when set is empty (no file is touched), or a result code.'),
+ 'CFILEFILTERNOT': ('Long',
+                    (('source', 'String by value'),
+                     ('destination', 'String by value'),
+                     ('set', 'String by reference')),
+                    'Copies to destination the bytes of source whose value is in set: the number '
+                    'of bytes written, -1 when set is empty (no file is touched), or a result '
+                    'code.'),
+ 'CFILELINECOUNT': ('Long',
+                    (('file', 'String by value'),),
+                    'The number of line ends in file (a CR LF pair is one, a lone CR or a lone LF '
+                    'one each; a last line without one is not counted), or -32760, -32750 or '
+                    '-32730.'),
+ 'CFILESTATISTICS': ('Long',
+                     (('file', 'String by value'),
+                      ('lines', 'Long by reference'),
+                      ('words', 'Long by reference'),
+                      ('characters', 'Long by reference')),
+                     'The number of bytes in file, or a result code (-32760, -32750, -32730); '
+                     'writes the counts of lines (line feeds), words (runs of bytes other than 9 '
+                     'to 13 and 32) and characters (bytes) into lines, words and characters (0 '
+                     'into all three after a read error).'),
  'CGETTIMESEPARATOR': ('String',
                        (),
                        'International settings of WIN.INI [intl], read again at each call (and '

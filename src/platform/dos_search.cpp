@@ -51,9 +51,11 @@ Template NameTemplate(std::string_view name) noexcept {
   }
   const std::size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  for (std::size_t i = 0; i < base.size(); ++i) t.c[i] = Fold(base[i]);
+  // Callers give names that fit 8.3; the bounds are kept here too, so no part can run over.
+  for (std::size_t i = 0; i < base.size() && i < 8; ++i) t.c[i] = Fold(base[i]);
   if (dot != std::string_view::npos) {
-    for (std::size_t i = dot + 1; i < name.size(); ++i) t.c[8 + i - dot - 1] = Fold(name[i]);
+    const std::string_view extension = name.substr(dot + 1);
+    for (std::size_t i = 0; i < extension.size() && i < 3; ++i) t.c[8 + i] = Fold(extension[i]);
   }
   return t;
 }
