@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "files/attributes_api.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_files.h"
