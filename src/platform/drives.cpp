@@ -355,11 +355,12 @@ int ChangeDirectory(std::string_view dos_path) {
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   // The host path is the root folder followed by the names matched on disk.
   std::vector<std::string> parts;
-  if (where->host.size() > where->root.size()) {
-    AppendDosComponents(std::string_view(where->host).substr(where->root.size()), parts);
+  if (where->host.size() > where->root_length) {
+    AppendDosComponents(std::string_view(where->host).substr(where->root_length), parts);
   }
+  const std::string root = where->root();
   const bool kept = ChangeSettings([&](Settings& t) {
-    if (t.drives.folder[where->drive] != where->root) return false;  // remapped meanwhile
+    if (t.drives.folder[where->drive] != root) return false;  // remapped meanwhile
     t.drives.current_dir[where->drive] = std::move(parts);
     return true;
   });
