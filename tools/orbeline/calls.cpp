@@ -210,6 +210,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
         report.size = records[i].size;
         break;
       }
+      case Kind::Control: slot.control = ev.ResolveControl(a, where()); break;
       case Kind::Unsupported:
       case Kind::Void:
       case Kind::StringResult:

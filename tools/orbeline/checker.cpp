@@ -40,6 +40,16 @@ bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
          !catalog.Find("HELP");
 }
 
+bool IsFormStatement(const Stmt& s, const Catalog& catalog) {
+  if (s.form != Stmt::Form::Call || s.call->suffix != 0) return false;
+  const std::string& n = s.call->name;
+  return (n == "LOAD" || n == "UNLOAD" || n == "DOEVENTS" || n == "FORMS") && !catalog.Find(n);
+}
+
+bool IsFormName(const Routine& r, std::size_t index, const Expr& a) {
+  return index < r.arguments.size() && r.arguments[index] == Kind::Control && a.form == Expr::Form::Name;
+}
+
 bool Checker::IsScalar(const std::string& name) const {
   const Variable* v = variables_.Find(name);
   return (v && !v->is_array) || scalars_.count(name);
@@ -119,6 +129,23 @@ void Checker::CheckStmt(const Stmt& s) {
         }
         return;
       }
+      if (IsFormStatement(s, catalog_)) {
+        const std::string& n = c.name;
+        std::size_t most = n == "DOEVENTS" ? 0 : 1, least = (n == "LOAD" || n == "UNLOAD") ? 1 : 0;
+        if (c.arguments.size() < least || c.arguments.size() > most) {
+          Fail(n == "LOAD"     ? "Load takes the name of a form file, as in Load \"form1.frm\""
+               : n == "UNLOAD" ? "Unload takes the name of a loaded form, as in Unload Form1"
+               : n == "FORMS"  ? "Forms takes the name of a loaded form, or none"
+                               : "DoEvents takes no arguments",
+               c.column);
+        }
+        if (n == "LOAD") {
+          CheckExpr(*c.arguments[0]);
+        } else if (!c.arguments.empty() && c.arguments[0]->form != Expr::Form::Name) {
+          Fail(c.Shown() + " takes the name of a loaded form, as in " + c.Shown() + " Form1", c.arguments[0]->column);
+        }
+        return;
+      }
       const Routine* r = catalog_.Find(c.name);
       if (!r) {
         if (FindBuiltin(c.name)) Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " + c.Shown() + "(...)", c.column);
@@ -127,7 +154,9 @@ void Checker::CheckStmt(const Stmt& s) {
         }
         UnknownName(c, catalog_);
       }
-      for (const ExprPtr& a : c.arguments) CheckExpr(*a);
+      for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+        if (!IsFormName(*r, i, *c.arguments[i])) CheckExpr(*c.arguments[i]);
+      }
       if (c.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
       CheckArguments(*r, c);
       c.routine = r;
@@ -164,11 +193,19 @@ void Checker::CheckExpr(const Expr& e) const {
       }
       UnknownName(e, catalog_);
     }
+    case Expr::Form::Control: {
+      if (e.control->index) CheckExpr(*e.control->index);
+      if (e.control->property_index) CheckExpr(*e.control->property_index);
+      return;
+    }
     case Expr::Form::Apply: {
-      for (const ExprPtr& a : e.arguments) CheckExpr(*a);
+      const Routine* routine = IsArray(e.name) || IsScalar(e.name) ? nullptr : catalog_.Find(e.name);
+      for (std::size_t i = 0; i < e.arguments.size(); ++i) {
+        if (!routine || !IsFormName(*routine, i, *e.arguments[i])) CheckExpr(*e.arguments[i]);
+      }
       if (IsArray(e.name)) return;
       if (IsScalar(e.name)) Fail(Quoted(e.Shown()) + " is not an array", e.column);
-      if (const Routine* r = catalog_.Find(e.name)) {
+      if (const Routine* r = routine) {
         if (e.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
         CheckArguments(*r, e);
         e.routine = r;

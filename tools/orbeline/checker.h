@@ -40,6 +40,13 @@ std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const 
 // "Help NAME" and "Help" written as statements: help shown, not the built-in function called.
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog);
 
+// Load "file.frm", Unload Form1, DoEvents and Forms [Form1], written as statements where no
+// routine has their name.
+bool IsFormStatement(const Stmt& s, const Catalog& catalog);
+
+// A bare name given where a routine takes a control: a form's name, found when the call runs.
+bool IsFormName(const Routine& r, std::size_t index, const Expr& a);
+
 // "unknown name ..." with the nearest routines.
 [[noreturn]] void UnknownName(const Expr& e, const Catalog& catalog);
 

@@ -1,5 +1,7 @@
 #include "interpreter.h"
 
+#include <cstring>
+
 #include "builtins.h"
 #include "calls.h"
 #include "checker.h"
@@ -123,6 +125,10 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
         ExecuteHelp(s);
         return true;
       }
+      if (IsFormStatement(s, catalog_)) {
+        ExecuteFormStatement(s);
+        return true;
+      }
       const Routine* r = s.call->routine ? s.call->routine : catalog_.Find(s.call->name);
       if (!r) UnknownName(*s.call, catalog_);
       Value result = CallRoutine(*r, *s.call, *this, options_.json ? &json_byref_ : nullptr);
@@ -147,7 +153,20 @@ void Interpreter::ExecutePrint(const Stmt& s) {
   std::string line;
   bool newline = true;
   for (const PrintItem& item : s.items) {
-    if (item.value) {
+    if (item.value && item.value->form == Expr::Form::Control && item.value->control->property.empty()) {
+      // A control prints as its name: Form1!List1(2), or the form's name alone.
+      HostControl c = ControlOf(*item.value);
+      HostControl form = HostRelatedControl(c, HOST_RELATION_FORM);
+      std::string text = c == form ? ControlShown(c) : ControlShown(form) + "!" + ControlShown(c);
+      if (options_.json) {
+        char area[132] = {};
+        const char* name = HostControlName(c, area);
+        json_results_.push_back("{\"kind\":\"Control\",\"value\":" + JsonString(text) + ",\"name\":" +
+                                JsonString(name ? name : "") + ",\"index\":" + std::to_string(ControlIndex(c)) + "}");
+      }
+      line += text;
+      print_column_ += text.size();
+    } else if (item.value) {
       Value v = Evaluate(*item.value);
       if (options_.json) json_results_.push_back("{" + JsonValueFields(v) + "}");
       std::string text = PrintText(v, options_.raw);
@@ -188,6 +207,126 @@ void Interpreter::ExecuteHelp(const Stmt& s) {
     out_ << text;
     out_.flush();
   }
+}
+
+void Interpreter::Show(const std::string& text) {
+  if (options_.json) {
+    json_results_.push_back("{" + JsonValueFields(Value::OfString(text)) + "}");
+  } else {
+    out_ << text;
+    out_.flush();
+  }
+}
+
+bool Interpreter::LoadForm(const std::string& path, std::string& error) {
+  try {
+    forms_.Load(path, 0);
+    return true;
+  } catch (const LanguageError& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+void Interpreter::ExecuteFormStatement(const Stmt& s) {
+  const Expr& c = *s.call;
+  if (c.name == "LOAD") {
+    const Expr& a = *c.arguments[0];
+    std::string name = forms_.Load(ToText(Evaluate(a), a.column), a.column);
+    if (options_.json) json_results_.push_back("{" + JsonValueFields(Value::OfString(name)) + "}");
+  } else if (c.name == "UNLOAD") {
+    const Expr& a = *c.arguments[0];
+    forms_.Unload(a.name, a.Shown(), a.column);
+  } else if (c.name == "DOEVENTS") {
+    std::int32_t dispatched = OrbDoEvents();
+    if (options_.json) json_results_.push_back("{" + JsonValueFields(Value::OfLong(dispatched)) + "}");
+  } else {
+    Show(forms_.Tree(c.arguments.empty() ? "" : c.arguments[0]->name, c.arguments.empty() ? "" : c.arguments[0]->Shown(),
+                     c.column));
+  }
+}
+
+HostControl Interpreter::ControlOf(const Expr& e) {
+  const ControlRef& ref = *e.control;
+  std::int16_t index = -1;
+  if (ref.index) {
+    index = ToInteger(Evaluate(*ref.index), ref.index->column);
+    if (index < 0) Fail("the index of a control array's element is 0 or more", ref.index->column);
+  }
+  return forms_.Resolve(ref, index, e.column);
+}
+
+HostControl Interpreter::ResolveControl(const Expr& e, const std::string& where) {
+  if (e.form == Expr::Form::Control && e.control->property.empty()) return ControlOf(e);
+  if (e.form == Expr::Form::Name && !variables_.Find(e.name)) {
+    if (HostControl form = forms_.Find(e.name)) return form;
+    Fail("no form named " + e.Shown() + " is loaded", e.column);
+  }
+  Fail("type mismatch: " + where + " is a control: name one as Form1!Command1, Form1!List1(2) or Form1", e.column);
+}
+
+namespace {
+
+Value WholeNumber(std::int32_t n) {
+  return n >= -32768 && n <= 32767 ? Value::OfInteger(static_cast<std::int16_t>(n)) : Value::OfLong(n);
+}
+
+}  // namespace
+
+Value Interpreter::EvaluateControl(const Expr& e) {
+  const ControlRef& ref = *e.control;
+  if (ref.property.empty()) {
+    Fail(ref.Shown() + " is a control, not a value: pass it to a routine, or read a property such as " + ref.Shown() +
+             ".hWnd",
+         e.column);
+  }
+  HostControl c = ControlOf(e);
+  const std::uint16_t window = HostControlWindow(c);
+  const std::string& p = ref.property;
+  const std::string shown = ref.Shown() + "." + ref.property_spelling;
+  const int column = ref.property_column;
+  if (p != "LIST" && ref.property_index) Fail(shown + " takes no index", ref.property_index->column);
+  // The window handle is an Integer, as the plain routines take it.
+  if (p == "HWND") return Value::OfInteger(static_cast<std::int16_t>(window));
+  if (p == "LISTCOUNT" || p == "LIST") {
+    std::int32_t count = OrbListCount(window);
+    if (count < 0) Fail(ref.Shown() + " is not a list box or a combo box: it has no " + ref.property_spelling, column);
+    if (p == "LISTCOUNT") return WholeNumber(count);
+    if (!ref.property_index) Fail("List takes the index of an item, as in " + ref.Shown() + ".List(0)", column);
+    std::int32_t i = ToLong(Evaluate(*ref.property_index), ref.property_index->column);
+    char probe[1];
+    std::int32_t length = OrbListItem(window, i, probe, 1);
+    if (length < 0) {
+      Fail(ref.Shown() + " has no item " + std::to_string(i) + " (it holds " + std::to_string(count) + ", from 0)",
+           ref.property_index->column);
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    OrbListItem(window, i, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return Value::OfString(std::move(text));
+  }
+  const char* name = ref.property_spelling.c_str();
+  std::int16_t at = OrbControlPropertyIndex(c, name);
+  if (at < 0) Fail(ref.Shown() + " has no property " + ref.property_spelling, column);
+  std::int16_t kind = OrbControlPropertyInfo(c, at, nullptr, 0);
+  if (kind == HOST_KIND_TEXT) {
+    std::int32_t length = OrbControlGetText(c, name, nullptr, 0);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) OrbControlGetText(c, name, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return Value::OfString(std::move(text));
+  }
+  std::int32_t number = 0;
+  if (std::int16_t status = OrbControlGetNumber(c, name, &number); status != 0) {
+    Fail("the host cannot read " + shown + " (error " + std::to_string(status) + ")", column);
+  }
+  if (kind == HOST_KIND_SINGLE) {
+    float f;
+    std::memcpy(&f, &number, sizeof f);
+    return Value::OfSingle(f);
+  }
+  if (kind == HOST_KIND_BOOLEAN) return Value::OfTruth(number != 0);
+  return WholeNumber(number);
 }
 
 Variable& Interpreter::ImplicitVariable(const Expr& target) {
@@ -279,6 +418,7 @@ Value Interpreter::Evaluate(const Expr& e) {
     case Expr::Form::Paren: return Evaluate(*e.left);
     case Expr::Form::Name: return EvaluateName(e);
     case Expr::Form::Apply: return EvaluateApply(e);
+    case Expr::Form::Control: return EvaluateControl(e);
     case Expr::Form::Unary: return ApplyUnary(e.op, Evaluate(*e.left), {e.column, e.left->column, 0});
     case Expr::Form::Binary: {
       // An error in the result so far is shown at the operator that made it.

@@ -241,7 +241,9 @@ class Lexer {
     while (pos_ < line_.size() && IsIdentChar(line_[pos_])) ++pos_;
     t.text = line_.substr(start, pos_ - start);
     t.upper = Upper(t.text);
-    t.suffix = TakeSuffix("%!#@$");
+    // "Form1!Command1": a ! between two names joins a form to its control; it is no suffix.
+    bool bang = pos_ + 1 < line_.size() && line_[pos_] == '!' && IsIdentStart(line_[pos_ + 1]);
+    t.suffix = bang ? 0 : TakeSuffix("%!#@$");
     // A trailing & is a Long suffix, unless it joins this name to something that follows.
     if (t.suffix == 0 && pos_ < line_.size() && line_[pos_] == '&') {
       std::size_t p = pos_ + 1;
@@ -265,7 +267,7 @@ class Lexer {
         return;
       }
     }
-    static const std::string kSingles = "+-*/\\^&=<>(),;:?";
+    static const std::string kSingles = "+-*/\\^&=<>(),;:?!.";
     if (kSingles.find(c) == std::string::npos) {
       std::string shown = (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
                               ? std::string("\"") + c + "\""
@@ -710,6 +712,7 @@ class Parser {
     }
     if (t.kind == Token::Kind::Ident && !IsReserved(t.upper)) {
       ExprPtr e = NameOnly();
+      if (IsOp(Peek(), "!") || IsOp(Peek(), ".")) return ControlReference(std::move(e));
       if (IsOp(Peek(), "(")) {
         Next();
         e->form = Expr::Form::Apply;
@@ -720,6 +723,44 @@ class Parser {
     SyntaxError("expected a value" + Found(), t.column);
   }
 
+  // Form1!Control1(index).Property(index), the form's name already read into e.
+  ExprPtr ControlReference(ExprPtr e) {
+    auto ref = std::make_unique<ControlRef>();
+    ref->form = e->name;
+    ref->form_spelling = e->spelling;
+    if (e->suffix) SyntaxError("a form's name has no type suffix", e->column);
+    if (IsOp(Peek(), "!")) {
+      Next();
+      const Token& c = Peek();
+      if (c.kind != Token::Kind::Ident || c.suffix) SyntaxError("expected the name of a control after \"!\"" + Found(), c.column);
+      ref->control = c.upper;
+      ref->control_spelling = c.text;
+      Next();
+      if (IsOp(Peek(), "(")) {
+        Next();
+        ref->index = Expression();
+        Expect(")");
+      }
+    }
+    if (IsOp(Peek(), ".")) {
+      Next();
+      const Token& p = Peek();
+      if (p.kind != Token::Kind::Ident || p.suffix) SyntaxError("expected the name of a property after \".\"" + Found(), p.column);
+      ref->property = p.upper;
+      ref->property_spelling = p.text;
+      ref->property_column = p.column;
+      Next();
+      if (IsOp(Peek(), "(")) {
+        Next();
+        ref->property_index = Expression();
+        Expect(")");
+      }
+    }
+    e->form = Expr::Form::Control;
+    e->control = std::move(ref);
+    return e;
+  }
+
   std::vector<Token> tokens_;
   std::size_t index_ = 0;
   int depth_ = 0;
@@ -728,6 +769,17 @@ class Parser {
 };
 
 }  // namespace
+
+std::string ControlRef::Shown() const {
+  std::string s = form_spelling;
+  if (!control.empty()) {
+    s += "!" + control_spelling;
+    if (index) {
+      s += index->form == Expr::Form::Literal && index->literal.IsNumber() ? "(" + FormatNumber(index->literal) + ")" : "(...)";
+    }
+  }
+  return s;
+}
 
 std::vector<StmtPtr> ParseLine(const std::string& line) {
   Parser parser(Lexer(line).Run());

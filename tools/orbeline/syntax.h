@@ -2,7 +2,8 @@
 //
 // One line holds statements separated by ":"; a statement is "? expr" / "Print ...", an
 // assignment, "Dim", "Call R(args)" or "R args", "If cond Then ... Else ...", "End" (or "Exit", "Quit"),
-// "Error text" (stops a script with that message), or a
+// "Error text" (stops a script with that message), the form statements (Load, Unload,
+// DoEvents, Forms: calls of names no routine has), or a
 // comment ("'" or "Rem"). The parser only builds the tree; names are resolved when a statement
 // is checked before it runs.
 #pragma once
@@ -21,8 +22,22 @@ struct Expr;
 struct Routine;
 using ExprPtr = std::unique_ptr<Expr>;
 
+// A control or form as a program names it: Form1, Form1!Command1, Form1!List1(2), with an
+// optional property after a dot (Form1!Command1.hWnd, Form1!List1.List(0)).
+struct ControlRef {
+  std::string form, form_spelling;        // the form's name in upper case, and as written
+  std::string control, control_spelling;  // "" for the form itself
+  ExprPtr index;                          // the element of a control array, or null
+  std::string property, property_spelling;  // "" when no property is read
+  ExprPtr property_index;                 // List(i), or null
+  int property_column = 0;
+
+  // "Form1!List1(2)" with the index as written when it is a literal, else "(...)".
+  std::string Shown() const;
+};
+
 struct Expr {
-  enum class Form { Literal, Name, Apply, Paren, Unary, Binary };
+  enum class Form { Literal, Name, Apply, Paren, Unary, Binary, Control };
   Form form = Form::Literal;
   int column = 0;
   Value literal;             // Literal
@@ -43,6 +58,7 @@ struct Expr {
   // Name, Apply: the routine the name was found to be when the line was checked (a routine's
   // name is never a variable's), so that running does not look it up again.
   mutable const Routine* routine = nullptr;
+  std::unique_ptr<ControlRef> control;  // Control
 
   // The name as messages show it: as written, with its suffix ("a$", "Date$").
   std::string Shown() const { return suffix ? spelling + suffix : spelling; }
