@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -71,13 +73,13 @@ TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
             "CGETSECTIONITEMS(String by value, String by value, Integer by reference) As String");
   EXPECT_EQ(Interpreter::Describe(*version), "CGETVERSION() As Single");
 
-  // Controls are the one kind the immediate window cannot make yet; every other routine must be
-  // callable.
+  // Every routine is callable; those declared over a HostControl take the Control kind.
   auto declared = DeclaredRoutines();
   for (const Routine& r : LibraryRoutines()) {
-    if (declared[std::string(r.name)].find("HostControl") != std::string::npos) continue;
     EXPECT_NE(r.result, Kind::Unsupported) << r.name;
     for (Kind k : r.arguments) EXPECT_NE(k, Kind::Unsupported) << r.name;
+    const bool takes_control = std::find(r.arguments.begin(), r.arguments.end(), Kind::Control) != r.arguments.end();
+    EXPECT_EQ(takes_control, declared[std::string(r.name)].find("HostControl") != std::string::npos) << r.name;
   }
 }
 

@@ -87,9 +87,9 @@ void PrintEnvironment() {
     std::string folder = Resolve(root);
     if (folder.empty()) continue;
     std::cout << "  " << letter << ":  " << folder << "  current directory "
-              << orbeline::cli::EscapeBytes(Take(CGETDRIVECURRENTDIR(root.c_str()))) << "\n";
+              << Take(CGETDRIVECURRENTDIR(root.c_str())) << "\n";
   }
-  std::cout << "current drive      " << orbeline::cli::EscapeBytes(Take(CGETCURRENTDRIVE())) << ":\n";
+  std::cout << "current drive      " << Take(CGETCURRENTDRIVE()) << ":\n";
   const std::string windows = Take(CGETWINDOWSDIRECTORY());
   const std::string system = Take(CGETSYSTEMDIRECTORY());
   auto folder = [](const std::string& dos) {
@@ -99,8 +99,8 @@ void PrintEnvironment() {
     if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "  (" + host + ", missing)";
     return "  (" + host + ")";
   };
-  std::cout << "windows directory  " << orbeline::cli::EscapeBytes(windows) << folder(windows) << "\n";
-  std::cout << "system directory   " << orbeline::cli::EscapeBytes(system) << folder(system) << "\n";
+  std::cout << "windows directory  " << windows << folder(windows) << "\n";
+  std::cout << "system directory   " << system << folder(system) << "\n";
   std::string ini = Resolve(windows + (windows.empty() || windows.back() == '\\' ? "" : "\\") + "WIN.INI");
   struct stat st {};
   bool found = !ini.empty() && ::stat(ini.c_str(), &st) == 0 && S_ISREG(st.st_mode);
