@@ -10,6 +10,9 @@ Load "forms_example.frm"
 status = CSETCTLCAPTION(Orders!Action(0), "&Save")
 ? "changed  "; CGETCAPTION(Orders!Action(0).hWnd)
 If CGETHWND(Orders!Status) <> Orders!Status.hWnd Then Error "two handles for one control"
+' Properties can also be read and set by name.
+Orders!Action(1).Caption = "&Quit"
+? "renamed  "; Orders!Action(1).Caption; " "; CGETCTLCAPTION(Orders!Action(1))
 
 ' Show the wait label and disable the form, then undo it.
 ? "disabled "; CDISABLEFI(Orders!Status); CISFORMENABLED(Orders.hWnd); Orders!Status.Visible

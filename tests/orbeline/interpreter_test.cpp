@@ -530,6 +530,10 @@ TEST_F(FormsTest, ControlsAreNamedByFormAndNameWithTheIndexOfAnArrayElement) {
       {"? Main!Tick(2).Index; Main!Go.Visible; Main.Caption", " 2 -1 Main\n"},
       {"? Main!Go; \" \"; Main!Tick(2); \" \"; Main!Box", "Main!Go Main!Tick(2) Main!Box\n"},
       {"? Main!Names.ListCount", " 0 \n"},
+      // Properties are set by name, a number given to a text becoming its text.
+      {"Main!Go.Caption = \"Stop\": Main.Caption = 12: Main!Go.Visible = 0: Main!Go.Left = 2.5\n"
+       "? CGETCTLCAPTION(Main!Go); Main.Caption; Main!Go.Visible; Main!Go.Left",
+       "Stop12 0  2 \n"},
       {"Forms", "Form Main \"Main\"\n  CommandButton Go \"OK\"\n  Frame Box \"Box\"\n    Label Tick(0) \"zero\"\n"
                 "    Label Tick(2) \"two\"\n  ListBox Names \"\"\n"},
   };
@@ -563,6 +567,10 @@ TEST_F(FormsTest, AMissingFormControlOrElementIsAClearError) {
       {"Load \"C:\\MAIN.FRM\"", "a form named Main is loaded already"},
       {"Load \"C:\\NONE.FRM\"", "cannot load the form file \"C:\\NONE.FRM\": "},
       {"Unload", "Unload takes the name of a loaded form"},
+      {"Main!Go.Name = \"Other\"", "Main!Go.Name cannot be set: it is read-only"},
+      {"Main!Go.hWnd = 1", "Main!Go.hWnd cannot be set: it is read-only"},
+      {"Main!Go.Left = \"far\"", "type mismatch: a String where a number is needed"},
+      {"Main!Go = 1", "give the property to set, as in Main!Go.Caption = ..."},
   };
   for (const Case& c : cases) {
     Outcome r = Run(c.script);

@@ -82,6 +82,11 @@ void Checker::CheckStmt(const Stmt& s) {
       return;
     case Stmt::Form::Assign: {
       const Expr& t = *s.target;
+      if (t.form == Expr::Form::Control) {
+        CheckExpr(t);
+        CheckExpr(*s.value);
+        return;
+      }
       if (catalog_.Find(t.name) || FindBuiltin(t.name)) {
         Fail(Quoted(t.Shown()) + " is a routine or a built-in function, not a variable", t.column);
       }

@@ -329,6 +329,38 @@ Value Interpreter::EvaluateControl(const Expr& e) {
   return WholeNumber(number);
 }
 
+void Interpreter::SetProperty(const Expr& target, const Value& value, int value_column) {
+  const ControlRef& ref = *target.control;
+  const std::string shown = ref.Shown() + "." + ref.property_spelling;
+  const std::string& p = ref.property;
+  if (ref.property_index) Fail(shown + " takes no index", ref.property_index->column);
+  if (p == "HWND" || p == "LISTCOUNT" || p == "LIST") Fail(shown + " cannot be set: it is read-only", ref.property_column);
+  HostControl c = ControlOf(target);
+  const char* name = ref.property_spelling.c_str();
+  std::int16_t at = OrbControlPropertyIndex(c, name);
+  if (at < 0) Fail(ref.Shown() + " has no property " + ref.property_spelling, ref.property_column);
+  std::int16_t kind = OrbControlPropertyInfo(c, at, nullptr, 0);
+  std::int16_t status = 0;
+  if (kind == HOST_KIND_TEXT) {
+    // A number given to a text property becomes its text, as the host converts it.
+    const std::string text = value.type == Type::String ? value.text : FormatNumber(value);
+    status = OrbControlSetText(c, name, text.c_str());
+  } else if (kind == HOST_KIND_SINGLE) {
+    float f = ToSingle(value, value_column);
+    std::int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    status = OrbControlSetNumber(c, name, bits);
+  } else if (kind == HOST_KIND_BOOLEAN) {
+    status = OrbControlSetNumber(c, name, ToDouble(value, value_column) != 0.0 ? -1 : 0);
+  } else {
+    status = OrbControlSetNumber(c, name, ToLong(value, value_column));
+  }
+  if (status == HOST_ERROR_READ_ONLY) Fail(shown + " cannot be set: it is read-only", ref.property_column);
+  if (status == HOST_ERROR_BAD_VALUE) Fail(shown + " does not take that value", value_column);
+  if (status != 0) Fail("the host cannot set " + shown + " (error " + std::to_string(status) + ")", ref.property_column);
+  if (options_.json) json_results_.push_back("{" + JsonValueFields(EvaluateControl(target)) + "}");
+}
+
 Variable& Interpreter::ImplicitVariable(const Expr& target) {
   if (Variable* v = variables_.Find(target.name)) return *v;
   auto v = std::make_unique<Variable>();
@@ -341,6 +373,10 @@ Variable& Interpreter::ImplicitVariable(const Expr& target) {
 void Interpreter::ExecuteAssign(const Stmt& s) {
   Value value = Evaluate(*s.value);
   const Expr& t = *s.target;
+  if (t.form == Expr::Form::Control) {
+    SetProperty(t, value, s.value->column);
+    return;
+  }
   if (t.form == Expr::Form::Apply) {
     Variable* v = variables_.Find(t.name);
     if (!v || !v->is_array) Fail(Quoted(t.Shown()) + " is not an array", t.column);

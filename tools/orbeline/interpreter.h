@@ -80,6 +80,7 @@ class Interpreter : private Evaluator {
   HostControl ResolveControl(const Expr& e, const std::string& where) override;
   HostControl ControlOf(const Expr& e);
   Value EvaluateControl(const Expr& e);
+  void SetProperty(const Expr& target, const Value& value, int value_column);
   Value EvaluateName(const Expr& e);
   Value EvaluateApply(const Expr& e);
   Variable& ImplicitVariable(const Expr& target);

@@ -415,6 +415,16 @@ class Parser {
       // Exit and Quit alone are End too, as someone leaving the prompt types them.
       Next();
       s->form = Stmt::Form::End;
+    } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper) &&
+               (IsOp(Peek(1), "!") || IsOp(Peek(1), "."))) {
+      // Form1!Label1.Caption = "text" sets a property.
+      s->form = Stmt::Form::Assign;
+      s->target = ControlReference(NameOnly());
+      if (s->target->control->property.empty()) {
+        SyntaxError("give the property to set, as in " + s->target->control->Shown() + ".Caption = ...", Peek().column);
+      }
+      Expect("=");
+      s->value = Expression();
     } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper)) {
       if (IsOp(Peek(1), "=") || (IsOp(Peek(1), "(") && IsOp(AfterParens(index_ + 1), "="))) {
         s->form = Stmt::Form::Assign;

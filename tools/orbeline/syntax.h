@@ -98,7 +98,7 @@ struct Stmt {
   std::string_view Text(std::string_view line) const { return line.substr(std::min(text_begin, line.size()), text_length); }
   std::vector<PrintItem> items;  // Print
   bool print_separator_first = false;
-  ExprPtr target, value;         // Assign (target is a Name or an Apply); Error: the message
+  ExprPtr target, value;         // Assign (target is a Name, an Apply or a Control's property); Error: the message
   std::vector<DimDecl> decls;    // Dim
   ExprPtr call;                  // Call: an Apply (arguments as given)
   ExprPtr condition;             // If
