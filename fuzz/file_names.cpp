@@ -7,7 +7,8 @@
 #include <string>
 
 #include "files/path_names.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 

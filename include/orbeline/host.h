@@ -141,8 +141,8 @@ typedef struct OrbHostPropertyString* HostPropertyString;
 /* A control's class: its name and its property list, 16-bit identifiers ending with 0. A
  * property's index (what the get and set operations take) is its position in the list. Standard
  * properties have the fixed negative identifiers HOST_PROP_*; properties a class does not know
- * (kept from a form file or added by an embedder) have positive identifiers. The model belongs to
- * the control and stays valid while the control lives. */
+ * (kept from a form file) have positive identifiers. The model belongs to the control and stays
+ * valid while the control lives; its list changes only while the loader builds the form. */
 typedef struct HostModel {
   const char* class_name;
   const int16_t* properties;
@@ -305,6 +305,12 @@ ORB_API HostControl OrbFormControl(HostControl control, const char* name,
 /* The index of the property named property (without regard to case) in the control's list, -1
  * when it has none. */
 ORB_API int16_t OrbControlPropertyIndex(HostControl control, const char* property) ORB_NOEXCEPT;
+/* Kinds of property values. */
+enum { HOST_KIND_TEXT = 1, HOST_KIND_NUMBER = 2, HOST_KIND_BOOLEAN = 3, HOST_KIND_SINGLE = 4 };
+/* The kind (HOST_KIND_*) of the property at index, and its name copied as OrbControlGetText
+ * copies (out may be null); -1 for the null control or an index outside the list. */
+ORB_API int16_t OrbControlPropertyInfo(HostControl control, int16_t index, char* name,
+                                       int32_t size) ORB_NOEXCEPT;
 /* Sets a property by name: a text, or a number (Booleans -1 or 0). Answers the status of
  * HostSetControlProperty (HOST_ERROR_NO_PROPERTY for an unknown name, HOST_ERROR_BAD_VALUE for a
  * number given to a text property or a text to a number property). */

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 

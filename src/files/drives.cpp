@@ -6,7 +6,8 @@
 #include <string>
 
 #include "files/path_results.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "frame/call_conventions.h"
 #include "frame/scratch_heap.h"
 #include "platform/dos_files.h"

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "platform/drives.h"
 
 namespace {

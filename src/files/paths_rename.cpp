@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "files/path_lookup.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/environment.h"

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "files/path_names.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "platform/dos_create.h"

@@ -1,6 +1,12 @@
 #include "integrity/crc.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <thread>
 #include <cstring>
 #include <string_view>
 
@@ -74,6 +80,14 @@ constexpr std::uint64_t kFold512Lo = FoldConstant(512 + 32);
 constexpr std::uint64_t kFold512Hi = FoldConstant(512 - 32);
 constexpr std::uint64_t kFold1024Lo = FoldConstant(1024 + 32);
 constexpr std::uint64_t kFold1024Hi = FoldConstant(1024 - 32);
+constexpr std::uint64_t kFold1536Lo = FoldConstant(1536 + 32);
+constexpr std::uint64_t kFold1536Hi = FoldConstant(1536 - 32);
+constexpr std::uint64_t kFold384Lo = FoldConstant(384 + 32);
+constexpr std::uint64_t kFold384Hi = FoldConstant(384 - 32);
+constexpr std::uint64_t kFold256Lo = FoldConstant(256 + 32);
+constexpr std::uint64_t kFold256Hi = FoldConstant(256 - 32);
+constexpr std::uint64_t kFold2048Lo = FoldConstant(2048 + 32);
+constexpr std::uint64_t kFold2048Hi = FoldConstant(2048 - 32);
 constexpr std::uint64_t kFold128Lo = FoldConstant(128 + 32);
 constexpr std::uint64_t kFold128Hi = FoldConstant(128 - 32);
 
@@ -88,8 +102,28 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// The folded remainder is 16 bytes of message with the preset already applied; the table
-// finishes them from a zero register.
+// The register after 16 bytes of message from a zero register (the folded remainder has the
+// preset applied already): 128 bits folded to 64, then 32, then a Barrett reduction, where a
+// table would take sixteen dependent look-ups.
+constexpr std::uint64_t kFold64 = FoldConstant(64);
+constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;  // floor(x^64 / P), reflected
+constexpr std::uint64_t kBarrettPolynomial = 0x1DB710641ull;  // P, reflected, shifted by one
+
+__attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
+  const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+  const __m128i k96 = _mm_set_epi64x(static_cast<long long>(kFold128Hi), 0);
+  x = _mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x10), _mm_srli_si128(x, 8));
+  const __m128i k64 = _mm_set_epi64x(0, static_cast<long long>(kFold64));
+  x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, mask32), k64, 0x00),
+                    _mm_srli_si128(x, 4));
+  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kBarrettQuotient),
+                                         static_cast<long long>(kBarrettPolynomial));
+  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, mask32), barrett, 0x10);
+  t = _mm_clmulepi64_si128(_mm_and_si128(t, mask32), barrett, 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(t, x), 1));
+}
+
+// Folds what is left in steps of 16 bytes, then reduces, and finishes the last bytes by table.
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, const std::uint8_t* p,
                                                                    std::size_t n) noexcept {
   const __m128i k128 =
@@ -99,9 +133,7 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, co
     p += 16;
     n -= 16;
   }
-  alignas(16) std::uint8_t lanes[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), x);
-  return SliceBy8(SliceBy8(0, lanes, 16), p, n);
+  return SliceBy8(Reduce128(x), p, n);
 }
 
 // Needs n >= 64.
@@ -152,6 +184,9 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   p += 128;
   n -= 128;
   while (n >= 128) {
+    // Loads asked for 2 KB ahead keep memory streaming under the folds.
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
     ORB_FOLD256(y0, p);
     ORB_FOLD256(y1, p + 32);
     ORB_FOLD256(y2, p + 64);
@@ -174,15 +209,96 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   return FinishLanes(x, p, n);
 }
 
+// Needs n >= 256: four 512-bit accumulators, sixteen 128-bit lanes in message order, 256 bytes
+// a step; each fold's three-way XOR is one ternary-logic instruction.
+__attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::uint32_t FoldAvx512(
+    std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
+  const __m512i k2048 = _mm512_set_epi64(
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo));
+  const __m512i k512 = _mm512_set_epi64(
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
+#define ORB_LOAD512(q) _mm512_loadu_si512(reinterpret_cast<const void*>(q))
+#define ORB_FOLD512(z, k, next)                                                       \
+  z = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00),                 \
+                                _mm512_clmulepi64_epi128(z, k, 0x11), next, 0x96)
+  __m512i z0 = _mm512_xor_si512(ORB_LOAD512(p),
+                                _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m512i z1 = ORB_LOAD512(p + 64);
+  __m512i z2 = ORB_LOAD512(p + 128);
+  __m512i z3 = ORB_LOAD512(p + 192);
+  p += 256;
+  n -= 256;
+  while (n >= 256) {
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 128, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 192, _MM_HINT_T0);
+    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
+    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
+    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
+    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
+    p += 256;
+    n -= 256;
+  }
+  // The four accumulators into one, each moved on by its own distance at once (the chain of
+  // dependent folds is what short data waits on), then what is left in steps of 64 bytes.
+  const __m512i k1536 = _mm512_set_epi64(
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo));
+  const __m512i k1024 = _mm512_set_epi64(
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
+  const __m512i a = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, k1536, 0x00),
+                                              _mm512_clmulepi64_epi128(z0, k1536, 0x11), z3, 0x96);
+  const __m512i b = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z1, k1024, 0x00),
+                                              _mm512_clmulepi64_epi128(z1, k1024, 0x11),
+                                              _mm512_clmulepi64_epi128(z2, k512, 0x00), 0x96);
+  z0 = _mm512_ternarylogic_epi64(a, b, _mm512_clmulepi64_epi128(z2, k512, 0x11), 0x96);
+  while (n >= 64) {
+    ORB_FOLD512(z0, k512, ORB_LOAD512(p));
+    p += 64;
+    n -= 64;
+  }
+#undef ORB_FOLD512
+#undef ORB_LOAD512
+  // The four lanes into one the same way: the first three moved on by 384, 256 and 128 bits.
+  const __m512i lanes_k = _mm512_set_epi64(0, 0, static_cast<long long>(kFold128Hi),
+                                           static_cast<long long>(kFold128Lo),
+                                           static_cast<long long>(kFold256Hi),
+                                           static_cast<long long>(kFold256Lo),
+                                           static_cast<long long>(kFold384Hi),
+                                           static_cast<long long>(kFold384Lo));
+  z0 = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, lanes_k, 0x00),
+                                 _mm512_clmulepi64_epi128(z0, lanes_k, 0x11),
+                                 _mm512_maskz_mov_epi64(0xC0, z0), 0x96);
+  // Through memory: GCC 12's lane extractions warn of an unset operand.
+  alignas(64) __m128i lane[4];
+  _mm512_store_si512(reinterpret_cast<void*>(lane), z0);
+  const __m128i x = _mm_xor_si128(_mm_xor_si128(lane[0], lane[1]), _mm_xor_si128(lane[2], lane[3]));
+  return FinishLanes(x, p, n);
+}
+
 // Asked on every call, so that a test can withhold a level.
 struct CpuLevels {
   bool folding;
   bool wide;
+  bool avx512;
 };
 
 CpuLevels Cpu() noexcept {
   const bool folding = frame::CpuHas(frame::cpu::kPclmul | frame::cpu::kSse41);
-  return {folding, folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq)};
+  const bool wide = folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq);
+  return {folding, wide, wide && frame::CpuHas(frame::cpu::kAvx512)};
 }
 
 #endif  // ORB_CRC_X86
@@ -204,6 +320,8 @@ bool CrcMethodAvailable(CrcMethod method) noexcept {
       return Cpu().folding;
     case CrcMethod::kWideFolding:
       return Cpu().wide;
+    case CrcMethod::kAvx512Folding:
+      return Cpu().avx512;
 #endif
     default:
       return false;
@@ -215,7 +333,12 @@ std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
   const std::uint8_t* p = bytes.data();
   const std::size_t n = bytes.size();
 #ifdef ORB_CRC_X86
-  if (method == CrcMethod::kWideFolding && Cpu().wide && n >= 128) return FoldWide(crc, p, n);
+  if (method == CrcMethod::kAvx512Folding && Cpu().avx512 && n >= 256) {
+    return FoldAvx512(crc, p, n);
+  }
+  if (method != CrcMethod::kSlicing && method != CrcMethod::kFolding && Cpu().wide && n >= 128) {
+    return FoldWide(crc, p, n);
+  }
   if (method != CrcMethod::kSlicing && Cpu().folding && n >= 64) return FoldBy4(crc, p, n);
 #else
   (void)method;
@@ -226,6 +349,7 @@ std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
 std::uint32_t Crc32Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) noexcept {
 #ifdef ORB_CRC_X86
   // Short data is quicker through the tables than through the set-up of the lanes.
+  if (bytes.size() >= 256 && Cpu().avx512) return FoldAvx512(crc, bytes.data(), bytes.size());
   if (bytes.size() >= 256 && Cpu().wide) return FoldWide(crc, bytes.data(), bytes.size());
   if (bytes.size() >= 64 && Cpu().folding) return FoldBy4(crc, bytes.data(), bytes.size());
 #endif
@@ -323,10 +447,9 @@ using orbeline::frame::ScratchBlock;
 namespace integrity = orbeline::integrity;
 namespace platform = orbeline::platform;
 
+// The read buffer; reads go in the driver's larger pieces where it has them (fewer calls into
+// the system, and a piece that stays in the processor's cache).
 constexpr std::size_t kFileReadBuffer = 0x4000;
-// Reads go faster in larger pieces (fewer calls into the system); the standard buffer is the
-// fallback, so a call that can have 16,384 bytes of scratch memory still works.
-constexpr std::size_t kPreferredReadBuffer = 0xF000;
 // Names are held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxNameLength = 127;
 
@@ -337,29 +460,114 @@ std::int32_t AsLong(std::uint32_t v) noexcept {
 // Every failure of the file routine answers -1.
 constexpr platform::TransferCodes kFileCodes = {.max_name_length = kMaxNameLength};
 
-std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
-  ScratchBlock buffer(kPreferredReadBuffer);
-  if (!buffer) buffer = ScratchBlock(kFileReadBuffer);
-  if (!buffer) return -1;
-  const auto name = orbeline::frame::TextBytes(file_name);
-  platform::FileTransfer file(kFileCodes);
-  if (file.OpenSource(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) !=
-      0) {
-    return -1;
+// a x b modulo the polynomial, both bit-reflected (bit 31 is x^0).
+std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) noexcept {
+  std::uint32_t product = 0;
+  for (std::uint32_t m = 1u << 31; m != 0; m >>= 1) {
+    if ((a & m) != 0) product ^= b;
+    b = (b & 1u) != 0 ? (b >> 1) ^ 0xEDB88320u : b >> 1;
   }
+  return product;
+}
+
+// The register after n zero bytes: the register times x^(8n) modulo the polynomial. The update
+// is affine in the register, so the CRC of A then B is Shift(register after A, |B|) XOR the
+// register of B run from 0.
+std::uint32_t Shift(std::uint32_t crc, std::uint64_t n) noexcept {
+  std::uint32_t power = 1u << 23;  // x^8
+  std::uint32_t factor = 1u << 31;  // x^0
+  for (; n != 0; n >>= 1) {
+    if ((n & 1u) != 0) factor = MultiplyModulo(factor, power);
+    power = MultiplyModulo(power, power);
+  }
+  return MultiplyModulo(crc, factor);
+}
+
+// A large file in binary mode is read as two halves at once, each on its own thread through a
+// buffer of its own, and the two registers are joined: the copy out of the page cache costs as
+// much as the CRC, and each half stays in its own processor's cache. A file shorter than this,
+// a text-mode read (its Ctrl-Z and CR LF run in order), or no second thread: one pass.
+constexpr std::int64_t kHalvesFrom = std::int64_t{4} << 20;
+
+struct Range {
+  std::uint32_t crc = 0;  // the register over the bytes read, from the given start
+  std::int64_t read = 0;
+  bool failed = false;
+};
+
+Range CrcOfRange(const platform::FileTransfer& file, std::int64_t from, std::int64_t to,
+                 std::uint32_t crc, std::span<std::uint8_t> buffer) noexcept {
+  Range r{crc, 0, false};
+  while (from + r.read < to) {
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), to - from - r.read));
+    const std::ptrdiff_t got = file.ReadAt(0, from + r.read, buffer.first(want));
+    if (got < 0) {
+      r.failed = true;
+      return r;
+    }
+    if (got == 0) break;
+    r.crc = integrity::Crc32Update(r.crc, buffer.first(static_cast<std::size_t>(got)));
+    r.read += got;
+  }
+  return r;
+}
+
+std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
+                                        std::span<std::uint8_t> buffer) noexcept {
+  const std::int64_t size = file.SourceSize(0);
+  const std::int64_t half = size / 2;
+  std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
+  if (!second) return std::nullopt;
+  Range back;
+  try {
+    std::thread worker([&] {
+      back = CrcOfRange(file, half, size, 0, {second.get(), buffer.size()});
+    });
+    const Range front = CrcOfRange(file, 0, half, integrity::kCrcInitial, buffer);
+    worker.join();
+    if (front.failed || back.failed) return -1;
+    std::uint32_t crc = front.crc;
+    std::int64_t at = front.read;
+    if (front.read == half) {  // the file did not end in the first half
+      crc = Shift(crc, static_cast<std::uint64_t>(back.read)) ^ back.crc;
+      at += back.read;
+    }
+    if (at == size) {
+      // Whatever the file gained meanwhile counts, as a reading to the end would see it.
+      const Range rest =
+          CrcOfRange(file, at, std::numeric_limits<std::int64_t>::max(), crc, buffer);
+      if (rest.failed) return -1;
+      crc = rest.crc;
+    }
+    return AsLong(~crc);
+  } catch (...) {
+    return std::nullopt;  // no second thread: nothing was read yet
+  }
+}
+
+std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
+  ScratchBlock buffer(kFileReadBuffer);
+  if (!buffer) return -1;
+  platform::FileTransfer file(kFileCodes);
+  if (file.OpenSource(platform::DosName(file_name)) != 0) return -1;
+  const std::span<std::uint8_t> pieces = file.StreamBuffer(kFileReadBuffer, buffer.bytes());
   const bool text = mode == 1;
+  if (!text && file.SourceSize(0) >= kHalvesFrom) {
+    if (const auto result = CrcInHalves(file, pieces)) return *result;
+  }
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;
   while (true) {
-    const std::ptrdiff_t got = file.Read(0, buffer.bytes());
+    const std::ptrdiff_t got = file.Read(0, pieces);
     if (got < 0) {
       // A Ctrl-Z before the error ended the text, and with it the reading.
-      const bool ended = text && !text_crc.Update(buffer.bytes().first(file.read_before_error()));
+      const bool ended = text && !text_crc.Update(pieces.first(file.read_before_error()));
       if (!ended) return -1;
       break;
     }
     if (got == 0) break;
-    const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
+    const std::span<const std::uint8_t> piece(pieces.data(), static_cast<std::size_t>(got));
     if (text) {
       if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
     } else {

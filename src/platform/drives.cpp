@@ -5,6 +5,9 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <mutex>
 #include <shared_mutex>
 
@@ -27,6 +30,8 @@ struct DeviceTable {
 struct Settings {
   DriveTable drives;
   DeviceTable devices;
+  // What the last settings file said that could not be taken, one line each.
+  std::vector<std::string> warnings;
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -114,9 +119,50 @@ bool ReadWholeFile(const char* path, std::string& text) {
   return ok;
 }
 
+// The sections and keys a settings file may hold: "*" any key, "letter" a drive letter.
+struct KnownSection {
+  const char* name;
+  std::vector<std::string_view> keys;
+};
+
+bool KnownKey(const KnownSection& section, std::string_view key) {
+  for (const std::string_view k : section.keys) {
+    if (k == "*" || (k == "letter" && key.size() == 1 && DriveIndex(key[0]) >= 0) ||
+        SameName(k, key)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Names what the file holds that nothing reads: a misspelt section or key is a setting lost.
+void WarnUnknown(const std::string& text, std::vector<std::string>& warnings) {
+  static const KnownSection kKnown[] = {
+      {"drives", {"letter"}},         {"current", {"letter", "drive"}},
+      {"windows", {"directory", "system"}}, {"drive types", {"letter"}},
+      {"diskettes", {"letter"}},      {"network", {"*"}},
+      {"environment", {"*"}},
+  };
+  for (const std::string& section : ProfileSections(text)) {
+    const KnownSection* known = nullptr;
+    for (const auto& k : kKnown) {
+      if (SameName(k.name, section)) known = &k;
+    }
+    if (known == nullptr) {
+      warnings.push_back("unknown section [" + section + "]");
+      continue;
+    }
+    for (const std::string& key : ProfileKeys(text, section)) {
+      if (!KnownKey(*known, key)) warnings.push_back("unknown key " + key + " in [" + section + "]");
+    }
+  }
+}
+
 bool ApplySettings(const std::string& text, Settings& settings) {
   DriveTable& t = settings.drives;
   DeviceTable& devices = settings.devices;
+  std::vector<std::string>& warnings = settings.warnings;
+  WarnUnknown(text, warnings);
   bool ok = true;
   for (int d = 0; d < 26; ++d) {
     const std::string letter(1, static_cast<char>('A' + d));
@@ -127,24 +173,38 @@ bool ApplySettings(const std::string& text, Settings& settings) {
         t.folder[d] = *folder;
         t.current_dir[d].clear();
       } else {
+        warnings.push_back("[drives] " + letter + " = " + *folder + ": no such folder");
         ok = false;
       }
     }
     if (auto dir = ProfileFind(text, "current", letter)) t.current_dir[d] = SplitComponents(*dir);
     if (auto type = ProfileFind(text, "drive types", letter)) {
       const int code = DriveTypeCode(*type);
-      if (code > 0) devices.type[d] = code; else ok = false;
+      if (code > 0) {
+        devices.type[d] = code;
+      } else {
+        warnings.push_back("[drive types] " + letter + " = " + *type +
+                           ": not removable, fixed, remote or cdrom");
+        ok = false;
+      }
     }
     if (auto diskette = ProfileFind(text, "diskettes", letter)) {
       // A BIOS drive type of the table: 1 to 6, and only A: and B: have one.
       const char type = diskette->size() == 1 ? (*diskette)[0] : '0';
-      if (d < 2 && type >= '1' && type <= '6') devices.diskette[d] = type - '0'; else ok = false;
+      if (d < 2 && type >= '1' && type <= '6') {
+        devices.diskette[d] = type - '0';
+      } else {
+        warnings.push_back("[diskettes] " + letter + " = " + *diskette +
+                           ": only A and B have a diskette type, 1 to 6");
+        ok = false;
+      }
     }
   }
   for (const std::string& key : ProfileKeys(text, "network")) {
     const std::string local = LocalNameKey(key);
     auto name = ProfileFind(text, "network", key);
     if (local.empty() || !name) {
+      warnings.push_back("[network] " + key + ": not a local device name");
       ok = false;
     } else if (!name->empty()) {
       bool seen = false;  // the first entry of a name wins, as for every key
@@ -160,7 +220,12 @@ bool ApplySettings(const std::string& text, Settings& settings) {
   }
   if (auto drive = ProfileFind(text, "current", "drive")) {
     const int d = drive->empty() ? -1 : DriveIndex((*drive)[0]);
-    if (d >= 0 && !t.folder[d].empty()) t.current_drive = d; else ok = false;
+    if (d >= 0 && !t.folder[d].empty()) {
+      t.current_drive = d;
+    } else {
+      warnings.push_back("[current] drive = " + *drive + ": not a mapped drive");
+      ok = false;
+    }
   }
   if (auto windows = ProfileFind(text, "windows", "directory")) t.windows_directory = *windows;
   if (auto system = ProfileFind(text, "windows", "system")) t.system_directory = *system;
@@ -172,10 +237,14 @@ std::shared_mutex g_lock;
 Settings& Table() {
   // Made at first use from the settings file named by ORBELINE_SETTINGS.
   static Settings* const table = [] {
-    auto* t = new Settings{Defaults(), {}};
+    auto* t = new Settings{Defaults(), {}, {}};
     if (auto path = Env().Variable("ORBELINE_SETTINGS"); path && !path->empty()) {
       std::string text;
-      if (ReadWholeFile(path->c_str(), text)) ApplySettings(text, *t);
+      if (ReadWholeFile(path->c_str(), text)) {
+        ApplySettings(text, *t);
+      } else {
+        t->warnings.push_back("cannot read the settings file " + *path);
+      }
     }
     return t;
   }();
@@ -286,11 +355,12 @@ int ChangeDirectory(std::string_view dos_path) {
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   // The host path is the root folder followed by the names matched on disk.
   std::vector<std::string> parts;
-  if (where->host.size() > where->root.size()) {
-    AppendDosComponents(std::string_view(where->host).substr(where->root.size()), parts);
+  if (where->host.size() > where->root_length) {
+    AppendDosComponents(std::string_view(where->host).substr(where->root_length), parts);
   }
+  const std::string root = where->root();
   const bool kept = ChangeSettings([&](Settings& t) {
-    if (t.drives.folder[where->drive] != where->root) return false;  // remapped meanwhile
+    if (t.drives.folder[where->drive] != root) return false;  // remapped meanwhile
     t.drives.current_dir[where->drive] = std::move(parts);
     return true;
   });
@@ -421,16 +491,42 @@ int ChangeTable(Change change) noexcept {
 
 extern "C" {
 
+int OrbEnvironmentWarnings(char* out, int size) noexcept {
+  try {
+    std::string text;
+    {
+      auto& t = orbeline::platform::Table();
+      std::shared_lock lock(orbeline::platform::g_lock);
+      for (const auto& line : t.warnings) text += line + "\n";
+    }
+    if (out != nullptr && size > 0) {
+      const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+      std::memcpy(out, text.data(), n);
+      out[n] = 0;
+    }
+    return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+  } catch (...) {
+    return -1;
+  }
+}
+
 int OrbEnvironmentLoad(const char* path) noexcept {
   try {
     using orbeline::platform::Settings;
-    Settings fresh{orbeline::platform::Defaults(), {}};
+    Settings fresh{orbeline::platform::Defaults(), {}, {}};
     bool ok = true;
     if (path != nullptr) {
       std::string text;
-      ok = orbeline::platform::ReadWholeFile(path, text) &&
-           orbeline::platform::ApplySettings(text, fresh);
-      if (!ok) fresh = Settings{orbeline::platform::Defaults(), {}};
+      if (!orbeline::platform::ReadWholeFile(path, text)) {
+        ok = false;
+        fresh.warnings.push_back(std::string("cannot read the settings file ") + path);
+      } else {
+        ok = orbeline::platform::ApplySettings(text, fresh);
+      }
+      if (!ok) {
+        auto warnings = std::move(fresh.warnings);
+        fresh = Settings{orbeline::platform::Defaults(), {}, std::move(warnings)};
+      }
     }
     orbeline::platform::ChangeSettings([&](Settings& t) {
       t = std::move(fresh);

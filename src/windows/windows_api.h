@@ -70,8 +70,7 @@ ORB_API int16_t CGETCTLPROPCAPTION(HostControl control) ORB_NOEXCEPT;
 ORB_API int16_t CGETCTLPROPTEXT(HostControl control) ORB_NOEXCEPT;
 ORB_API int16_t CGETCTLPROPDATAFIELD(HostControl control) ORB_NOEXCEPT;
 /* Sets the text property at index (from the three above): the host's status, passed on
- * (HOST_ERROR_NO_CONTROL for the null control, HOST_ERROR_NO_PROPERTY for an index outside the
- * list). */
+ * (HOST_ERROR_NO_PROPERTY for an index outside the list); 0 for the null control. */
 ORB_API int16_t CSETCTLPROPSTRING(HostControl control, int16_t index, const char* text) ORB_NOEXCEPT;
 
 /* ==== Forms, windows and tasks ==== */

@@ -42,6 +42,10 @@ TEST_F(FileContents, CopyMergeAndFiltersGiveTheirCounts) {
 
   EXPECT_EQ(CFILECOPY("C:\\ABC.TXT", "C:\\COPY.TXT"), 6);
   EXPECT_EQ(Read("COPY.TXT"), "abcabc");
+  // A file the library makes carries archive, where the file system keeps attributes at all.
+  if (CFILESETSYSTEM("C:\\ABC.TXT") == -1) {
+    EXPECT_EQ(CISFILEARCHIVE("C:\\COPY.TXT"), -1);
+  }
   EXPECT_EQ(CFILECOPY("C:\\EMPTY.TXT", "C:\\COPY0.TXT"), 0);
   EXPECT_TRUE(Exists("COPY0.TXT"));
   EXPECT_EQ(Read("COPY0.TXT"), "");

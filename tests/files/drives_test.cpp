@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "files/disk_figures.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 
@@ -314,6 +315,42 @@ TEST_F(DrivesTest, DisketteGeometryFollowsTheBiosDriveType) {
   EXPECT_EQ(CGETDRIVETYPE("A"), 0);
   EXPECT_EQ(OrbSetDisketteType('C', 3), -1);
   EXPECT_EQ(OrbSetDisketteType('A', 7), -1);
+}
+
+}  // namespace
+}  // namespace orbeline::test
+
+namespace orbeline::test {
+namespace {
+
+std::string Warnings() {
+  const int n = OrbEnvironmentWarnings(nullptr, 0);
+  std::string text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+  OrbEnvironmentWarnings(text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return text;
+}
+
+// A settings file's mistakes are named, one line each, and a good file has nothing to say.
+TEST_F(DrivesTest, SettingsMistakesAreNamed) {
+  EXPECT_EQ(Load("[windows]\ndirectory=C:\\WINDOWS\n[environment]\nPATH=C:\\\n"), 0);
+  EXPECT_EQ(Warnings(), "");
+  EXPECT_EQ(Load("E=/no/such/folder\n[drive types]\nD=floppy\n[diskettes]\nC=4\n"
+                 "[windws]\ndirectory=C:\\\n[current]\ndrve=C\n"),
+            -1);
+  const std::string w = Warnings();
+  for (const char* expected : {"[drives] E = /no/such/folder: no such folder\n",
+                               "[drive types] D = floppy", "[diskettes] C = 4",
+                               "unknown section [windws]\n", "unknown key drve in [current]\n"}) {
+    EXPECT_NE(w.find(expected), std::string::npos) << expected << " in\n" << w;
+  }
+  char small[8];
+  EXPECT_EQ(OrbEnvironmentWarnings(small, sizeof small), static_cast<int>(w.size()));
+  EXPECT_EQ(std::string(small), w.substr(0, 7));
+  EXPECT_EQ(OrbEnvironmentLoad((drive_root() / "missing.ini").c_str()), -1);
+  EXPECT_NE(Warnings().find("cannot read the settings file"), std::string::npos);
+  EXPECT_EQ(OrbEnvironmentLoad(nullptr), 0);
+  EXPECT_EQ(Warnings(), "");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "files/path_names.h"
-#include "files/paths_api.h"
+#include "orbeline/orbeline.h"
+#include "orbeline/environment.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 

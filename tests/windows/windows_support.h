@@ -50,18 +50,6 @@ class WindowOwner {
   std::uint16_t w_;
 };
 
-// Installs a host operation table for the life of the guard.
-using InstalledHost = ScopedHostOperations;
-
-// Installs a window system for the life of the guard.
-class InstalledWindows {
- public:
-  explicit InstalledWindows(windows::WindowSystem& ws) { windows::InstallWindowSystem(&ws); }
-  ~InstalledWindows() { windows::InstallWindowSystem(nullptr); }
-  InstalledWindows(const InstalledWindows&) = delete;
-  InstalledWindows& operator=(const InstalledWindows&) = delete;
-};
-
 inline std::string Title(std::uint16_t window) {
   char buffer[70000];
   const std::int32_t n = OrbWindowGetTitle(window, buffer, sizeof buffer);
