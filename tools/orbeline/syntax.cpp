@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace orbeline::cli {
@@ -316,13 +317,13 @@ class Parser {
   // compared, so a test costs a length check and a short compare.
   template <std::size_t N>
   static bool IsOp(const Token& t, const char (&op)[N]) {
-    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && t.text.compare(0, N - 1, op) == 0;
+    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && std::memcmp(t.text.data(), op, N - 1) == 0;
   }
   static bool IsOpText(const Token& t, const char* op) { return t.kind == Token::Kind::Op && t.text == op; }
   template <std::size_t N>
   static bool IsWord(const Token& t, const char (&word)[N]) {
     return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
-           t.upper.compare(0, N - 1, word) == 0;
+           std::memcmp(t.upper.data(), word, N - 1) == 0;
   }
   bool StatementEnds() const {
     return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
