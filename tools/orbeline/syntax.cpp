@@ -513,13 +513,15 @@ class Parser {
     s.value = Expression();
   }
 
+  // The name's texts move into the tree: a token is not looked at again once it is taken.
   ExprPtr NameOnly() {
-    const Token& t = Next();
+    Token& t = tokens_[index_];
+    Next();
     auto e = std::make_unique<Expr>();
     e->form = Expr::Form::Name;
     e->column = t.column;
-    e->name = t.upper;
-    e->spelling = t.text;
+    e->name = std::move(t.upper);
+    e->spelling = std::move(t.text);
     e->suffix = t.suffix;
     return e;
   }
@@ -694,11 +696,12 @@ class Parser {
     DepthGuard guard(*this);
     const Token& t = Peek();
     if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String) {
+      Token& taken = tokens_[index_];
       Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Literal;
-      e->column = t.column;
-      e->literal = t.value;
+      e->column = taken.column;
+      e->literal = std::move(taken.value);
       return e;
     }
     if (IsOp(t, "(")) {
