@@ -16,7 +16,7 @@
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "support/temporary.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "orbeline/host.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

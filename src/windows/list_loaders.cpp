@@ -7,7 +7,7 @@
 #include "frame/scratch_heap.h"
 #include "platform/dos_files.h"
 #include "windows/window_system.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "support/fixture.h"
 #include "support/host_guards.h"
 #include "windows/window_system.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::test {
 
