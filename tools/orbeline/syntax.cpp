@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace orbeline::cli {
@@ -18,12 +19,13 @@ struct Token {
   std::size_t begin = 0, end = 0;  // offsets in the line
 };
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+// The language's letters are ASCII whatever the locale; tested here without a library call.
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_'; }
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return s;
 }
 
@@ -317,13 +319,13 @@ class Parser {
   // compared, so a test costs a length check and a short compare.
   template <std::size_t N>
   static bool IsOp(const Token& t, const char (&op)[N]) {
-    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && t.text.compare(0, N - 1, op) == 0;
+    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && std::memcmp(t.text.data(), op, N - 1) == 0;
   }
   static bool IsOpText(const Token& t, const char* op) { return t.kind == Token::Kind::Op && t.text == op; }
   template <std::size_t N>
   static bool IsWord(const Token& t, const char (&word)[N]) {
     return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
-           t.upper.compare(0, N - 1, word) == 0;
+           std::memcmp(t.upper.data(), word, N - 1) == 0;
   }
   bool StatementEnds() const {
     return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
@@ -523,13 +525,15 @@ class Parser {
     s.value = Expression();
   }
 
+  // The name's texts move into the tree: a token is not looked at again once it is taken.
   ExprPtr NameOnly() {
-    const Token& t = Next();
+    Token& t = tokens_[index_];
+    Next();
     auto e = std::make_unique<Expr>();
     e->form = Expr::Form::Name;
     e->column = t.column;
-    e->name = t.upper;
-    e->spelling = t.text;
+    e->name = std::move(t.upper);
+    e->spelling = std::move(t.text);
     e->suffix = t.suffix;
     return e;
   }
@@ -704,11 +708,12 @@ class Parser {
     DepthGuard guard(*this);
     const Token& t = Peek();
     if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String) {
+      Token& taken = tokens_[index_];
       Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Literal;
-      e->column = t.column;
-      e->literal = t.value;
+      e->column = taken.column;
+      e->literal = std::move(taken.value);
       return e;
     }
     if (IsOp(t, "(")) {
