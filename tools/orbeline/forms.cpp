@@ -10,21 +10,21 @@
 namespace orbeline::cli {
 namespace {
 
-std::string Upper(std::string s) {
+std::string FormNameUpper(std::string s) {
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return s;
 }
 
-std::string NameOf(HostControl control) {
+std::string ControlNameOf(HostControl control) {
   char area[132] = {};
   const char* name = HostControlName(control, area);
   return name ? name : "";
 }
 
 // A text property, "" when the control has none; has is set when it does.
-std::string TextOf(HostControl control, const char* property, bool& has) {
+std::string ControlTextOf(HostControl control, const char* property, bool& has) {
   std::int32_t length = OrbControlGetText(control, property, nullptr, 0);
   has = length >= 0;
   if (length <= 0) return "";
@@ -34,7 +34,7 @@ std::string TextOf(HostControl control, const char* property, bool& has) {
   return text;
 }
 
-int Depth(HostControl control) {
+int NestingDepth(HostControl control) {
   int depth = 0;
   for (HostControl c = HostRelatedControl(control, HOST_RELATION_CONTAINER); c; c = HostRelatedControl(c, HOST_RELATION_CONTAINER)) {
     if (++depth > 64) break;  // forms nest no deeper
@@ -47,7 +47,7 @@ int Depth(HostControl control) {
 std::int16_t ControlIndex(HostControl control) { return CGETCTLINDEX(control); }
 
 std::string ControlShown(HostControl control) {
-  std::string name = NameOf(control);
+  std::string name = ControlNameOf(control);
   std::int16_t index = ControlIndex(control);
   return index >= 0 ? name + "(" + std::to_string(index) + ")" : name;
 }
@@ -64,8 +64,8 @@ std::string Forms::Load(const std::string& path, int column) {
     if (why.empty()) why = line < 0 ? "it cannot be read" : "it is not a form file";
     Fail("cannot load the form file " + Quoted(path) + ": " + why, column);
   }
-  std::string name = NameOf(form);
-  std::string upper = Upper(name);
+  std::string name = ControlNameOf(form);
+  std::string upper = FormNameUpper(name);
   if (by_name_.count(upper)) {
     OrbFormDestroy(form);
     Fail("cannot load the form file " + Quoted(path) + ": a form named " + name + " is loaded already (Unload " +
@@ -145,12 +145,12 @@ std::string Forms::TreeOf(HostControl form) const {
   std::string out;
   for (HostControl c : ordered) {
     const HostModel* model = HostControlModel(c);
-    out += std::string(static_cast<std::size_t>(Depth(c)) * 2, ' ');
+    out += std::string(static_cast<std::size_t>(NestingDepth(c)) * 2, ' ');
     out += model && model->class_name ? model->class_name : "?";
     out += " " + ControlShown(c);
     bool has = false;
-    std::string text = TextOf(c, "Caption", has);
-    if (!has) text = TextOf(c, "Text", has);
+    std::string text = ControlTextOf(c, "Caption", has);
+    if (!has) text = ControlTextOf(c, "Text", has);
     if (has) out += " \"" + EscapeBytes(text) + "\"";
     out += "\n";
   }

@@ -267,7 +267,7 @@ HostControl Interpreter::ResolveControl(const Expr& e, const std::string& where)
 
 namespace {
 
-Value WholeNumber(std::int32_t n) {
+Value ShortestWholeNumber(std::int32_t n) {
   return n >= -32768 && n <= 32767 ? Value::OfInteger(static_cast<std::int16_t>(n)) : Value::OfLong(n);
 }
 
@@ -291,7 +291,7 @@ Value Interpreter::EvaluateControl(const Expr& e) {
   if (p == "LISTCOUNT" || p == "LIST") {
     std::int32_t count = OrbListCount(window);
     if (count < 0) Fail(ref.Shown() + " is not a list box or a combo box: it has no " + ref.property_spelling, column);
-    if (p == "LISTCOUNT") return WholeNumber(count);
+    if (p == "LISTCOUNT") return ShortestWholeNumber(count);
     if (!ref.property_index) Fail("List takes the index of an item, as in " + ref.Shown() + ".List(0)", column);
     std::int32_t i = ToLong(Evaluate(*ref.property_index), ref.property_index->column);
     char probe[1];
@@ -326,7 +326,7 @@ Value Interpreter::EvaluateControl(const Expr& e) {
     return Value::OfSingle(f);
   }
   if (kind == HOST_KIND_BOOLEAN) return Value::OfTruth(number != 0);
-  return WholeNumber(number);
+  return ShortestWholeNumber(number);
 }
 
 void Interpreter::SetProperty(const Expr& target, const Value& value, int value_column) {
