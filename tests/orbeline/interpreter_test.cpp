@@ -530,6 +530,10 @@ TEST_F(FormsTest, ControlsAreNamedByFormAndNameWithTheIndexOfAnArrayElement) {
       {"? Main!Tick(2).Index; Main!Go.Visible; Main.Caption", " 2 -1 Main\n"},
       {"? Main!Go; \" \"; Main!Tick(2); \" \"; Main!Box", "Main!Go Main!Tick(2) Main!Box\n"},
       {"? Main!Names.ListCount", " 0 \n"},
+      // The form routines over controls: the wait label shown with its form disabled, then undone.
+      {"? CDISABLEFI(Main!Go); CISFORMENABLED(Main.hWnd); CENABLEFI(Main!Go); CISFORMENABLED(Main.hWnd); Main!Go.Visible",
+       " 0  0  1 -1  0 \n"},
+      {"? CDISABLECTLREDRAW(Main!Names); CENABLECTLREDRAW(Main!Names)", " 0  0 \n"},
       // Properties are set by name, a number given to a text becoming its text.
       {"Main!Go.Caption = \"Stop\": Main.Caption = 12: Main!Go.Visible = 0: Main!Go.Left = 2.5\n"
        "? CGETCTLCAPTION(Main!Go); Main.Caption; Main!Go.Visible; Main!Go.Left",
