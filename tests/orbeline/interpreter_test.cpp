@@ -563,6 +563,7 @@ TEST_F(FormsTest, AMissingFormControlOrElementIsAClearError) {
       {"? CGETCTLNAME(\"Main\")", "argument 1 of CGETCTLNAME is a control: name one as Form1!Command1"},
       {"? Main!Go", ""},
       {"x = Main!Go", "Main!Go is a control, not a value"},
+      {"? Main", "\"Main\" is a form, not a value: pass it to a routine that takes a control"},
       {"? Main!Go.Nothing", "Main!Go has no property Nothing"},
       {"? Main!Go.List(0)", "Main!Go is not a list box or a combo box"},
       {"? Main!Names.List(0)", "Main!Names has no item 0 (it holds 0, from 0)"},

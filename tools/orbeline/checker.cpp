@@ -196,6 +196,11 @@ void Checker::CheckExpr(const Expr& e) const {
       if (const Builtin* b = FindBuiltin(e.name)) {
         Fail(Quoted(e.Shown()) + " needs " + std::to_string(b->min_args) + " argument(s) in parentheses", e.column);
       }
+      if (forms_ && forms_->Find(e.name)) {
+        Fail(Quoted(e.Shown()) + " is a form, not a value: pass it to a routine that takes a control, read a property (" +
+                 e.Shown() + ".Caption), or list its controls with Forms " + e.Shown(),
+             e.column);
+      }
       UnknownName(e, catalog_);
     }
     case Expr::Form::Control: {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "forms.h"
 #include "syntax.h"
 #include "variables.h"
 
@@ -14,7 +15,9 @@ namespace orbeline::cli {
 
 class Checker {
  public:
-  Checker(const Catalog& catalog, const Variables& variables) : catalog_(catalog), variables_(variables) {}
+  // forms (when given) are the loaded forms, so that a form's name used as a value is explained.
+  Checker(const Catalog& catalog, const Variables& variables, const Forms* forms = nullptr)
+      : catalog_(catalog), variables_(variables), forms_(forms) {}
 
   // Throws LanguageError at the first problem.
   void Check(const std::vector<StmtPtr>& statements);
@@ -28,6 +31,7 @@ class Checker {
 
   const Catalog& catalog_;
   const Variables& variables_;
+  const Forms* forms_;
   // Names that statements earlier on the same line will have made when a later one runs.
   std::set<std::string> scalars_, arrays_;
 };

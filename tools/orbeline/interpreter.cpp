@@ -40,7 +40,7 @@ Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statemen
   line_number_ = line.number;
   source_ = line.source;
   try {
-    Checker(catalog_, variables_).Check(statements);
+    Checker(catalog_, variables_, &forms_).Check(statements);
   } catch (const LanguageError& e) {
     ReportError(e, line.text);
     return Outcome::Error;
