@@ -241,6 +241,27 @@ ORB_AVX512 std::size_t Partition(const typename K::Key* src, typename K::Key* ds
   std::size_t left = 0;
   std::size_t right = n;
   std::size_t i = 0;
+  // Two vectors a step: their compares and compressions overlap, and only the counts chain.
+  for (; i + 2 * K::kLanes <= n; i += 2 * K::kLanes) {
+    const __m512i v0 = K::Load(src + i);
+    const __m512i v1 = K::Load(src + i + K::kLanes);
+    const auto m0 = or_equal ? K::LessOrEqual(v0, p) : K::Less(v0, p);
+    const auto m1 = or_equal ? K::LessOrEqual(v1, p) : K::Less(v1, p);
+    const auto front0 = static_cast<unsigned>(std::popcount(static_cast<unsigned>(m0)));
+    const auto front1 = static_cast<unsigned>(std::popcount(static_cast<unsigned>(m1)));
+    const __m512i l0 = K::Compress(m0, v0);
+    const __m512i l1 = K::Compress(m1, v1);
+    const __m512i r0 = K::Compress(static_cast<typename K::Mask>(~m0), v0);
+    const __m512i r1 = K::Compress(static_cast<typename K::Mask>(~m1), v1);
+    K::Store(dst + left, l0);
+    left += front0;
+    K::Store(dst + left, l1);
+    left += front1;
+    right -= K::kLanes - front0;
+    K::StoreMasked(dst + right, K::Low(K::kLanes - front0), r0);
+    right -= K::kLanes - front1;
+    K::StoreMasked(dst + right, K::Low(K::kLanes - front1), r1);
+  }
   for (; i + K::kLanes <= n; i += K::kLanes) {
     const __m512i v = K::Load(src + i);
     const auto m = or_equal ? K::LessOrEqual(v, p) : K::Less(v, p);

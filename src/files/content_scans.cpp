@@ -89,7 +89,7 @@ std::size_t FilterBytes(std::span<const std::uint8_t> bytes, const ByteSet& keep
 }
 
 bool EqualFoldingLetters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept {
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   std::size_t i = 0;
   for (; i + 8 <= a.size(); i += 8) {
     if (FoldLetters(Load(a.data() + i)) != FoldLetters(Load(b.data() + i))) return false;
