@@ -169,9 +169,12 @@ _orbeline() {
       return ;;
     -e)
       return ;;
+    --form)
+      COMPREPLY=($(compgen -f -- "$cur"))
+      return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "-e --json --raw --list --version --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "-e --json --raw --list --form --environment --version --help" -- "$cur"))
     return
   fi
   COMPREPLY=($(compgen -f -- "$cur"))
