@@ -10,6 +10,7 @@
 
 #include "orbeline/environment.h"
 #include "platform/profile.h"
+#include "platform/profile_scan.h"
 #include "platform/profile_text.h"
 #include "support/temporary.h"
 
@@ -67,6 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& key = parts[1];
   const std::string& value = parts[2];
   (void)orbeline::platform::ProfileFind(text, section, key);
+  // The vector search finds what the plain one finds, and the index what one pass finds.
+  if (const auto span = orbeline::platform::ProfileFindSection(text, section)) {
+    using orbeline::platform::ScanLevel;
+    const auto plain = orbeline::platform::ProfileFindIn(text, *span, key, ScanLevel::kScalar);
+    if (orbeline::platform::ScanLevelSupported(ScanLevel::kAvx2) &&
+        orbeline::platform::ProfileFindIn(text, *span, key, ScanLevel::kAvx2) != plain) {
+      __builtin_trap();
+    }
+    orbeline::platform::ProfileSectionIndex index(text, *span);
+    (void)index.Find(value);
+    if (index.Find(key) != plain) __builtin_trap();
+  }
   (void)orbeline::platform::ProfileKeys(text, section);
   (void)orbeline::platform::ProfileSections(text);
   (void)orbeline::platform::ProfileEdit(text, section, nullptr, nullptr);

@@ -565,6 +565,408 @@ ORB_API HostString CINTODATENULL(int32_t value) ORB_NOEXCEPT;
 /* Ten blanks for a value of 0, else as CINTODATE. */
 ORB_API HostString CINTODATEFILL(int32_t value) ORB_NOEXCEPT;
 
+/* ==== File attributes, sizes and time stamps ====
+ * Paths are DOS paths (zero-terminated, full or relative to the drive's current directory); a
+ * null path is the empty one, which names nothing. A name holding "?" or "*" names no entry.
+ * Attribute bits: 0x01 read-only, 0x02 hidden, 0x04 system, 0x08 volume label (never set on
+ * the host), 0x10 subdirectory, 0x20 archive. File error numbers: 2 no such file or directory
+ * (also for a path that leads through a link out of its drive), 13 access denied, 24 too many
+ * open files, 9 bad handle, 12 not enough memory, 7, 8, 22 invalid argument, 18 cross-device. */
+
+/* The attribute record of CFILEGETATTRIB and CFILESETATTRIB: eight Integers. status is -1 after
+ * success, else the file error number (0 for an error that has none); the others are True (-1)
+ * or False (0); normal is True after every successful read. */
+typedef struct OrbFileAttributes {
+  int16_t status;
+  int16_t archive;
+  int16_t hidden;
+  int16_t normal;
+  int16_t read_only;
+  int16_t subdirectory;
+  int16_t system;
+  int16_t volume_label;
+} OrbFileAttributes;
+
+/* True (-1) when the path's attributes hold the bit (archive 0x20, hidden 0x02, read-only 0x01,
+ * system 0x04, subdirectory 0x10, volume label 0x08: never); False (0) otherwise or when the
+ * attributes cannot be read. A drive's root reads as a subdirectory. */
+ORB_API int16_t CISFILEARCHIVE(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CISFILEHIDDEN(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CISFILEREADONLY(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CISFILESYSTEM(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CISFILESUBDIR(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CISFILEVOLID(const char* path) ORB_NOEXCEPT;
+/* True for every path whose attributes can be read, read-only, hidden and folders too. */
+ORB_API int16_t CISFILENORMAL(const char* path) ORB_NOEXCEPT;
+/* True when the attributes hold every bit of flag (0: any readable path); bits above 0xFF are
+ * never held. */
+ORB_API int16_t CISFILEFLAG(const char* path, int16_t flag) ORB_NOEXCEPT;
+
+/* Attribute changes: read the attributes, set (SET) or clear (RESET) the bit, write them back.
+ * True (-1) when written; False (0) when the attributes cannot be read or written: a missing
+ * path, a drive's root, a change of hidden, system or archive where the file system keeps no
+ * extended attributes (nothing is changed then). Allowed on a read-only file. */
+ORB_API int16_t CFILESETARCHIVE(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILESETHIDDEN(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILESETREADONLY(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILESETSYSTEM(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILERESETARCHIVE(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILERESETHIDDEN(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILERESETREADONLY(const char* path) ORB_NOEXCEPT;
+ORB_API int16_t CFILERESETSYSTEM(const char* path) ORB_NOEXCEPT;
+/* Sets the bits of flag in the attributes of path: True when written; False also for a bit that cannot be given (the
+ * volume label, 0x40 and above, the subdirectory bit on a file). */
+ORB_API int16_t CFILESETFLAG(const char* path, int16_t flag) ORB_NOEXCEPT;
+/* Clears the bits of flag in the attributes of path (a folder keeps its subdirectory bit): True
+ * when written. */
+ORB_API int16_t CFILERESETFLAG(const char* path, int16_t flag) ORB_NOEXCEPT;
+/* Replaces the attributes of path by 0x27 (read-only, hidden, system, archive): True when
+ * written. */
+ORB_API int16_t CFILESETALLATTRIB(const char* path) ORB_NOEXCEPT;
+/* Clears read-only, hidden, system and archive of path, keeping the other bits: True when
+ * written. */
+ORB_API int16_t CFILERESETALLATTRIB(const char* path) ORB_NOEXCEPT;
+
+/* Fills the OrbFileAttributes record at record from the path's attributes: True. When they
+ * cannot be read only status is written (the file error number) and the result is False; a
+ * null record gives False and is not touched. */
+ORB_API int16_t CFILEGETATTRIB(const char* path, void* record) ORB_NOEXCEPT;
+/* Gives the path exactly the attributes built from the record's archive, hidden, read_only and
+ * system fields (each set when not 0; the old attributes are not read, the other fields
+ * ignored). True and status -1 when written; False and status the file error number otherwise;
+ * a null record gives False. */
+ORB_API int16_t CFILESETATTRIB(const char* path, void* record) ORB_NOEXCEPT;
+
+/* True (-1) when the file or directory path exists; else the file error number (2 when it does not
+ * exist), or 0 for an error that has no file error number. */
+ORB_API int16_t CFILEPATHEXISTS(const char* path) ORB_NOEXCEPT;
+/* The size in bytes of the file path (0 for a directory), clamped to 2,147,483,647; -1 when the
+ * lookup fails. */
+ORB_API int32_t CFILESIZE(const char* path) ORB_NOEXCEPT;
+/* False (0) when the path is found and its size is not 0; True (-1) otherwise (a path that
+ * cannot be found counts as empty). */
+ORB_API int16_t CISFILEEMPTY(const char* path) ORB_NOEXCEPT;
+
+/* The stamps of path in local time, seconds rounded down to even. Times: 8 characters, hours (24-hour
+ * clock), minutes and seconds of two digits each with the time separator between them. Dates:
+ * 10 characters, day, month (two digits each) and year (four) in the date order of the
+ * international settings (0 month-day-year, 2 year-month-day, else day-month-year) with the
+ * date separator between them. Created: the birth time where the file system keeps it, else
+ * the last modification. A drive's root gives 1 January 1980, 00:00:00. The empty string when
+ * the lookup fails, the stamp's year lies outside 0 to 9999, the host cannot format the digits,
+ * or there is no memory. */
+ORB_API HostString CFILETIMECREATED(const char* path) ORB_NOEXCEPT;
+ORB_API HostString CFILELASTTIMEACCESS(const char* path) ORB_NOEXCEPT;
+ORB_API HostString CFILELASTTIMEMODIFIED(const char* path) ORB_NOEXCEPT;
+ORB_API HostString CFILEDATECREATED(const char* path) ORB_NOEXCEPT;
+ORB_API HostString CFILELASTDATEACCESS(const char* path) ORB_NOEXCEPT;
+ORB_API HostString CFILELASTDATEMODIFIED(const char* path) ORB_NOEXCEPT;
+
+/* ==== File content operations ====
+ * File names are DOS paths of at most 127 characters. Content routines read in 16,384-byte
+ * blocks from the scratch heap. Their result codes (Long or Integer as the routine's result):
+ *   -32760  the first 16,384-byte buffer cannot be had      -32761  the second one
+ *   -32750  the first file (the source) cannot be opened
+ *   -32751  the second file cannot be opened: a copy's or a filter's destination (also when
+ *           it is the source under another name, exists and is not a regular file, or is
+ *           read-only), a comparison's or a merge's second file
+ *   -32752  a merge's destination cannot be created (also when it is one of the sources)
+ *   -32730  a read error on the source (a merge's first source)   -32731  on its second source
+ *   -32740  a write error on the destination; in a content comparison, a read error on either
+ *   -32720  a write stored fewer bytes than given; in a comparison, blocks of different length
+ *   -32721  a short write while copying a merge's second source
+ * Only regular files are read or replaced. A destination is written beside its name and put in
+ * place only when complete: after any failure an existing destination is as it was, and no
+ * half-written file remains. */
+
+/* 1 when file1's modification stamp is later than file2's, -1 when earlier, 0 when equal; -2
+ * when either cannot be looked up. */
+ORB_API int16_t CCMPFILETIME(const char* file1, const char* file2) ORB_NOEXCEPT;
+/* 1 when file1 is larger than file2, -1 when smaller, 0 when equal; -2 when either cannot be
+ * looked up. */
+ORB_API int16_t CCMPFILESIZE(const char* file1, const char* file2) ORB_NOEXCEPT;
+/* -1 when the attribute bytes of file1 and file2 are equal, 0 when not; -2 when either cannot be
+ * read. */
+ORB_API int16_t CCMPFILEATTRIBUTE(const char* file1, const char* file2) ORB_NOEXCEPT;
+/* -1 when file1 and file2 hold the same bytes, 0 when not (also when their sizes differ or
+ * either cannot be looked up); a result code on errors. mode -1 compares bytes as they are;
+ * any other mode folds the letters A to Z to lower case first. Every byte is compared. */
+ORB_API int16_t CCMPFILECONTENTS(const char* file1, const char* file2, int16_t mode) ORB_NOEXCEPT;
+/* Copies source to destination: the number of bytes copied, or a result code. */
+ORB_API int32_t CFILECOPY(const char* source, const char* destination) ORB_NOEXCEPT;
+/* Writes source1 followed by source2 to destination: the number of bytes written, or a result
+ * code. */
+ORB_API int32_t CFILEMERGE(const char* source1, const char* source2,
+                           const char* destination) ORB_NOEXCEPT;
+/* Copies to destination the bytes of source whose value is not in set: the number of bytes
+ * written, -1 when set is empty (no file is touched), or a result code. */
+ORB_API int32_t CFILEFILTER(const char* source, const char* destination,
+                            HostString* set) ORB_NOEXCEPT;
+/* Copies to destination the bytes of source whose value is in set: the number of bytes
+ * written, -1 when set is empty (no file is touched), or a result code. */
+ORB_API int32_t CFILEFILTERNOT(const char* source, const char* destination,
+                               HostString* set) ORB_NOEXCEPT;
+/* The number of line ends in file (a CR LF pair is one, a lone CR or a lone LF one each; a last
+ * line without one is not counted), or -32760, -32750 or -32730. */
+ORB_API int32_t CFILELINECOUNT(const char* file) ORB_NOEXCEPT;
+/* The number of bytes in file, or a result code (-32760, -32750, -32730); writes the counts of
+ * lines (line feeds), words (runs of bytes other than 9 to 13 and 32) and characters (bytes)
+ * into lines, words and characters (0 into all three after a read error). */
+ORB_API int32_t CFILESTATISTICS(const char* file, int32_t* lines, int32_t* words,
+                                int32_t* characters) ORB_NOEXCEPT;
+
+/* Adds each line of the text file file_name (CR LF read as one line end, Ctrl-Z ending the text; a line
+ * of more than 4,095 characters arrives as pieces of 4,095) as an item of the list box (combo
+ * box) window: -1 when every line was added, 0 when the window is missing, the name is longer
+ * than 127 characters, the file is not a readable regular file, the 32 KB buffer cannot be had,
+ * a read fails, or the box answers -1 (error) or -2 (full). */
+ORB_API int16_t CFILETOLISTBOX(int16_t window, const char* file_name) ORB_NOEXCEPT;
+/* The same for a combo box window: each line of file_name becomes an item of window. */
+ORB_API int16_t CFILETOCOMBOBOX(int16_t window, const char* file_name) ORB_NOEXCEPT;
+
+/* ==== Paths, names and search ==== */
+/* Paths are DOS paths (a drive letter and colon, backslashes); relative ones start at the
+ * current directory of their drive. Error numbers are the file error numbers (2 no such file,
+ * 13 access denied, 18 another drive, 22 invalid argument, -1 other). */
+
+/* Checks path as an 8.3 DOS name: -1 valid; 0 empty, longer than 260 bytes, a byte below 33 or
+ * one of " / [ ] | ; * + , < = > ?, a second dot in one name, a dot first, or a colon or a
+ * backslash last; 1 a name of more than 8 bytes before a dot; 2 an extension of more than 3;
+ * 3 three backslashes in a row; 4 a colon after a byte that is not a letter; 5 a colon anywhere
+ * but second; 6 a dot right after a backslash or a colon. One leading "..\" is allowed. */
+ORB_API int16_t CISFILENAMEVALID(const char* path) ORB_NOEXCEPT;
+/* The path parts record of CSPLITPATH: four String fields (string variables the routine assigns,
+ * releasing what they held). */
+typedef struct OrbPathParts {
+  HostString drive;     /* "C:", or empty */
+  HostString directory; /* up to and including the last backslash or slash, or empty */
+  HostString name;      /* the rest up to its last dot */
+  HostString extension; /* from that dot on, or empty */
+} OrbPathParts;
+
+/* The name check of path. When it is -1, the record at parts (an OrbPathParts) receives the four
+ * parts, an absent part as the empty string; otherwise all four fields are emptied. A null parts
+ * only checks. */
+ORB_API int16_t CSPLITPATH(const char* path, void* parts) ORB_NOEXCEPT;
+/* drive's first byte and a colon (when drive is not empty), directory with a backslash added
+ * unless it ends with one or a slash, name, and extension with a dot put in front unless it
+ * starts with one. Empty when all four are empty, when the path would pass 260 bytes, or without
+ * working memory. */
+ORB_API HostString CMAKEPATH(const char* drive, const char* directory, const char* name,
+                             const char* extension) ORB_NOEXCEPT;
+/* The absolute path: the drive letter in upper case, a colon, the path from the root with "."
+ * dropped and ".." taking off the name before it (a relative path starts at its drive's current
+ * directory). Empty for an empty path, a drive part that is not a letter, a relative path on a
+ * drive that is not mapped, a network name (\\SERVER\...), a path that climbs above its root, one
+ * that would pass 260 bytes, or without working memory. */
+ORB_API HostString CFULLPATH(const char* path) ORB_NOEXCEPT;
+/* The current directory of the current drive with its drive ("C:\WORK"); empty when it would pass
+ * 256 bytes or without working memory. */
+ORB_API HostString CGETDEFAULTCURRENTDIR(void) ORB_NOEXCEPT;
+/* The current directory, with its drive, of the drive named by the first byte of drive (either
+ * case); empty when that byte is not a letter, the drive is not mapped, the path would pass 256
+ * bytes, or without working memory. */
+ORB_API HostString CGETDRIVECURRENTDIR(const char* drive) ORB_NOEXCEPT;
+/* The upper-case letter of the drive holding the file or directory at path (its own drive, or
+ * the current drive); a single blank when it is not found (also for a name holding * or ?). */
+ORB_API HostString CFILEDRIVE(const char* path) ORB_NOEXCEPT;
+/* Renames the file or directory old_path to new_path (which may name another directory of the
+ * same drive), never over an existing name; a read-only file may be renamed. -1 when renamed;
+ * else 2 when old_path is not found (or holds * or ?), 13 when it is a drive's root, 18 when
+ * new_path is on another drive, 13 when new_path exists (both files are kept; a name that differs
+ * in case only is the same name) or holds * or ?, 2 when its directory is missing, or the error
+ * number of the failed rename. */
+ORB_API int16_t CRENAMEFILE(const char* old_path, const char* new_path) ORB_NOEXCEPT;
+/* Makes a new empty file in the current directory and gives its 8-byte name: "~~" and the process
+ * id modulo 1,000,000 in six digits, a prefix of one or two bytes standing in place of the first
+ * one or two "~" (other lengths, and prefixes holding a byte that cannot stand in a file name, are
+ * ignored). When that name is taken, its first digit becomes "a", then "b" and so on to "z". The
+ * file is made exclusively, never over an existing file. Empty when all 27 names are taken or the
+ * file cannot be made. */
+ORB_API HostString CUNIQUEFILENAME(HostString* prefix) ORB_NOEXCEPT;
+/* -1 when the environment search for name over the directories of PATH finds a regular file,
+ * else 0 (also without working memory). */
+ORB_API int16_t CFINDFILEINPATH(const char* name) ORB_NOEXCEPT;
+/* -1 when the environment search for name over the DOS list held by the environment variable
+ * variable finds a regular file, else 0 (also without working memory). */
+ORB_API int16_t CFINDFILEINENV(const char* name, const char* variable) ORB_NOEXCEPT;
+/* The full name the search finds: when name itself is an existing regular file, the current
+ * directory, a backslash and name (the absolute path of name when it has a drive or starts at a
+ * root); else the first directory of the list (with a backslash unless it ends with a backslash,
+ * a slash or a colon) joined with name that is an existing regular file. Empty entries of the
+ * list are passed over. Empty when none is, or without working memory. */
+ORB_API HostString CGETFULLNAMEINPATH(const char* name) ORB_NOEXCEPT;
+/* The same search for name over the DOS list held by the environment variable variable. */
+ORB_API HostString CGETFULLNAMEINENV(const char* name, const char* variable) ORB_NOEXCEPT;
+
+/* ==== Drives and disks ==== */
+/* A drive is named by the first byte of a text. The disk figures take a letter of either case, or
+ * the empty text for the current drive. */
+
+/* Makes the directory at path the current directory of its drive (the current drive stays).
+ * -1, or the error number: 2 when it is missing, not a directory, holds * or ?, or its drive is
+ * not mapped. */
+ORB_API int16_t CCHDIR(const char* path) ORB_NOEXCEPT;
+/* Makes the drive named by drive (either case) the current drive: -1, or 2 when it is not a
+ * letter or not mapped. */
+ORB_API int16_t CCHDRIVE(const char* drive) ORB_NOEXCEPT;
+/* The upper-case letter of the current drive. */
+ORB_API HostString CGETCURRENTDRIVE(void) ORB_NOEXCEPT;
+/* The Windows directory as configured; empty when it would pass 255 bytes or without working
+ * memory. */
+ORB_API HostString CGETWINDOWSDIRECTORY(void) ORB_NOEXCEPT;
+/* The system directory as configured, else SYSTEM below the Windows directory; empty likewise. */
+ORB_API HostString CGETSYSTEMDIRECTORY(void) ORB_NOEXCEPT;
+/* The type of the drive whose upper-case letter drive starts with (a lower-case letter is not
+ * converted and names no drive): 20 CD-ROM, 4 remote, 2 removable, 3 fixed, 0 no drive. */
+ORB_API int16_t CGETDRIVETYPE(const char* drive) ORB_NOEXCEPT;
+/* The network name connected to a local name such as "F:" (or "LPT1:"). status receives -1 when
+ * it is connected, 48 when it is not, 51 when local_name does not end with a colon after a name,
+ * 3 when the network name passes 255 bytes; the result is the empty string but for -1. Without
+ * working memory the result is empty and status is not written. */
+ORB_API HostString CGETNETCONNECTION(const char* local_name, int16_t* status) ORB_NOEXCEPT;
+/* Disk figures of the drive's folder, in bytes: its total space, the space used (total less
+ * free), the space free for use, and the cluster (block) size. A figure beyond 2,147,483,647 is
+ * given as 2,147,483,647, never wrapped (the total first, then the free space within it, so that
+ * space = used + free always holds). -1
+ * when the first byte is not a letter, the drive is not mapped or its figures cannot be read. */
+ORB_API int32_t CGETDISKSPACE(const char* drive) ORB_NOEXCEPT;
+ORB_API int32_t CGETDISKUSED(const char* drive) ORB_NOEXCEPT;
+ORB_API int32_t CGETDISKFREE(const char* drive) ORB_NOEXCEPT;
+ORB_API int32_t CGETDISKCLUSTERSIZE(const char* drive) ORB_NOEXCEPT;
+/* The capacity in kilobytes of the diskette drive A or B (either case) as its BIOS drive type
+ * gives it (1: 360, 2: 1200, 3: 720, 4: 1440, 5 and 6: 2880), writing its heads, cylinders and
+ * sectors per track. The three references first receive -1 (null ones are passed over); -1 for
+ * another drive, -2 when no diskette drive is configured there. */
+ORB_API int16_t CFLOPPYINFO(const char* drive, int16_t* heads, int16_t* cylinders,
+                            int16_t* sectors) ORB_NOEXCEPT;
+
+/* ==== Control and form properties ====
+ * The CTL form takes the control; the plain form takes the control's window handle (a window of
+ * no control is the null control). A null control, or a control without the property, gives the
+ * empty string, -1 (indexes and property positions) or 0 (setters). */
+
+/* The control's window handle; 0 for the null control. */
+ORB_API int16_t CGETHWND(HostControl control) ORB_NOEXCEPT;
+/* The caption of control; empty when the class has none or the host cannot read it. */
+ORB_API HostString CGETCTLCAPTION(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLCAPTION, with window in place of control. */
+ORB_API HostString CGETCAPTION(int16_t window) ORB_NOEXCEPT;
+/* The text of control. */
+ORB_API HostString CGETCTLTEXT(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLTEXT, with window in place of control. */
+ORB_API HostString CGETTEXT(int16_t window) ORB_NOEXCEPT;
+/* The tag of control. */
+ORB_API HostString CGETCTLTAG(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLTAG, with window in place of control. */
+ORB_API HostString CGETTAG(int16_t window) ORB_NOEXCEPT;
+/* The tag of control when it is longer than size (signed), else the empty string; never cut. */
+ORB_API HostString CGETCTLTAGSIZED(HostControl control, int16_t size) ORB_NOEXCEPT;
+/* As CGETCTLTAGSIZED, with window in place of control; size as there. */
+ORB_API HostString CGETTAGSIZED(int16_t window, int16_t size) ORB_NOEXCEPT;
+/* The data field of control. */
+ORB_API HostString CGETCTLDATAFIELD(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLDATAFIELD, with window in place of control. */
+ORB_API HostString CGETDATAFIELD(int16_t window) ORB_NOEXCEPT;
+/* The control's name. */
+ORB_API HostString CGETCTLNAME(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLNAME, with window in place of control. */
+ORB_API HostString CGETNAME(int16_t window) ORB_NOEXCEPT;
+/* The class name of the control's model. */
+ORB_API HostString CGETCTLCLASS(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLCLASS, with window in place of control. */
+ORB_API HostString CGETCLASS(int16_t window) ORB_NOEXCEPT;
+/* The name of the control's container; empty when it has none (a form). */
+ORB_API HostString CGETCTLCONTAINER(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLCONTAINER, with window in place of control. */
+ORB_API HostString CGETCONTAINER(int16_t window) ORB_NOEXCEPT;
+/* The name of the control's form. */
+ORB_API HostString CGETCTLFORM(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLFORM, with window in place of control. */
+ORB_API HostString CGETFORM(int16_t window) ORB_NOEXCEPT;
+/* The index in the control array; -1 outside any array or when the host cannot read it. */
+ORB_API int16_t CGETCTLINDEX(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLINDEX, with window in place of control. */
+ORB_API int16_t CGETINDEX(int16_t window) ORB_NOEXCEPT;
+/* The name of control followed by its index in parentheses ("Command1(3)"), the name alone outside an
+ * array; an index of 1000 or more is given whole. */
+ORB_API HostString CGETCTLNAMEINDEX(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLNAMEINDEX, with window in place of control. */
+ORB_API HostString CGETNAMEINDEX(int16_t window) ORB_NOEXCEPT;
+/* Sets the caption of control to text (the plain forms: of the control of window): the host's
+ * status (0 done); 0 when the control or the property is missing (nothing is set). */
+ORB_API int16_t CSETCTLCAPTION(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLCAPTION, with window in place of control; text as there. */
+ORB_API int16_t CSETCAPTION(int16_t window, const char* text) ORB_NOEXCEPT;
+/* Sets the text of control to text, as CSETCTLCAPTION sets the caption. */
+ORB_API int16_t CSETCTLTEXT(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLTEXT, with window in place of control; text as there. */
+ORB_API int16_t CSETTEXT(int16_t window, const char* text) ORB_NOEXCEPT;
+/* Sets the tag of control to text, as CSETCTLCAPTION sets the caption. */
+ORB_API int16_t CSETCTLTAG(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLTAG, with window in place of control; text as there. */
+ORB_API int16_t CSETTAG(int16_t window, const char* text) ORB_NOEXCEPT;
+/* Sets the data field of control to text, as CSETCTLCAPTION sets the caption. */
+ORB_API int16_t CSETCTLDATAFIELD(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLDATAFIELD, with window in place of control; text as there. */
+ORB_API int16_t CSETDATAFIELD(int16_t window, const char* text) ORB_NOEXCEPT;
+/* The position of the caption, text or data field in the control's property list; -1 when it
+ * has none or for the null control. */
+ORB_API int16_t CGETCTLPROPCAPTION(HostControl control) ORB_NOEXCEPT;
+ORB_API int16_t CGETCTLPROPTEXT(HostControl control) ORB_NOEXCEPT;
+ORB_API int16_t CGETCTLPROPDATAFIELD(HostControl control) ORB_NOEXCEPT;
+/* Sets the text property at index (from the three above): the host's status, passed on
+ * (HOST_ERROR_NO_PROPERTY for an index outside the list); 0 for the null control. */
+ORB_API int16_t CSETCTLPROPSTRING(HostControl control, int16_t index, const char* text) ORB_NOEXCEPT;
+
+/* ==== Forms, windows and tasks ==== */
+
+/* Enable or disable window: non-zero when it was disabled before (0 for no window). */
+ORB_API int16_t CENABLEFORM(int16_t window) ORB_NOEXCEPT;
+ORB_API int16_t CDISABLEFORM(int16_t window) ORB_NOEXCEPT;
+/* True when window is enabled. */
+ORB_API int16_t CISFORMENABLED(int16_t window) ORB_NOEXCEPT;
+/* Makes the control visible and disables its form's window (CENABLEFI: invisible, enabled):
+ * the answer of the enabling; 0 for the null control. */
+ORB_API int16_t CDISABLEFI(HostControl control) ORB_NOEXCEPT;
+ORB_API int16_t CENABLEFI(HostControl control) ORB_NOEXCEPT;
+/* Switch the redrawing of window off or on: the window's answer to the message. */
+ORB_API int32_t CDISABLEREDRAW(int16_t window) ORB_NOEXCEPT;
+ORB_API int32_t CENABLEREDRAW(int16_t window) ORB_NOEXCEPT;
+/* Switch the redrawing of the window of control off or on, as CDISABLEREDRAW and
+ * CENABLEREDRAW do. */
+ORB_API int32_t CDISABLECTLREDRAW(HostControl control) ORB_NOEXCEPT;
+ORB_API int32_t CENABLECTLREDRAW(HostControl control) ORB_NOEXCEPT;
+/* Waits more than milliseconds, dispatching the calling thread's messages meanwhile and using
+ * no processor time between them: True, or False at once for a negative count. */
+ORB_API int16_t CSLEEP(int32_t milliseconds) ORB_NOEXCEPT;
+/* The window of the control after the control of window; 0 when there is none. */
+ORB_API int16_t CNEXTHWND(int16_t window) ORB_NOEXCEPT;
+/* The title (up to its 255th character) of the owner of window; empty when it has none. */
+ORB_API HostString CGETTASKNAME(int16_t window) ORB_NOEXCEPT;
+/* Sets the title of the owner of window to title; an empty title changes nothing. */
+ORB_API void CCHANGETASKNAME(int16_t window, const char* title) ORB_NOEXCEPT;
+/* The title of the owner of window before the change, then changes it to title as
+ * CCHANGETASKNAME. */
+ORB_API HostString CGETCHANGETASKNAME(int16_t window, const char* title) ORB_NOEXCEPT;
+/* The file name of the module owning the class of the active window; empty when there is none. */
+ORB_API HostString CEXENAMEACTIVEWINDOW(void) ORB_NOEXCEPT;
+/* The file name of the module owning the class of window; empty when there is none. */
+ORB_API HostString CEXENAMEWINDOW(int16_t window) ORB_NOEXCEPT;
+/* The file name of the loaded module named module_name; empty when there is none. */
+ORB_API HostString CEXENAMETASK(const char* module_name) ORB_NOEXCEPT;
+/* The class name of window; empty for no window. */
+ORB_API HostString CGETCLASSNAME(int16_t window) ORB_NOEXCEPT;
+/* Arranges the minimised top-level windows: the icon row height, 0 when there are none. */
+ORB_API int16_t CARRANGEDESKTOPICONS(void) ORB_NOEXCEPT;
+/* Over every top-level window of class "OEBDebug": restore and destroy, hide, show without
+ * activating; over every one of class "OFEDT": hide, show without activating. True. */
+ORB_API int16_t CCLOSEALLEDITFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CHIDEALLEDITFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CUNHIDEALLEDITFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CHIDEDEBUGFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CUNHIDEDEBUGFORM(void) ORB_NOEXCEPT;
+
 /* ==== Profile files and international settings ==== */
 
 /* International settings of WIN.INI [intl], read again at each call (and kept for the routines

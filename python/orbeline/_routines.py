@@ -700,6 +700,468 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
  'CINTODATEFILL': ('String',
                    (('value', 'Long'),),
                    'Ten blanks for a value of 0, else as CINTODATE.'),
+ 'CISFILEARCHIVE': ('Integer',
+                    (('path', 'String by value'),),
+                    "True (-1) when the path's attributes hold the bit (archive 0x20, hidden 0x02, "
+                    'read-only 0x01, system 0x04, subdirectory 0x10, volume label 0x08: never); '
+                    "False (0) otherwise or when the attributes cannot be read. A drive's root "
+                    'reads as a subdirectory.'),
+ 'CISFILEHIDDEN': ('Integer', (('path', 'String by value'),), ''),
+ 'CISFILEREADONLY': ('Integer', (('path', 'String by value'),), ''),
+ 'CISFILESYSTEM': ('Integer', (('path', 'String by value'),), ''),
+ 'CISFILESUBDIR': ('Integer', (('path', 'String by value'),), ''),
+ 'CISFILEVOLID': ('Integer', (('path', 'String by value'),), ''),
+ 'CISFILENORMAL': ('Integer',
+                   (('path', 'String by value'),),
+                   'True for every path whose attributes can be read, read-only, hidden and '
+                   'folders too.'),
+ 'CISFILEFLAG': ('Integer',
+                 (('path', 'String by value'), ('flag', 'Integer')),
+                 'True when the attributes hold every bit of flag (0: any readable path); bits '
+                 'above 0xFF are never held.'),
+ 'CFILESETARCHIVE': ('Integer',
+                     (('path', 'String by value'),),
+                     'Attribute changes: read the attributes, set (SET) or clear (RESET) the bit, '
+                     'write them back. True (-1) when written; False (0) when the attributes '
+                     "cannot be read or written: a missing path, a drive's root, a change of "
+                     'hidden, system or archive where the file system keeps no extended attributes '
+                     '(nothing is changed then). Allowed on a read-only file.'),
+ 'CFILESETHIDDEN': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILESETREADONLY': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILESETSYSTEM': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILERESETARCHIVE': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILERESETHIDDEN': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILERESETREADONLY': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILERESETSYSTEM': ('Integer', (('path', 'String by value'),), ''),
+ 'CFILESETFLAG': ('Integer',
+                  (('path', 'String by value'), ('flag', 'Integer')),
+                  'Sets the bits of flag in the attributes of path: True when written; False also '
+                  'for a bit that cannot be given (the volume label, 0x40 and above, the '
+                  'subdirectory bit on a file).'),
+ 'CFILERESETFLAG': ('Integer',
+                    (('path', 'String by value'), ('flag', 'Integer')),
+                    'Clears the bits of flag in the attributes of path (a folder keeps its '
+                    'subdirectory bit): True when written.'),
+ 'CFILESETALLATTRIB': ('Integer',
+                       (('path', 'String by value'),),
+                       'Replaces the attributes of path by 0x27 (read-only, hidden, system, '
+                       'archive): True when written.'),
+ 'CFILERESETALLATTRIB': ('Integer',
+                         (('path', 'String by value'),),
+                         'Clears read-only, hidden, system and archive of path, keeping the other '
+                         'bits: True when written.'),
+ 'CFILEGETATTRIB': ('Integer',
+                    (('path', 'String by value'), ('record', 'Record')),
+                    "Fills the OrbFileAttributes record at record from the path's attributes: "
+                    'True. When they cannot be read only status is written (the file error number) '
+                    'and the result is False; a null record gives False and is not touched.'),
+ 'CFILESETATTRIB': ('Integer',
+                    (('path', 'String by value'), ('record', 'Record')),
+                    "Gives the path exactly the attributes built from the record's archive, "
+                    'hidden, read_only and system fields (each set when not 0; the old attributes '
+                    'are not read, the other fields ignored). True and status -1 when written; '
+                    'False and status the file error number otherwise; a null record gives False.'),
+ 'CFILEPATHEXISTS': ('Integer',
+                     (('path', 'String by value'),),
+                     'True (-1) when the file or directory path exists; else the file error number '
+                     '(2 when it does not exist), or 0 for an error that has no file error '
+                     'number.'),
+ 'CFILESIZE': ('Long',
+               (('path', 'String by value'),),
+               'The size in bytes of the file path (0 for a directory), clamped to 2,147,483,647; '
+               '-1 when the lookup fails.'),
+ 'CISFILEEMPTY': ('Integer',
+                  (('path', 'String by value'),),
+                  'False (0) when the path is found and its size is not 0; True (-1) otherwise (a '
+                  'path that cannot be found counts as empty).'),
+ 'CFILETIMECREATED': ('String',
+                      (('path', 'String by value'),),
+                      'The stamps of path in local time, seconds rounded down to even. Times: 8 '
+                      'characters, hours (24-hour clock), minutes and seconds of two digits each '
+                      'with the time separator between them. Dates: 10 characters, day, month (two '
+                      'digits each) and year (four) in the date order of the international '
+                      'settings (0 month-day-year, 2 year-month-day, else day-month-year) with the '
+                      'date separator between them. Created: the birth time where the file system '
+                      "keeps it, else the last modification. A drive's root gives 1 January 1980, "
+                      "00:00:00. The empty string when the lookup fails, the stamp's year lies "
+                      'outside 0 to 9999, the host cannot format the digits, or there is no '
+                      'memory.'),
+ 'CFILELASTTIMEACCESS': ('String', (('path', 'String by value'),), ''),
+ 'CFILELASTTIMEMODIFIED': ('String', (('path', 'String by value'),), ''),
+ 'CFILEDATECREATED': ('String', (('path', 'String by value'),), ''),
+ 'CFILELASTDATEACCESS': ('String', (('path', 'String by value'),), ''),
+ 'CFILELASTDATEMODIFIED': ('String', (('path', 'String by value'),), ''),
+ 'CCMPFILETIME': ('Integer',
+                  (('file1', 'String by value'), ('file2', 'String by value')),
+                  "1 when file1's modification stamp is later than file2's, -1 when earlier, 0 "
+                  'when equal; -2 when either cannot be looked up.'),
+ 'CCMPFILESIZE': ('Integer',
+                  (('file1', 'String by value'), ('file2', 'String by value')),
+                  '1 when file1 is larger than file2, -1 when smaller, 0 when equal; -2 when '
+                  'either cannot be looked up.'),
+ 'CCMPFILEATTRIBUTE': ('Integer',
+                       (('file1', 'String by value'), ('file2', 'String by value')),
+                       '-1 when the attribute bytes of file1 and file2 are equal, 0 when not; -2 '
+                       'when either cannot be read.'),
+ 'CCMPFILECONTENTS': ('Integer',
+                      (('file1', 'String by value'),
+                       ('file2', 'String by value'),
+                       ('mode', 'Integer')),
+                      '-1 when file1 and file2 hold the same bytes, 0 when not (also when their '
+                      'sizes differ or either cannot be looked up); a result code on errors. mode '
+                      '-1 compares bytes as they are; any other mode folds the letters A to Z to '
+                      'lower case first. Every byte is compared.'),
+ 'CFILECOPY': ('Long',
+               (('source', 'String by value'), ('destination', 'String by value')),
+               'Copies source to destination: the number of bytes copied, or a result code.'),
+ 'CFILEMERGE': ('Long',
+                (('source1', 'String by value'),
+                 ('source2', 'String by value'),
+                 ('destination', 'String by value')),
+                'Writes source1 followed by source2 to destination: the number of bytes written, '
+                'or a result code.'),
+ 'CFILEFILTER': ('Long',
+                 (('source', 'String by value'),
+                  ('destination', 'String by value'),
+                  ('set', 'String by reference')),
+                 'Copies to destination the bytes of source whose value is not in set: the number '
+                 'of bytes written, -1 when set is empty (no file is touched), or a result code.'),
+ 'CFILEFILTERNOT': ('Long',
+                    (('source', 'String by value'),
+                     ('destination', 'String by value'),
+                     ('set', 'String by reference')),
+                    'Copies to destination the bytes of source whose value is in set: the number '
+                    'of bytes written, -1 when set is empty (no file is touched), or a result '
+                    'code.'),
+ 'CFILELINECOUNT': ('Long',
+                    (('file', 'String by value'),),
+                    'The number of line ends in file (a CR LF pair is one, a lone CR or a lone LF '
+                    'one each; a last line without one is not counted), or -32760, -32750 or '
+                    '-32730.'),
+ 'CFILESTATISTICS': ('Long',
+                     (('file', 'String by value'),
+                      ('lines', 'Long by reference'),
+                      ('words', 'Long by reference'),
+                      ('characters', 'Long by reference')),
+                     'The number of bytes in file, or a result code (-32760, -32750, -32730); '
+                     'writes the counts of lines (line feeds), words (runs of bytes other than 9 '
+                     'to 13 and 32) and characters (bytes) into lines, words and characters (0 '
+                     'into all three after a read error).'),
+ 'CFILETOLISTBOX': ('Integer',
+                    (('window', 'Integer'), ('file_name', 'String by value')),
+                    'Adds each line of the text file file_name (CR LF read as one line end, Ctrl-Z '
+                    'ending the text; a line of more than 4,095 characters arrives as pieces of '
+                    '4,095) as an item of the list box (combo box) window: -1 when every line was '
+                    'added, 0 when the window is missing, the name is longer than 127 characters, '
+                    'the file is not a readable regular file, the 32 KB buffer cannot be had, a '
+                    'read fails, or the box answers -1 (error) or -2 (full).'),
+ 'CFILETOCOMBOBOX': ('Integer',
+                     (('window', 'Integer'), ('file_name', 'String by value')),
+                     'The same for a combo box window: each line of file_name becomes an item of '
+                     'window.'),
+ 'CISFILENAMEVALID': ('Integer',
+                      (('path', 'String by value'),),
+                      'Checks path as an 8.3 DOS name: -1 valid; 0 empty, longer than 260 bytes, a '
+                      'byte below 33 or one of " / [ ] | ; * + , < = > ?, a second dot in one '
+                      'name, a dot first, or a colon or a backslash last; 1 a name of more than 8 '
+                      'bytes before a dot; 2 an extension of more than 3; 3 three backslashes in a '
+                      'row; 4 a colon after a byte that is not a letter; 5 a colon anywhere but '
+                      'second; 6 a dot right after a backslash or a colon. One leading "..\\" is '
+                      'allowed.'),
+ 'CSPLITPATH': ('Integer',
+                (('path', 'String by value'), ('parts', 'Record')),
+                'The name check of path. When it is -1, the record at parts (an OrbPathParts) '
+                'receives the four parts, an absent part as the empty string; otherwise all four '
+                'fields are emptied. A null parts only checks.'),
+ 'CMAKEPATH': ('String',
+               (('drive', 'String by value'),
+                ('directory', 'String by value'),
+                ('name', 'String by value'),
+                ('extension', 'String by value')),
+               "drive's first byte and a colon (when drive is not empty), directory with a "
+               'backslash added unless it ends with one or a slash, name, and extension with a dot '
+               'put in front unless it starts with one. Empty when all four are empty, when the '
+               'path would pass 260 bytes, or without working memory.'),
+ 'CFULLPATH': ('String',
+               (('path', 'String by value'),),
+               'The absolute path: the drive letter in upper case, a colon, the path from the root '
+               'with "." dropped and ".." taking off the name before it (a relative path starts at '
+               "its drive's current directory). Empty for an empty path, a drive part that is not "
+               'a letter, a relative path on a drive that is not mapped, a network name '
+               '(\\\\SERVER\\...), a path that climbs above its root, one that would pass 260 '
+               'bytes, or without working memory.'),
+ 'CGETDEFAULTCURRENTDIR': ('String',
+                           (),
+                           'The current directory of the current drive with its drive '
+                           '("C:\\WORK"); empty when it would pass 256 bytes or without working '
+                           'memory.'),
+ 'CGETDRIVECURRENTDIR': ('String',
+                         (('drive', 'String by value'),),
+                         'The current directory, with its drive, of the drive named by the first '
+                         'byte of drive (either case); empty when that byte is not a letter, the '
+                         'drive is not mapped, the path would pass 256 bytes, or without working '
+                         'memory.'),
+ 'CFILEDRIVE': ('String',
+                (('path', 'String by value'),),
+                'The upper-case letter of the drive holding the file or directory at path (its own '
+                'drive, or the current drive); a single blank when it is not found (also for a '
+                'name holding * or ?).'),
+ 'CRENAMEFILE': ('Integer',
+                 (('old_path', 'String by value'), ('new_path', 'String by value')),
+                 'Renames the file or directory old_path to new_path (which may name another '
+                 'directory of the same drive), never over an existing name; a read-only file may '
+                 'be renamed. -1 when renamed; else 2 when old_path is not found (or holds * or '
+                 "?), 13 when it is a drive's root, 18 when new_path is on another drive, 13 when "
+                 'new_path exists (both files are kept; a name that differs in case only is the '
+                 'same name) or holds * or ?, 2 when its directory is missing, or the error number '
+                 'of the failed rename.'),
+ 'CUNIQUEFILENAME': ('String',
+                     (('prefix', 'String by reference'),),
+                     'Makes a new empty file in the current directory and gives its 8-byte name: '
+                     '"~~" and the process id modulo 1,000,000 in six digits, a prefix of one or '
+                     'two bytes standing in place of the first one or two "~" (other lengths, and '
+                     'prefixes holding a byte that cannot stand in a file name, are ignored). When '
+                     'that name is taken, its first digit becomes "a", then "b" and so on to "z". '
+                     'The file is made exclusively, never over an existing file. Empty when all 27 '
+                     'names are taken or the file cannot be made.'),
+ 'CFINDFILEINPATH': ('Integer',
+                     (('name', 'String by value'),),
+                     '-1 when the environment search for name over the directories of PATH finds a '
+                     'regular file, else 0 (also without working memory).'),
+ 'CFINDFILEINENV': ('Integer',
+                    (('name', 'String by value'), ('variable', 'String by value')),
+                    '-1 when the environment search for name over the DOS list held by the '
+                    'environment variable variable finds a regular file, else 0 (also without '
+                    'working memory).'),
+ 'CGETFULLNAMEINPATH': ('String',
+                        (('name', 'String by value'),),
+                        'The full name the search finds: when name itself is an existing regular '
+                        'file, the current directory, a backslash and name (the absolute path of '
+                        'name when it has a drive or starts at a root); else the first directory '
+                        'of the list (with a backslash unless it ends with a backslash, a slash or '
+                        'a colon) joined with name that is an existing regular file. Empty entries '
+                        'of the list are passed over. Empty when none is, or without working '
+                        'memory.'),
+ 'CGETFULLNAMEINENV': ('String',
+                       (('name', 'String by value'), ('variable', 'String by value')),
+                       'The same search for name over the DOS list held by the environment '
+                       'variable variable.'),
+ 'CCHDIR': ('Integer',
+            (('path', 'String by value'),),
+            'Makes the directory at path the current directory of its drive (the current drive '
+            'stays). -1, or the error number: 2 when it is missing, not a directory, holds * or ?, '
+            'or its drive is not mapped.'),
+ 'CCHDRIVE': ('Integer',
+              (('drive', 'String by value'),),
+              'Makes the drive named by drive (either case) the current drive: -1, or 2 when it is '
+              'not a letter or not mapped.'),
+ 'CGETCURRENTDRIVE': ('String', (), 'The upper-case letter of the current drive.'),
+ 'CGETWINDOWSDIRECTORY': ('String',
+                          (),
+                          'The Windows directory as configured; empty when it would pass 255 bytes '
+                          'or without working memory.'),
+ 'CGETSYSTEMDIRECTORY': ('String',
+                         (),
+                         'The system directory as configured, else SYSTEM below the Windows '
+                         'directory; empty likewise.'),
+ 'CGETDRIVETYPE': ('Integer',
+                   (('drive', 'String by value'),),
+                   'The type of the drive whose upper-case letter drive starts with (a lower-case '
+                   'letter is not converted and names no drive): 20 CD-ROM, 4 remote, 2 removable, '
+                   '3 fixed, 0 no drive.'),
+ 'CGETNETCONNECTION': ('String',
+                       (('local_name', 'String by value'), ('status', 'Integer by reference')),
+                       'The network name connected to a local name such as "F:" (or "LPT1:"). '
+                       'status receives -1 when it is connected, 48 when it is not, 51 when '
+                       'local_name does not end with a colon after a name, 3 when the network name '
+                       'passes 255 bytes; the result is the empty string but for -1. Without '
+                       'working memory the result is empty and status is not written.'),
+ 'CGETDISKSPACE': ('Long',
+                   (('drive', 'String by value'),),
+                   "Disk figures of the drive's folder, in bytes: its total space, the space used "
+                   '(total less free), the space free for use, and the cluster (block) size. A '
+                   'figure beyond 2,147,483,647 is given as 2,147,483,647, never wrapped (the '
+                   'total first, then the free space within it, so that space = used + free always '
+                   'holds). -1 when the first byte is not a letter, the drive is not mapped or its '
+                   'figures cannot be read.'),
+ 'CGETDISKUSED': ('Long', (('drive', 'String by value'),), ''),
+ 'CGETDISKFREE': ('Long', (('drive', 'String by value'),), ''),
+ 'CGETDISKCLUSTERSIZE': ('Long', (('drive', 'String by value'),), ''),
+ 'CFLOPPYINFO': ('Integer',
+                 (('drive', 'String by value'),
+                  ('heads', 'Integer by reference'),
+                  ('cylinders', 'Integer by reference'),
+                  ('sectors', 'Integer by reference')),
+                 'The capacity in kilobytes of the diskette drive A or B (either case) as its BIOS '
+                 'drive type gives it (1: 360, 2: 1200, 3: 720, 4: 1440, 5 and 6: 2880), writing '
+                 'its heads, cylinders and sectors per track. The three references first receive '
+                 '-1 (null ones are passed over); -1 for another drive, -2 when no diskette drive '
+                 'is configured there.'),
+ 'CGETHWND': ('Integer',
+              (('control', 'Control'),),
+              "The control's window handle; 0 for the null control."),
+ 'CGETCTLCAPTION': ('String',
+                    (('control', 'Control'),),
+                    'The caption of control; empty when the class has none or the host cannot read '
+                    'it.'),
+ 'CGETCAPTION': ('String',
+                 (('window', 'Integer'),),
+                 'As CGETCTLCAPTION, with window in place of control.'),
+ 'CGETCTLTEXT': ('String', (('control', 'Control'),), 'The text of control.'),
+ 'CGETTEXT': ('String',
+              (('window', 'Integer'),),
+              'As CGETCTLTEXT, with window in place of control.'),
+ 'CGETCTLTAG': ('String', (('control', 'Control'),), 'The tag of control.'),
+ 'CGETTAG': ('String', (('window', 'Integer'),), 'As CGETCTLTAG, with window in place of control.'),
+ 'CGETCTLTAGSIZED': ('String',
+                     (('control', 'Control'), ('size', 'Integer')),
+                     'The tag of control when it is longer than size (signed), else the empty '
+                     'string; never cut.'),
+ 'CGETTAGSIZED': ('String',
+                  (('window', 'Integer'), ('size', 'Integer')),
+                  'As CGETCTLTAGSIZED, with window in place of control; size as there.'),
+ 'CGETCTLDATAFIELD': ('String', (('control', 'Control'),), 'The data field of control.'),
+ 'CGETDATAFIELD': ('String',
+                   (('window', 'Integer'),),
+                   'As CGETCTLDATAFIELD, with window in place of control.'),
+ 'CGETCTLNAME': ('String', (('control', 'Control'),), "The control's name."),
+ 'CGETNAME': ('String',
+              (('window', 'Integer'),),
+              'As CGETCTLNAME, with window in place of control.'),
+ 'CGETCTLCLASS': ('String', (('control', 'Control'),), "The class name of the control's model."),
+ 'CGETCLASS': ('String',
+               (('window', 'Integer'),),
+               'As CGETCTLCLASS, with window in place of control.'),
+ 'CGETCTLCONTAINER': ('String',
+                      (('control', 'Control'),),
+                      "The name of the control's container; empty when it has none (a form)."),
+ 'CGETCONTAINER': ('String',
+                   (('window', 'Integer'),),
+                   'As CGETCTLCONTAINER, with window in place of control.'),
+ 'CGETCTLFORM': ('String', (('control', 'Control'),), "The name of the control's form."),
+ 'CGETFORM': ('String',
+              (('window', 'Integer'),),
+              'As CGETCTLFORM, with window in place of control.'),
+ 'CGETCTLINDEX': ('Integer',
+                  (('control', 'Control'),),
+                  'The index in the control array; -1 outside any array or when the host cannot '
+                  'read it.'),
+ 'CGETINDEX': ('Integer',
+               (('window', 'Integer'),),
+               'As CGETCTLINDEX, with window in place of control.'),
+ 'CGETCTLNAMEINDEX': ('String',
+                      (('control', 'Control'),),
+                      'The name of control followed by its index in parentheses ("Command1(3)"), '
+                      'the name alone outside an array; an index of 1000 or more is given whole.'),
+ 'CGETNAMEINDEX': ('String',
+                   (('window', 'Integer'),),
+                   'As CGETCTLNAMEINDEX, with window in place of control.'),
+ 'CSETCTLCAPTION': ('Integer',
+                    (('control', 'Control'), ('text', 'String by value')),
+                    'Sets the caption of control to text (the plain forms: of the control of '
+                    "window): the host's status (0 done); 0 when the control or the property is "
+                    'missing (nothing is set).'),
+ 'CSETCAPTION': ('Integer',
+                 (('window', 'Integer'), ('text', 'String by value')),
+                 'As CSETCTLCAPTION, with window in place of control; text as there.'),
+ 'CSETCTLTEXT': ('Integer',
+                 (('control', 'Control'), ('text', 'String by value')),
+                 'Sets the text of control to text, as CSETCTLCAPTION sets the caption.'),
+ 'CSETTEXT': ('Integer',
+              (('window', 'Integer'), ('text', 'String by value')),
+              'As CSETCTLTEXT, with window in place of control; text as there.'),
+ 'CSETCTLTAG': ('Integer',
+                (('control', 'Control'), ('text', 'String by value')),
+                'Sets the tag of control to text, as CSETCTLCAPTION sets the caption.'),
+ 'CSETTAG': ('Integer',
+             (('window', 'Integer'), ('text', 'String by value')),
+             'As CSETCTLTAG, with window in place of control; text as there.'),
+ 'CSETCTLDATAFIELD': ('Integer',
+                      (('control', 'Control'), ('text', 'String by value')),
+                      'Sets the data field of control to text, as CSETCTLCAPTION sets the '
+                      'caption.'),
+ 'CSETDATAFIELD': ('Integer',
+                   (('window', 'Integer'), ('text', 'String by value')),
+                   'As CSETCTLDATAFIELD, with window in place of control; text as there.'),
+ 'CGETCTLPROPCAPTION': ('Integer',
+                        (('control', 'Control'),),
+                        "The position of the caption, text or data field in the control's property "
+                        'list; -1 when it has none or for the null control.'),
+ 'CGETCTLPROPTEXT': ('Integer', (('control', 'Control'),), ''),
+ 'CGETCTLPROPDATAFIELD': ('Integer', (('control', 'Control'),), ''),
+ 'CSETCTLPROPSTRING': ('Integer',
+                       (('control', 'Control'), ('index', 'Integer'), ('text', 'String by value')),
+                       "Sets the text property at index (from the three above): the host's status, "
+                       'passed on (HOST_ERROR_NO_PROPERTY for an index outside the list); 0 for '
+                       'the null control.'),
+ 'CENABLEFORM': ('Integer',
+                 (('window', 'Integer'),),
+                 'Enable or disable window: non-zero when it was disabled before (0 for no '
+                 'window).'),
+ 'CDISABLEFORM': ('Integer', (('window', 'Integer'),), ''),
+ 'CISFORMENABLED': ('Integer', (('window', 'Integer'),), 'True when window is enabled.'),
+ 'CDISABLEFI': ('Integer',
+                (('control', 'Control'),),
+                "Makes the control visible and disables its form's window (CENABLEFI: invisible, "
+                'enabled): the answer of the enabling; 0 for the null control.'),
+ 'CENABLEFI': ('Integer', (('control', 'Control'),), ''),
+ 'CDISABLEREDRAW': ('Long',
+                    (('window', 'Integer'),),
+                    "Switch the redrawing of window off or on: the window's answer to the "
+                    'message.'),
+ 'CENABLEREDRAW': ('Long', (('window', 'Integer'),), ''),
+ 'CDISABLECTLREDRAW': ('Long',
+                       (('control', 'Control'),),
+                       'Switch the redrawing of the window of control off or on, as CDISABLEREDRAW '
+                       'and CENABLEREDRAW do.'),
+ 'CENABLECTLREDRAW': ('Long', (('control', 'Control'),), ''),
+ 'CSLEEP': ('Integer',
+            (('milliseconds', 'Long'),),
+            "Waits more than milliseconds, dispatching the calling thread's messages meanwhile and "
+            'using no processor time between them: True, or False at once for a negative count.'),
+ 'CNEXTHWND': ('Integer',
+               (('window', 'Integer'),),
+               'The window of the control after the control of window; 0 when there is none.'),
+ 'CGETTASKNAME': ('String',
+                  (('window', 'Integer'),),
+                  'The title (up to its 255th character) of the owner of window; empty when it has '
+                  'none.'),
+ 'CCHANGETASKNAME': (None,
+                     (('window', 'Integer'), ('title', 'String by value')),
+                     'Sets the title of the owner of window to title; an empty title changes '
+                     'nothing.'),
+ 'CGETCHANGETASKNAME': ('String',
+                        (('window', 'Integer'), ('title', 'String by value')),
+                        'The title of the owner of window before the change, then changes it to '
+                        'title as CCHANGETASKNAME.'),
+ 'CEXENAMEACTIVEWINDOW': ('String',
+                          (),
+                          'The file name of the module owning the class of the active window; '
+                          'empty when there is none.'),
+ 'CEXENAMEWINDOW': ('String',
+                    (('window', 'Integer'),),
+                    'The file name of the module owning the class of window; empty when there is '
+                    'none.'),
+ 'CEXENAMETASK': ('String',
+                  (('module_name', 'String by value'),),
+                  'The file name of the loaded module named module_name; empty when there is '
+                  'none.'),
+ 'CGETCLASSNAME': ('String',
+                   (('window', 'Integer'),),
+                   'The class name of window; empty for no window.'),
+ 'CARRANGEDESKTOPICONS': ('Integer',
+                          (),
+                          'Arranges the minimised top-level windows: the icon row height, 0 when '
+                          'there are none.'),
+ 'CCLOSEALLEDITFORM': ('Integer',
+                       (),
+                       'Over every top-level window of class "OEBDebug": restore and destroy, '
+                       'hide, show without activating; over every one of class "OFEDT": hide, show '
+                       'without activating. True.'),
+ 'CHIDEALLEDITFORM': ('Integer', (), ''),
+ 'CUNHIDEALLEDITFORM': ('Integer', (), ''),
+ 'CHIDEDEBUGFORM': ('Integer', (), ''),
+ 'CUNHIDEDEBUGFORM': ('Integer', (), ''),
  'CGETTIMESEPARATOR': ('String',
                        (),
                        'International settings of WIN.INI [intl], read again at each call (and '

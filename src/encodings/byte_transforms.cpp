@@ -109,27 +109,36 @@ void TranslateByTable(const std::uint8_t* table, std::uint8_t* data, std::size_t
 #ifdef ORB_TRANSFORMS_X86
 bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
 
-// For each high nibble k, the table's row k looked up by the low nibble, kept only for bytes
-// whose high nibble is k: the unsigned saturating add sends every other byte to an index with
-// its top bit set, which the shuffle turns into 0.
+// The table's rows as byte shuffles of the low nibble, for each half of the byte values apart.
+// In a half, the shuffle of row k's difference from row k-1 by x - 16k keeps its byte only when
+// x lies at or above row k (x - 16k wraps to an index with its top bit set, which gives 0,
+// otherwise), so the XOR of the eight leaves row hi(x) at lo(x). The upper half runs on the same
+// indices with their top bit flipped, and the top bit of x picks the half.
 __attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, std::uint8_t* p,
                                                    std::size_t n) noexcept {
-  __m256i rows[16];
+  __m256i steps[16];
   for (int k = 0; k < 16; ++k) {
-    rows[k] = _mm256_broadcastsi128_si256(
+    steps[k] = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * k)));
   }
+  for (int k = 15; k > 0; --k) {
+    if (k != 8) steps[k] = _mm256_xor_si256(steps[k], steps[k - 1]);
+  }
   const __m256i sixteen = _mm256_set1_epi8(16);
-  const __m256i lift = _mm256_set1_epi8(0x70);
+  const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    __m256i result = _mm256_setzero_si256();
-    for (int k = 0; k < 16; ++k) {
-      result = _mm256_or_si256(result, _mm256_shuffle_epi8(rows[k], _mm256_adds_epu8(index, lift)));
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i index = x;
+    __m256i low = _mm256_shuffle_epi8(steps[0], index);
+    __m256i high = _mm256_shuffle_epi8(steps[8], _mm256_xor_si256(index, top));
+    for (int k = 1; k < 8; ++k) {
       index = _mm256_sub_epi8(index, sixteen);
+      low = _mm256_xor_si256(low, _mm256_shuffle_epi8(steps[k], index));
+      high = _mm256_xor_si256(high,
+                              _mm256_shuffle_epi8(steps[k + 8], _mm256_xor_si256(index, top)));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), result);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_blendv_epi8(low, high, x));
   }
   TranslateByTable(table, p + i, n - i);
 }
@@ -236,7 +245,9 @@ void TranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>&
                     std::uint8_t* data, std::size_t length) noexcept {
   if (data == nullptr) return;
 #ifdef ORB_TRANSFORMS_X86
-  if (method == TranslateMethod::kWide && HasAvx2()) return TranslateWide(table.data(), data, length);
+  if (method == TranslateMethod::kWide && HasAvx2()) {
+    return TranslateWide(table.data(), data, length);
+  }
 #else
   (void)method;
 #endif

@@ -1,10 +1,11 @@
 // The attribute routines: tests, changes and whole records over the platform's DOS attributes.
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "files/attributes_api.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_files.h"
@@ -29,7 +30,10 @@ std::int16_t ErrorResult(int error) noexcept {
 
 std::int16_t Holds(const char* path, std::uint16_t mask) noexcept {
   std::uint8_t a = 0;
-  if (platform::ReadDosAttributes(PathOf(path), a) != 0) return kFalse;
+  // The extended attribute is read only for the bits it holds.
+  const auto stored = (mask & platform::kDosStoredBits) != 0 ? platform::StoredBits::kRead
+                                                              : platform::StoredBits::kSkip;
+  if (platform::ReadDosAttributes(PathOf(path), a, stored) != 0) return kFalse;
   return Truth((a & mask) == mask);
 }
 
@@ -138,7 +142,8 @@ int16_t CFILESETATTRIB(const char* path, void* record) noexcept {
 
 int16_t CFILEPATHEXISTS(const char* path) noexcept {
   std::uint8_t a = 0;
-  const int error = orbeline::platform::ReadDosAttributes(files::PathOf(path), a);
+  const int error = orbeline::platform::ReadDosAttributes(files::PathOf(path), a,
+                                                          orbeline::platform::StoredBits::kSkip);
   return error == 0 ? files::kTrue : files::ErrorResult(error);
 }
 

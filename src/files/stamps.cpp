@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/attributes_api.h"
+#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"

@@ -30,11 +30,6 @@ constexpr std::int32_t kNoSize = -7;
 constexpr std::size_t kIoBuffer = 0x4000;
 using orbeline::frame::kMaxHostString;
 
-std::string_view NameOf(const char* text) noexcept {
-  const auto b = orbeline::frame::TextBytes(text);
-  return {reinterpret_cast<const char*>(b.data()), b.size()};
-}
-
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
   auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
@@ -159,8 +154,8 @@ struct ExpanderArea {
 };
 
 std::int32_t CompressFile(const char* source_name, const char* destination_name) {
-  const std::string_view source_text = NameOf(source_name);
-  const std::string_view destination_text = NameOf(destination_name);
+  const std::string_view source_text = platform::DosName(source_name);
+  const std::string_view destination_text = platform::DosName(destination_name);
   if (source_text.empty()) return kEmptySource;
   if (destination_text.empty()) return kEmptyDestination;
   // Work areas before any file is touched, so that a lack of memory harms nothing.
@@ -204,8 +199,8 @@ std::int32_t CompressFile(const char* source_name, const char* destination_name)
 }
 
 std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
-  const std::string_view source_text = NameOf(source_name);
-  const std::string_view destination_text = NameOf(destination_name);
+  const std::string_view source_text = platform::DosName(source_name);
+  const std::string_view destination_text = platform::DosName(destination_name);
   if (source_text.empty()) return kEmptySource;
   if (destination_text.empty()) return kEmptyDestination;
   ExpanderArea work(kIoBuffer);

@@ -114,11 +114,9 @@ namespace integrity = orbeline::integrity;
 namespace platform = orbeline::platform;
 using orbeline::frame::ScratchBlock;
 
+// The work buffer; reads and writes go in the driver's larger pieces where it has them, each
+// piece whole blocks transformed one by one, so the output does not depend on the piece.
 constexpr std::size_t kFileBlock = 0x4000;
-// Reads and writes go faster in larger pieces; a piece holds whole blocks, each transformed on
-// its own as before, so the output does not depend on the piece. The one-block buffer is the
-// fallback, so a call that can have 16,384 bytes of scratch memory still works.
-constexpr std::size_t kPreferredBlocks = 3;
 // Names are held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxNameLength = 127;
 
@@ -141,11 +139,6 @@ HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
   return orbeline::frame::NewString(work.data(), work.size());
 }
 
-std::string_view NameOf(const char* text) noexcept {
-  const auto b = orbeline::frame::TextBytes(text);
-  return {reinterpret_cast<const char*>(b.data()), b.size()};
-}
-
 constexpr platform::TransferCodes kFileCodes = {
     .source_not_opened = integrity::kCipherSourceNotOpened,
     .destination_not_opened = integrity::kCipherDestinationNotOpened,
@@ -158,17 +151,17 @@ constexpr platform::TransferCodes kFileCodes = {
 
 std::int32_t FileCipher(const char* source_name, const char* destination_name, HostString* key,
                         std::int16_t level, Direction direction) {
-  ScratchBlock buffer(kPreferredBlocks * kFileBlock);
-  if (!buffer) buffer = ScratchBlock(kFileBlock);
+  ScratchBlock buffer(kFileBlock);
   if (!buffer) return integrity::kCipherNoBuffer;
   const auto key_bytes = orbeline::frame::StringView(key);
   if (key_bytes.empty()) return integrity::kCipherEmptyKey;
   platform::FileTransfer transfer(kFileCodes);
-  if (const auto r = transfer.OpenSource(NameOf(source_name))) return r;
-  if (const auto r = transfer.OpenDestination(NameOf(destination_name))) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(source_name))) return r;
+  if (const auto r = transfer.OpenDestination(platform::DosName(destination_name))) return r;
   std::size_t key_position = 0;
   // A read fills the buffer unless the file ends, so every block but the last is whole.
-  transfer.Pump(0, buffer.bytes(), [&](std::span<std::uint8_t> piece) {
+  const auto pieces = transfer.StreamBuffer(kFileBlock, buffer.bytes());
+  transfer.Pump(0, pieces, [&](std::span<std::uint8_t> piece) {
     for (std::size_t at = 0; at < piece.size(); at += kFileBlock) {
       const auto block = piece.subspan(at, std::min(kFileBlock, piece.size() - at));
       key_position = direction == Direction::kEncipher

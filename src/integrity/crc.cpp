@@ -1,6 +1,12 @@
 #include "integrity/crc.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <thread>
 #include <cstring>
 #include <string_view>
 
@@ -441,10 +447,9 @@ using orbeline::frame::ScratchBlock;
 namespace integrity = orbeline::integrity;
 namespace platform = orbeline::platform;
 
+// The read buffer; reads go in the driver's larger pieces where it has them (fewer calls into
+// the system, and a piece that stays in the processor's cache).
 constexpr std::size_t kFileReadBuffer = 0x4000;
-// Reads go faster in larger pieces (fewer calls into the system); the standard buffer is the
-// fallback, so a call that can have 16,384 bytes of scratch memory still works.
-constexpr std::size_t kPreferredReadBuffer = 0xF000;
 // Names are held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxNameLength = 127;
 
@@ -455,29 +460,114 @@ std::int32_t AsLong(std::uint32_t v) noexcept {
 // Every failure of the file routine answers -1.
 constexpr platform::TransferCodes kFileCodes = {.max_name_length = kMaxNameLength};
 
-std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
-  ScratchBlock buffer(kPreferredReadBuffer);
-  if (!buffer) buffer = ScratchBlock(kFileReadBuffer);
-  if (!buffer) return -1;
-  const auto name = orbeline::frame::TextBytes(file_name);
-  platform::FileTransfer file(kFileCodes);
-  if (file.OpenSource(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) !=
-      0) {
-    return -1;
+// a x b modulo the polynomial, both bit-reflected (bit 31 is x^0).
+std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) noexcept {
+  std::uint32_t product = 0;
+  for (std::uint32_t m = 1u << 31; m != 0; m >>= 1) {
+    if ((a & m) != 0) product ^= b;
+    b = (b & 1u) != 0 ? (b >> 1) ^ 0xEDB88320u : b >> 1;
   }
+  return product;
+}
+
+// The register after n zero bytes: the register times x^(8n) modulo the polynomial. The update
+// is affine in the register, so the CRC of A then B is Shift(register after A, |B|) XOR the
+// register of B run from 0.
+std::uint32_t Shift(std::uint32_t crc, std::uint64_t n) noexcept {
+  std::uint32_t power = 1u << 23;  // x^8
+  std::uint32_t factor = 1u << 31;  // x^0
+  for (; n != 0; n >>= 1) {
+    if ((n & 1u) != 0) factor = MultiplyModulo(factor, power);
+    power = MultiplyModulo(power, power);
+  }
+  return MultiplyModulo(crc, factor);
+}
+
+// A large file in binary mode is read as two halves at once, each on its own thread through a
+// buffer of its own, and the two registers are joined: the copy out of the page cache costs as
+// much as the CRC, and each half stays in its own processor's cache. A file shorter than this,
+// a text-mode read (its Ctrl-Z and CR LF run in order), or no second thread: one pass.
+constexpr std::int64_t kHalvesFrom = std::int64_t{4} << 20;
+
+struct Range {
+  std::uint32_t crc = 0;  // the register over the bytes read, from the given start
+  std::int64_t read = 0;
+  bool failed = false;
+};
+
+Range CrcOfRange(const platform::FileTransfer& file, std::int64_t from, std::int64_t to,
+                 std::uint32_t crc, std::span<std::uint8_t> buffer) noexcept {
+  Range r{crc, 0, false};
+  while (from + r.read < to) {
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), to - from - r.read));
+    const std::ptrdiff_t got = file.ReadAt(0, from + r.read, buffer.first(want));
+    if (got < 0) {
+      r.failed = true;
+      return r;
+    }
+    if (got == 0) break;
+    r.crc = integrity::Crc32Update(r.crc, buffer.first(static_cast<std::size_t>(got)));
+    r.read += got;
+  }
+  return r;
+}
+
+std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
+                                        std::span<std::uint8_t> buffer) noexcept {
+  const std::int64_t size = file.SourceSize(0);
+  const std::int64_t half = size / 2;
+  std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
+  if (!second) return std::nullopt;
+  Range back;
+  try {
+    std::thread worker([&] {
+      back = CrcOfRange(file, half, size, 0, {second.get(), buffer.size()});
+    });
+    const Range front = CrcOfRange(file, 0, half, integrity::kCrcInitial, buffer);
+    worker.join();
+    if (front.failed || back.failed) return -1;
+    std::uint32_t crc = front.crc;
+    std::int64_t at = front.read;
+    if (front.read == half) {  // the file did not end in the first half
+      crc = Shift(crc, static_cast<std::uint64_t>(back.read)) ^ back.crc;
+      at += back.read;
+    }
+    if (at == size) {
+      // Whatever the file gained meanwhile counts, as a reading to the end would see it.
+      const Range rest =
+          CrcOfRange(file, at, std::numeric_limits<std::int64_t>::max(), crc, buffer);
+      if (rest.failed) return -1;
+      crc = rest.crc;
+    }
+    return AsLong(~crc);
+  } catch (...) {
+    return std::nullopt;  // no second thread: nothing was read yet
+  }
+}
+
+std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
+  ScratchBlock buffer(kFileReadBuffer);
+  if (!buffer) return -1;
+  platform::FileTransfer file(kFileCodes);
+  if (file.OpenSource(platform::DosName(file_name)) != 0) return -1;
+  const std::span<std::uint8_t> pieces = file.StreamBuffer(kFileReadBuffer, buffer.bytes());
   const bool text = mode == 1;
+  if (!text && file.SourceSize(0) >= kHalvesFrom) {
+    if (const auto result = CrcInHalves(file, pieces)) return *result;
+  }
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;
   while (true) {
-    const std::ptrdiff_t got = file.Read(0, buffer.bytes());
+    const std::ptrdiff_t got = file.Read(0, pieces);
     if (got < 0) {
       // A Ctrl-Z before the error ended the text, and with it the reading.
-      const bool ended = text && !text_crc.Update(buffer.bytes().first(file.read_before_error()));
+      const bool ended = text && !text_crc.Update(pieces.first(file.read_before_error()));
       if (!ended) return -1;
       break;
     }
     if (got == 0) break;
-    const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
+    const std::span<const std::uint8_t> piece(pieces.data(), static_cast<std::size_t>(got));
     if (text) {
       if (!text_crc.Update(piece)) break;  // a Ctrl-Z ended the data
     } else {

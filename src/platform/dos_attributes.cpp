@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "platform/dos_search.h"
@@ -58,7 +59,7 @@ int HexDigit(char c) noexcept {
 
 // "0x" and one to eight hexadecimal digits, perhaps with a terminating zero byte as some
 // servers write it; anything else holds no bits we can trust.
-std::uint8_t ParseStored(const std::string& text) noexcept {
+std::uint8_t ParseStored(std::string_view text) noexcept {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == '\0') --end;
   if (end < 3 || end > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return 0;
@@ -91,12 +92,10 @@ std::uint8_t DosAttributes(const char* host_path, const struct stat& st) noexcep
   std::uint8_t a = 0;
   if (IsDosReadOnly(st)) a |= kDosReadOnly;
   if (S_ISDIR(st.st_mode)) a |= kDosDirectory;
-  try {
-    const Stored s = ReadStored(host_path);
-    if (s.value) a |= ParseStored(*s.value);
-  } catch (...) {
-    // No memory for the value: the stored bits read as clear.
-  }
+  // Our text is short: a longer value is another program's, which holds no bits we can trust.
+  char text[32];
+  const ssize_t n = Env().GetAttribute(host_path, kAttributeName, text, sizeof text);
+  if (n > 0) a |= ParseStored(std::string_view(text, static_cast<std::size_t>(n)));
   return a;
 }
 
@@ -162,13 +161,21 @@ int Locate(std::string_view dos_path, std::string& host, struct stat& st, bool& 
 
 }  // namespace
 
-int ReadDosAttributes(std::string_view dos_path, std::uint8_t& attributes) noexcept {
+int ReadDosAttributes(std::string_view dos_path, std::uint8_t& attributes,
+                      StoredBits stored) noexcept {
   try {
     std::string host;
     struct stat st;
     bool root = false;
     if (const int error = Locate(dos_path, host, st, root); error != 0) return error;
-    attributes = root ? kDosDirectory : DosAttributes(host.c_str(), st);
+    if (root) {
+      attributes = kDosDirectory;
+    } else if (stored == StoredBits::kSkip) {
+      attributes = static_cast<std::uint8_t>((IsDosReadOnly(st) ? kDosReadOnly : 0) |
+                                             (S_ISDIR(st.st_mode) ? kDosDirectory : 0));
+    } else {
+      attributes = DosAttributes(host.c_str(), st);
+    }
     return 0;
   } catch (...) {
     return ENOMEM;

@@ -46,8 +46,11 @@ int MarkNewFile(const char* host_path) noexcept;
 // "?" or "*" names no entry (ENOENT). A drive's root reads as a directory and cannot be changed
 // (EACCES): it has no entry.
 
-// 0 and attributes, or an errno (ENOENT: missing).
-int ReadDosAttributes(std::string_view dos_path, std::uint8_t& attributes) noexcept;
+// 0 and attributes, or an errno (ENOENT: missing). Without stored, hidden, system and archive
+// are not read (they read as clear), which spares a call when only the others matter.
+enum class StoredBits { kRead, kSkip };
+int ReadDosAttributes(std::string_view dos_path, std::uint8_t& attributes,
+                      StoredBits stored = StoredBits::kRead) noexcept;
 // Replaces the attributes by value (as SetDosAttributes): 0, or an errno.
 int WriteDosAttributes(std::string_view dos_path, std::uint8_t value) noexcept;
 // Reads the attributes, sets the bits of set and clears those of clear, writes the result: 0,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -71,7 +72,39 @@ bool StaysInside(const std::string& existing, const std::string& root) {
 
 }  // namespace
 
-std::optional<DosLocation> LocateDosPath(std::string_view dos_path) {
+namespace {
+
+// Adds one component to a host path that starts with a drive folder of root_length characters,
+// as AppendDosComponents adds it to a list: "" and "." are skipped, ".." drops the last one but
+// never climbs above the root.
+void AddComponent(std::string_view part, std::size_t root_length, std::string& host,
+                  std::size_t& depth) {
+  if (part.empty() || part == ".") return;
+  if (part == "..") {
+    if (depth == 0) return;
+    --depth;
+    host.resize(std::max(host.rfind('/'), root_length));
+    return;
+  }
+  if (host.back() != '/') host.push_back('/');
+  host.append(part);
+  ++depth;
+}
+
+void AddComponents(std::string_view path, std::size_t root_length, std::string& host,
+                   std::size_t& depth) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      AddComponent(path.substr(start, i - start), root_length, host, depth);
+      start = i + 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<DosLocation> LocateDosPath(std::string_view dos_path, LocationStatus status) {
   if (dos_path.empty()) return std::nullopt;
   char letter = 0;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
@@ -79,27 +112,32 @@ std::optional<DosLocation> LocateDosPath(std::string_view dos_path) {
     if (DriveIndex(letter) < 0) return std::nullopt;
     dos_path.remove_prefix(2);
   }
-  std::vector<std::string> parts;
+  std::vector<std::string> current;
   const bool relative = dos_path.empty() || (dos_path.front() != '\\' && dos_path.front() != '/');
-  DriveFolder drive = DriveOf(letter, relative ? &parts : nullptr);
+  DriveFolder drive = DriveOf(letter, relative ? &current : nullptr);
   if (drive.drive < 0 || drive.folder.empty()) return std::nullopt;
-  AppendDosComponents(dos_path, parts);
   DosLocation where;
   where.drive = drive.drive;
-  where.depth = parts.size();
-  const std::string& root = drive.folder;
-  where.root = root;
+  where.root_length = drive.folder.size();
 
   // Most names are spelt as the host spells them and pass through no link: one look settles it.
-  where.host = root;
-  for (const auto& part : parts) where.host = Join(where.host, part);
-  struct stat st;
+  where.host = std::move(drive.folder);
+  where.host.reserve(where.host.size() + dos_path.size() + 64);
+  for (const auto& part : current) AddComponent(part, where.root_length, where.host, where.depth);
+  AddComponents(dos_path, where.root_length, where.host, where.depth);
   Environment& env = Env();
-  if (!parts.empty() && env.StatusWithoutLinks(where.host.c_str(), &st) == 0) {
-    where.status = st;
-    return where;
+  if (where.depth > 0) {
+    struct stat st;
+    const bool want = status == LocationStatus::kWanted;
+    if (env.StatusWithoutLinks(where.host.c_str(), want ? &st : nullptr) == 0) {
+      if (want) where.status = st;
+      return where;
+    }
   }
 
+  const std::string root = where.host.substr(0, where.root_length);
+  std::vector<std::string> parts = std::move(current);
+  AppendDosComponents(dos_path, parts);
   std::string host = root;
   bool exists = true;
   bool through_link = false;
@@ -123,7 +161,7 @@ std::optional<DosLocation> LocateDosPath(std::string_view dos_path) {
 }
 
 std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
-  auto where = LocateDosPath(dos_path);
+  auto where = LocateDosPath(dos_path, LocationStatus::kNotWanted);
   if (!where) return std::nullopt;
   return std::move(where->host);
 }

@@ -21,17 +21,21 @@ namespace orbeline::platform {
 // Empty when the path is empty or its drive is not mapped.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
 
-// Where a DOS path leads: the host path as ResolveDosPath gives it, the drive's folder and index
-// (0 for A:), the count of components below the drive's root (0: the root itself), and the
-// status of the entry (links followed) when the resolution learnt it on the way.
+// Where a DOS path leads: the host path as ResolveDosPath gives it (it starts with the drive's
+// folder, of root_length characters), the drive (0 for A:), the count of components below the
+// drive's root (0: the root itself), and, when asked for, the status of the entry (links
+// followed) if the resolution learnt it on the way.
 struct DosLocation {
   std::string host;
-  std::string root;  // the drive's host folder
+  std::size_t root_length = 0;
   int drive = 0;
   std::size_t depth = 0;
   std::optional<struct stat> status;
+  std::string root() const { return host.substr(0, root_length); }
 };
-std::optional<DosLocation> LocateDosPath(std::string_view dos_path);
+enum class LocationStatus { kWanted, kNotWanted };
+std::optional<DosLocation> LocateDosPath(std::string_view dos_path,
+                                         LocationStatus status = LocationStatus::kWanted);
 
 // Whether an existing host path that passes through symbolic links stays inside the drive
 // folder root once every link is followed (a dangling last link: by the folder its target would

@@ -51,9 +51,11 @@ Template NameTemplate(std::string_view name) noexcept {
   }
   const std::size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  for (std::size_t i = 0; i < base.size(); ++i) t.c[i] = Fold(base[i]);
+  // Callers give names that fit 8.3; the bounds are kept here too, so no part can run over.
+  for (std::size_t i = 0; i < base.size() && i < 8; ++i) t.c[i] = Fold(base[i]);
   if (dot != std::string_view::npos) {
-    for (std::size_t i = dot + 1; i < name.size(); ++i) t.c[8 + i - dot - 1] = Fold(name[i]);
+    const std::string_view extension = name.substr(dot + 1);
+    for (std::size_t i = 0; i < extension.size() && i < 3; ++i) t.c[8 + i] = Fold(extension[i]);
   }
   return t;
 }
@@ -64,12 +66,12 @@ bool PartMatches(std::string_view pattern, std::string_view name) noexcept {
   std::size_t p = 0, n = 0;
   std::size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
     } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++resume;
@@ -83,17 +85,14 @@ bool PartMatches(std::string_view pattern, std::string_view name) noexcept {
   return true;
 }
 
-// A long name splits at its last dot that is neither first nor last; a pattern at its last dot.
+// A long name, and a pattern for long names, split alike: trailing dots set aside, at the last
+// dot that is not the first character. So a pattern spelt as a name splits as the name does, and
+// "*." is "*" with an empty extension.
 std::pair<std::string_view, std::string_view> SplitName(std::string_view name) noexcept {
+  while (name.size() > 1 && name.back() == '.') name.remove_suffix(1);
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {name, {}};
+  if (dot == std::string_view::npos || dot == 0) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-std::pair<std::string_view, std::string_view> SplitPattern(std::string_view pattern) noexcept {
-  const std::size_t dot = pattern.rfind('.');
-  if (dot == std::string_view::npos) return {pattern, {}};
-  return {pattern.substr(0, dot), pattern.substr(dot + 1)};
 }
 
 // The walker's order: A to Z folded to lower case, then unsigned bytes.
@@ -132,7 +131,7 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) noexcept {
     }
     return true;
   }
-  const auto [pattern_base, pattern_ext] = SplitPattern(pattern);
+  const auto [pattern_base, pattern_ext] = SplitName(pattern);
   const auto [base, ext] = SplitName(name);
   return PartMatches(pattern_base, base) && PartMatches(pattern_ext, ext);
 }
@@ -150,8 +149,8 @@ bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcep
     pattern_.assign(pattern.substr(name_at));
     auto where = LocateDosPath(dos_folder_.empty() ? std::string_view(".") : dos_folder_);
     if (!where) return false;
+    root_ = where->root();
     folder_ = std::move(where->host);
-    root_ = std::move(where->root);
     at_root_ = where->depth == 0;
     Environment& env = Env();
     struct stat st;
@@ -174,6 +173,8 @@ bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcep
     }
     std::sort(names_.begin(), names_.end(), FoldedLess);
     if (!at_root_) {
+      auto parent = LocateDosPath(dos_folder_ + "..", LocationStatus::kNotWanted);
+      parent_ = parent ? std::move(parent->host) : folder_;
       for (const char* dot : {"..", "."}) {
         if (DosNameMatches(pattern_, dot)) names_.insert(names_.begin(), dot);
       }
@@ -203,9 +204,14 @@ bool DirectorySearch::Next() noexcept {
 
 bool DirectorySearch::Admit(const std::string& name) {
   Environment& env = Env();
-  const std::string host = name == "." ? folder_ : folder_ + "/" + name;
+  const bool dot = IsDotEntry(name);
+  // "." is the folder itself and ".." its parent in the DOS view (never the host's ".." of a
+  // folder reached through a link, which may lie above the drive).
+  const std::string host = dot ? (name == "." ? folder_ : parent_) : folder_ + "/" + name;
   struct stat st;
-  if (env.LinkStatus(host.c_str(), &st) != 0) return false;  // gone since the listing
+  if ((dot ? env.PathStatus(host.c_str(), &st) : env.LinkStatus(host.c_str(), &st)) != 0) {
+    return false;  // gone since the listing
+  }
   SearchEntry e;
   e.link = S_ISLNK(st.st_mode);
   bool plain_link = false;

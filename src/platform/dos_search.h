@@ -13,14 +13,15 @@
 // so what follows it in that part is ignored; "?" matches any character or a blank. So "*.*"
 // matches every name, "*" and "*." only names without an extension, "A?.TXT" matches "A.TXT".
 //
-// Other host names (longer parts, several dots, a leading or trailing dot, blanks) are split at
-// their last dot that is neither first nor last, into a name and an extension (".profile" and
-// "NOTES." have no extension); the pattern is split at its last dot too. Each part is matched
-// as a whole, "*" standing for any run of characters within the part (dots included) and "?"
-// for any one character or, at the end of the part, none; a pattern without a dot has an empty
-// extension part, which matches only an empty extension. So "*.*" still matches every name,
-// "*" only names without an extension, "*.TXT" matches "a.b.txt", "*.HTM" does not match
-// "index.html", and a pattern that spells a long name matches only that name.
+// Other host names (longer parts, several dots, a leading or trailing dot, blanks) are split,
+// trailing dots set aside, at their last dot that is not their first character, into a name and
+// an extension (".profile" and "NOTES." have none); the pattern is split by the same rule. Each
+// part is matched as a whole, "*" standing for any run of characters within the part (dots
+// included) and "?" for any one character or, at the end of the part, none; a pattern without
+// an extension matches only names without one. So "*.*" still matches every name, "*" and "*."
+// only names without an extension, ".*" the names that start with a dot and have no extension,
+// "*.TXT" matches "a.b.txt", "*.HTM" does not match "index.html", and a pattern that spells a
+// long name matches that name in any case, and no other long name.
 //
 // Masks. Read-only and archive entries are always found; hidden, system and directory entries
 // only when the mask holds their bit. The volume-label bit finds nothing more: the host keeps no
@@ -66,7 +67,10 @@ struct SearchEntry {
 
 // Whether a DOS path holds a wildcard ("?" or "*"): such a name is a pattern, never an entry.
 inline bool HasWildcards(std::string_view dos_path) noexcept {
-  return dos_path.find_first_of("?*") != std::string_view::npos;
+  for (const char c : dos_path) {
+    if (c == '?' || c == '*') return true;
+  }
+  return false;
 }
 
 // Whether name matches the name pattern (the last component of a pattern), by the rules above.
@@ -95,7 +99,8 @@ class DirectorySearch {
 
   std::string folder_;
   std::string dos_folder_;
-  std::string root_;  // the drive's host folder, for the link check
+  std::string root_;    // the drive's host folder, for the link check
+  std::string parent_;  // the host folder of ".."
   std::string pattern_;
   std::vector<std::string> names_;
   std::size_t next_ = 0;

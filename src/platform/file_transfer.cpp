@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <new>
 
+#include "platform/dos_attributes.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 
@@ -58,8 +60,8 @@ std::int32_t FileTransfer::OpenSource(std::string_view dos_name, std::int32_t no
     if (fd < 0) return Fail(not_opened);
     // The kernel reads ahead further for a file read from start to end.
     Env().Advise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    sources_.push_back(Source{fd, st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_size),
-                              read_error});
+    sources_.push_back(
+        Source{fd, st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_size), read_error});
     return 0;
   } catch (...) {
     return Fail(not_opened);
@@ -112,7 +114,8 @@ std::int32_t FileTransfer::CreateBeside(const std::string& folder) {
     // A file being replaced lends its permission bits at the end; until then no one else may
     // read the new content. A new file takes the usual bits less the process's mask.
     const mode_t mode = replaces_ ? 0600 : 0666;
-    const int fd = env.Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode);
+    const int fd =
+        env.Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode);
     if (fd >= 0) {
       new_fd_ = fd;
       new_path_ = std::move(path);
@@ -143,6 +146,32 @@ std::ptrdiff_t FileTransfer::Read(std::size_t source, std::span<std::uint8_t> bu
     done += static_cast<std::size_t>(n);
   }
   return static_cast<std::ptrdiff_t>(done);
+}
+
+std::ptrdiff_t FileTransfer::ReadAt(std::size_t source, std::int64_t offset,
+                                    std::span<std::uint8_t> buffer) const noexcept {
+  if (source >= sources_.size() || sources_[source].fd < 0 || offset < 0) return -1;
+  Environment& env = Env();
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = env.ReadAt(sources_[source].fd, buffer.data() + done, buffer.size() - done,
+                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+std::span<std::uint8_t> FileTransfer::StreamBuffer(std::size_t block,
+                                                   std::span<std::uint8_t> fallback) noexcept {
+  const std::size_t size = block == 0 ? kStreamBytes : kStreamBytes / block * block;
+  if (size <= fallback.size()) return fallback;
+  if (stream_size_ != size) {
+    stream_.reset(new (std::nothrow) std::uint8_t[size]);
+    stream_size_ = stream_ ? size : 0;
+  }
+  return stream_ ? std::span<std::uint8_t>(stream_.get(), size) : fallback;
 }
 
 std::int64_t FileTransfer::SourceSize(std::size_t source) const noexcept {
@@ -212,6 +241,9 @@ std::int32_t FileTransfer::Commit() noexcept {
       renamed = env.Rename(new_path_.c_str(), final_path_.c_str());
     }
   } else {
+    // A file the library makes carries archive, as the host's disk system marks new files; a
+    // file system without extended attributes keeps none, which costs the file nothing.
+    MarkNewFile(new_path_.c_str());
     // Nothing stood there at the check; something that came meanwhile is not replaced.
     renamed = env.RenameNoReplace(new_path_.c_str(), final_path_.c_str());
   }

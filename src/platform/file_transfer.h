@@ -14,12 +14,18 @@
 //   failure at any point leaves an existing destination exactly as it was and no half-written
 //   file behind; the new file takes the permission bits of the file it replaces.
 // - Every failure gives the routine's own code, from the table the routine hands the driver.
+//
+// A routine opens its sources, then its destination, pumps each source in turn (or reads them
+// itself), and commits; any return before the commit discards the new file. A merge, say, gives
+// its second source codes of its own (OpenSource(name, not_opened, read_error)) and switches the
+// short-write code before pumping it; a comparison opens two sources and no destination.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +51,12 @@ struct TransferCodes {
   // 128-byte buffers with their terminator.
   std::size_t max_name_length = 0;
 };
+
+// A name as the routines receive it, a zero-terminated text (null for none), as the driver takes
+// it.
+inline std::string_view DosName(const char* text) noexcept {
+  return text == nullptr ? std::string_view() : std::string_view(text);
+}
 
 // The largest byte count a Long result can show; larger counts are clamped, never wrapped.
 std::int32_t ClampToLong(std::int64_t count) noexcept;
@@ -74,8 +86,21 @@ class FileTransfer {
   // After a Read that answered -1: the bytes at the buffer's front that arrived before the error
   // (a text read that ends at a Ctrl-Z among them never met the error).
   std::size_t read_before_error() const noexcept { return read_before_error_; }
+  // Fills buffer from a source at offset, without moving its position, unless the source ends
+  // first: the count (0 at the end), or -1 after a read error (failure() is not changed). Any
+  // threads may call it at once for a transfer that is otherwise left alone meanwhile.
+  std::ptrdiff_t ReadAt(std::size_t source, std::int64_t offset,
+                        std::span<std::uint8_t> buffer) const noexcept;
   // The source's size when it was opened.
   std::int64_t SourceSize(std::size_t source) const noexcept;
+  // A buffer for moving data in large pieces: about kStreamBytes, a whole number of blocks, of
+  // ordinary memory (it stands for the buffering of a standard stream, not for a routine's work
+  // block, which the routine takes from the scratch heap), held by the transfer; fallback when
+  // that memory cannot be had. Pieces never change what a routine makes of its blocks.
+  static constexpr std::size_t kStreamBytes = std::size_t{128} << 10;
+  std::span<std::uint8_t> StreamBuffer(std::size_t block,
+                                       std::span<std::uint8_t> fallback) noexcept;
+
   // Writes all bytes to the new file: true, or false with failure() set (the write code, or
   // the short-write code when the device took only part).
   bool Write(std::span<const std::uint8_t> bytes) noexcept;
@@ -125,11 +150,13 @@ class FileTransfer {
 
   TransferCodes codes_;
   std::vector<Source> sources_;
-  std::string final_path_;      // the file the destination's name stands for
-  std::string new_path_;        // the new file beside it, while it is ours
+  std::unique_ptr<std::uint8_t[]> stream_;
+  std::size_t stream_size_ = 0;
+  std::string final_path_;  // the file the destination's name stands for
+  std::string new_path_;    // the new file beside it, while it is ours
   int new_fd_ = -1;
-  bool replaces_ = false;       // a file stands at final_path_ and will be replaced
-  mode_t keep_mode_ = 0;        // its permission bits
+  bool replaces_ = false;  // a file stands at final_path_ and will be replaced
+  mode_t keep_mode_ = 0;   // its permission bits
   std::int64_t written_ = 0;
   std::size_t read_before_error_ = 0;
   std::int32_t failure_ = 0;

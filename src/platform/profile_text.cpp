@@ -103,13 +103,60 @@ std::size_t NextHeader(std::string_view text, std::size_t from) {
   return kNone;
 }
 
-// Whether the line could hold an entry named want (already trimmed), judged by its first byte
-// other than a blank: most lines of a long section are passed over without looking further.
-bool MayName(std::string_view text, const Line& l, std::string_view want) {
+// Whether the line is a section header: its first byte other than a blank is "[".
+bool IsHeader(std::string_view text, const Line& l) {
   std::size_t p = l.begin;
   while (p < l.content && IsBlank(text[p])) ++p;
-  if (p == l.content) return false;
-  return want.empty() ? text[p] == '=' : Fold(text[p]) == Fold(want.front());
+  return p < l.content && text[p] == '[';
+}
+
+// One past the section's last line: the start of the next header line, or the end of the text.
+std::size_t SectionEnd(std::string_view text, const ProfileSpan& span) {
+  const std::size_t next = NextHeader(text, span.body);
+  return next == kNone ? text.size() : next;
+}
+
+// The line of the first entry named want (trimmed) in the section starting at body. The search
+// of the level stops only where a header may start or the name may: there a look at the bytes
+// before (blanks back to a line start) and at the name itself decides.
+std::optional<Line> FindEntryLine(std::string_view text, std::size_t body, std::string_view want,
+                                  ScanLevel level) {
+  const std::size_t n = text.size();
+  // An entry's name holds neither: it ends at the first "=" of its line.
+  if (want.find_first_of("=\n") != kNone) return std::nullopt;
+  if (want.empty()) {  // only "=value" lines have it; rare enough for a plain pass
+    for (std::size_t pos = body; pos < n;) {
+      const Line l = LineAt(text, pos);
+      pos = l.end;
+      if (IsHeader(text, l)) return std::nullopt;
+      if (auto e = EntryOf(Content(text, l)); e && e->key.empty()) return l;
+    }
+    return std::nullopt;
+  }
+  for (std::size_t pos = body;;) {
+    const std::size_t at = NextNameOrHeader(text, pos, want, level);
+    if (at >= n) return std::nullopt;
+    pos = at + 1;
+    std::size_t start = at;
+    while (start > body && IsBlank(text[start - 1])) --start;
+    if (start != body && text[start - 1] != '\n') continue;  // not the first word of its line
+    if (text[at] == '[') return std::nullopt;                  // the next section begins
+    if (n - at < want.size() || !SameName(text.substr(at, want.size()), want)) continue;
+    const Line l = LineAt(text, start);
+    if (auto e = EntryOf(Content(text, l)); e && SameName(e->key, want)) return l;
+  }
+}
+
+// The section's last line that is not blank, or its header when every line is.
+Line LastLineWithText(std::string_view text, const ProfileSpan& span) {
+  for (std::size_t stop = SectionEnd(text, span); stop > span.body;) {
+    std::size_t start = stop - 1;
+    while (start > span.body && text[start - 1] != '\n') --start;
+    const Line l = LineAt(text, start);
+    if (!Trim(Content(text, l)).empty()) return l;
+    stop = start;
+  }
+  return LineAt(text, span.header);
 }
 
 // Appends the line end a new line after l needs: none when l already ends in LF; a lone CR at
@@ -137,33 +184,26 @@ std::optional<ProfileSpan> ProfileFindSection(std::string_view text, std::string
   std::size_t pos = 0;
   for (std::size_t header; (header = NextHeader(text, pos)) != kNone;) {
     const Line l = LineAt(text, header);
-    if (SameName(*SectionName(Content(text, l)), want)) {
-      const std::size_t next = NextHeader(text, l.end);
-      return ProfileSpan{header, l.end, next == kNone ? text.size() : next};
-    }
+    if (SameName(*SectionName(Content(text, l)), want)) return ProfileSpan{header, l.end};
     pos = l.end;
   }
   return std::nullopt;
 }
 
 std::optional<std::string_view> ProfileFindIn(std::string_view text, const ProfileSpan& span,
-                                              std::string_view key) {
+                                              std::string_view key, ScanLevel level) {
   const std::string_view want = Trim(key);
-  for (std::size_t pos = span.body; pos < span.end;) {
-    const Line l = LineAt(text, pos);
-    pos = l.end;
-    if (!MayName(text, l, want)) continue;
-    auto e = EntryOf(Content(text, l));
-    if (e && SameName(e->key, want)) return e->value;
-  }
-  return std::nullopt;
+  const auto l = FindEntryLine(text, span.body, want, level);
+  if (!l) return std::nullopt;
+  return EntryOf(Content(text, *l))->value;
 }
 
 void ProfileVisitKeys(std::string_view text, const ProfileSpan& span,
                       const std::function<bool(std::string_view)>& visit) {
-  for (std::size_t pos = span.body; pos < span.end;) {
+  for (std::size_t pos = span.body; pos < text.size();) {
     const Line l = LineAt(text, pos);
     pos = l.end;
+    if (IsHeader(text, l)) return;
     if (auto e = EntryOf(Content(text, l)); e && !visit(e->key)) return;
   }
 }
@@ -218,13 +258,17 @@ bool ProfileSectionIndex::FoldedEqual::operator()(std::string_view a,
 }
 
 ProfileSectionIndex::ProfileSectionIndex(std::string_view text, const ProfileSpan& span)
-    : text_(text), next_(span.body), end_(span.end) {}
+    : text_(text), next_(span.body) {}
 
 std::optional<std::string_view> ProfileSectionIndex::Find(std::string_view key) {
   const std::string_view want = Trim(key);
   if (auto it = first_.find(want); it != first_.end()) return it->second;
-  while (next_ < end_) {
+  while (next_ < text_.size()) {
     const Line l = LineAt(text_, next_);
+    if (IsHeader(text_, l)) {
+      next_ = text_.size();
+      break;
+    }
     next_ = l.end;
     auto e = EntryOf(Content(text_, l));
     if (!e) continue;
@@ -265,31 +309,23 @@ std::optional<ProfileChange> ProfileEditChange(std::string_view text, std::strin
 
   if (key == nullptr) {  // remove the whole section
     change.begin = span->header;
-    change.end = span->end;
+    change.end = SectionEnd(text, *span);
     return change;
   }
 
-  const std::string_view want = Trim(key);
-  Line last = LineAt(text, span->header);  // the section's last line that is not blank
-  for (std::size_t pos = span->body; pos < span->end;) {
-    const Line l = LineAt(text, pos);
-    pos = l.end;
-    const std::string_view line = Content(text, l);
-    if (!Trim(line).empty()) last = l;
-    if (!MayName(text, l, want)) continue;
-    auto e = EntryOf(line);
-    if (!e || !SameName(e->key, want)) continue;
-    change.begin = l.begin;
-    change.end = l.end;
+  if (const auto l = FindEntryLine(text, span->body, Trim(key), BestScanLevel())) {
+    change.begin = l->begin;
+    change.end = l->end;
     if (value != nullptr) {
       // Keep the line's own spelling of the key, its indentation and its line end.
+      const std::string_view line = Content(text, *l);
       std::string_view before = line.substr(0, line.find('='));
       while (!before.empty() && IsBlank(before.back())) before.remove_suffix(1);
       out += before;
       out += "=";
       out += value;
-      out += text.substr(l.content, l.end - l.content);
-      if (l.content == l.end) out += eol;  // the last line had no line end
+      out += text.substr(l->content, l->end - l->content);
+      if (l->content == l->end) out += eol;  // the last line had no line end
     }
     if (out == text.substr(change.begin, change.end - change.begin)) return std::nullopt;
     return change;
@@ -297,6 +333,7 @@ std::optional<ProfileChange> ProfileEditChange(std::string_view text, std::strin
 
   if (value == nullptr) return std::nullopt;  // no such entry to remove
   // A new entry goes after the section's last line that is not blank.
+  const Line last = LastLineWithText(text, *span);
   change.begin = change.end = last.end;
   EndLineIfOpen(text, last, eol, out);
   out += key;

@@ -12,22 +12,26 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/profile_scan.h"
+
 namespace orbeline::platform {
 
-// Where a section lies in a text (byte offsets): its header line, the first byte after that
-// line, and one past its last line (the start of the next header line, or the end of the text).
+// Where a section lies in a text (byte offsets): its header line, and the first byte after it.
+// The section goes on up to the next header line (one whose first byte other than a blank is
+// "["), which the operations find on their way, so a lookup passes the section once.
 struct ProfileSpan {
   std::size_t header;
   std::size_t body;
-  std::size_t end;
 };
 
 // The first section named section (without regard to case, blanks around names trimmed).
 std::optional<ProfileSpan> ProfileFindSection(std::string_view text, std::string_view section);
-// The value of the first entry named key among the lines of span, blanks around it trimmed.
+// The value of the first entry named key among the lines of the section, blanks around it
+// trimmed. Looks closely only where the search of the given level finds the name may start.
 std::optional<std::string_view> ProfileFindIn(std::string_view text, const ProfileSpan& span,
-                                              std::string_view key);
-// Calls visit with the name of each entry of span in file order, until it answers false.
+                                              std::string_view key,
+                                              ScanLevel level = BestScanLevel());
+// Calls visit with the name of each entry of the section in file order, until it answers false.
 void ProfileVisitKeys(std::string_view text, const ProfileSpan& span,
                       const std::function<bool(std::string_view)>& visit);
 // Calls visit with the name of each section in file order, until it answers false.
@@ -61,8 +65,7 @@ class ProfileSectionIndex {
     bool operator()(std::string_view a, std::string_view b) const noexcept;
   };
   std::string_view text_;
-  std::size_t next_;  // the first line not yet read
-  std::size_t end_;
+  std::size_t next_;  // the first line not yet read; text_.size() once the section has ended
   std::unordered_map<std::string_view, std::string_view, FoldedHash, FoldedEqual> first_;
 };
 

@@ -7,26 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "files/attributes_api.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
+#include "support/environments.h"
 #include "support/fixture.h"
 
 namespace orbeline {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file system that keeps no extended attributes.
-struct NoExtendedAttributes : platform::ForwardingEnvironment {
-  using ForwardingEnvironment::ForwardingEnvironment;
-  ssize_t GetAttribute(const char*, const char*, void*, std::size_t) override { return Fail(); }
-  int SetAttribute(const char*, const char*, const void*, std::size_t) override { return Fail(); }
-  int RemoveAttribute(const char*, const char*) override { return Fail(); }
-  static int Fail() {
-    errno = ENOTSUP;
-    return -1;
-  }
-};
 
 // Every look at a path fails with one errno.
 struct FailingLooks : platform::ForwardingEnvironment {
@@ -174,7 +163,7 @@ TEST_F(FileAttributes, FlagsThatCannotBeGivenFailAndChangeNothing) {
 // Without extended attributes hidden, system and archive cannot be kept: changes of them answer
 // failure, and reading them gives clear bits.
 TEST_F(FileAttributes, WithoutExtendedAttributesChangesThatCannotBeStoredFail) {
-  NoExtendedAttributes env(platform::RealEnvironment());
+  test::NoExtendedAttributes env;
   platform::ScopedEnvironment scope(env);
   EXPECT_EQ(CISFILEHIDDEN("C:\\both.txt"), 0);
   EXPECT_EQ(CISFILEREADONLY("C:\\both.txt"), -1);

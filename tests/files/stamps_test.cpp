@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/attributes_api.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 

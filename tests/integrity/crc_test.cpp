@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -164,6 +166,35 @@ TEST_F(FileCrc32, EmptyAndLargeFiles) {
   const std::string big = RandomBytes(100000, 256, 5);
   EXPECT_EQ(static_cast<std::uint32_t>(Crc(big, 0)), PlainCrc(big));
   EXPECT_EQ(static_cast<std::uint32_t>(Crc(big, 1)), PlainCrc(TextModeView(big)));
+}
+
+// Large files are read as two halves at once and the registers joined: the same CRC, for an
+// odd size, an even one, and in text mode (read in one pass); a failed read in either half fails.
+TEST_F(FileCrc32, ConcurrencyOfLargeFilesReadInHalvesGivesTheSameCrc) {
+  const std::string big = RandomBytes((std::size_t{4} << 20) + 12345, 256, 9);
+  for (std::size_t size : {big.size(), big.size() - 1, std::size_t{4} << 20}) {
+    const std::string content = big.substr(0, size);
+    EXPECT_EQ(static_cast<std::uint32_t>(Crc(content, 0)), PlainCrc(content)) << size;
+  }
+  EXPECT_EQ(static_cast<std::uint32_t>(Crc(big, 1)), PlainCrc(TextModeView(big)));
+  // Reads at an offset fail from the n-th on; the count is shared by both threads.
+  struct FailingReadsAt : platform::ForwardingEnvironment {
+    explicit FailingReadsAt(int n) : ForwardingEnvironment(platform::RealEnvironment()), limit(n) {}
+    ssize_t ReadAt(int fd, void* d, std::size_t n, off_t o) override {
+      if (calls.fetch_add(1) >= limit) {
+        errno = EIO;
+        return -1;
+      }
+      return inner_.ReadAt(fd, d, n, o);
+    }
+    int limit;
+    std::atomic<int> calls{0};
+  };
+  for (int after : {0, 1, 20}) {
+    FailingReadsAt env(after);
+    platform::ScopedEnvironment installed(env);
+    EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), -1) << after;
+  }
 }
 
 TEST_F(FileCrc32, FailuresAnswerMinusOne) {

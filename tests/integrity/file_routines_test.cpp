@@ -9,8 +9,8 @@
 #include <string>
 
 #include "integrity/bpe_codec.h"
-#include "support/environments.h"
 #include "orbeline/orbeline.h"
+#include "support/environments.h"
 #include "support/fixture.h"
 
 namespace orbeline {
@@ -45,7 +45,8 @@ class FileRoutines : public test::LibraryTest {
   void SetUp() override {
     LibraryTest::SetUp();
     // A source every routine reads through: a valid compressed stream is also a fine cipher input.
-    const std::string stream = std::string("ZQK") + "\xFE\x7F\xFE\xFF" + std::string("\x00\x03", 2) + "abc";
+    const std::string stream =
+        std::string("ZQK") + "\xFE\x7F\xFE\xFF" + std::string("\x00\x03", 2) + "abc";
     WriteFile("IN.BIN", stream);
     WriteFile("OLD.BIN", "old content");
     fs::create_directories(drive_root() / "FOLDER");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "support/fixture.h"
 #include "interpreter.h"
 #include "routine.h"
 
@@ -82,7 +83,9 @@ TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
 
 // Help shows what the header says, so every routine's comment must name its arguments (each
 // name as a word of the contract) and each routine must have as many names as kinds.
-TEST(RoutineTable, EveryRoutineHasItsArgumentsNamedInItsContract) {
+class RoutineDocsTest : public orbeline::test::LibraryTest {};
+
+TEST_F(RoutineDocsTest, EveryRoutineHasItsArgumentsNamedInItsContract) {
   Catalog catalog(LibraryRoutines(), LibraryDocs(), LibraryFamilyNotes());
   ASSERT_EQ(LibraryDocs().size(), LibraryRoutines().size());
   for (const Routine& r : LibraryRoutines()) {

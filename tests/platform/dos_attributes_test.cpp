@@ -9,29 +9,13 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "support/environments.h"
 #include "support/fixture.h"
 
 namespace orbeline {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file system that keeps no extended attributes.
-struct NoExtendedAttributes : platform::ForwardingEnvironment {
-  using ForwardingEnvironment::ForwardingEnvironment;
-  ssize_t GetAttribute(const char*, const char*, void*, std::size_t) override {
-    errno = ENOTSUP;
-    return -1;
-  }
-  int SetAttribute(const char*, const char*, const void*, std::size_t) override {
-    errno = ENOTSUP;
-    return -1;
-  }
-  int RemoveAttribute(const char*, const char*) override {
-    errno = ENOTSUP;
-    return -1;
-  }
-};
 
 class DosAttributes : public test::LibraryTest {
  protected:
@@ -138,7 +122,7 @@ TEST_F(DosAttributes, RefusedValuesChangeNothing) {
 TEST_F(DosAttributes, WithoutExtendedAttributesTheStoredBitsCannotBeSet) {
   const fs::path p = WriteFile("file.txt", "x");
   Store(p, "0x22");  // invisible through a file system that keeps none
-  NoExtendedAttributes env(platform::RealEnvironment());
+  test::NoExtendedAttributes env;
   platform::ScopedEnvironment scope(env);
   const mode_t before = Mode(p);
   EXPECT_EQ(Read("C:\\file.txt"), 0x00);

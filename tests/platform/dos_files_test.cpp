@@ -91,6 +91,51 @@ TEST_F(DosPaths, LinksThatLeadOutOfTheDriveAreNotFound) {
   fs::remove_all(outside);
 }
 
+// A path spelt as the host spells it is settled by one look that refuses links; where the
+// system cannot tell (older kernels), or the look finds a link, the walk entry by entry must
+// give the same answers.
+TEST_F(DosPaths, TheOneLookAndTheWalkAgree) {
+  const fs::path outside = fs::path(testing::TempDir()) / ("agree-" + std::to_string(::getpid()));
+  fs::create_directories(outside);
+  fs::create_directories(drive_root() / "Data" / "Sub");
+  WriteFile("Data/Sub/Report.TXT", "x");
+  fs::create_symlink("Data", drive_root() / "inlink");
+  fs::create_symlink(outside, drive_root() / "outlink");
+  const char* paths[] = {"C:\\Data\\Sub\\Report.TXT", "C:\\DATA\\SUB\\REPORT.TXT",
+                         "C:\\Data\\Sub\\..\\Sub\\.\\Report.TXT", "C:\\Data\\Missing\\x",
+                         "C:\\inlink\\Sub\\Report.TXT", "C:\\outlink\\x", "C:\\outlink",
+                         "C:\\Data\\..\\..", "Data\\Sub", "C:Data"};
+  struct Unknowing : platform::ForwardingEnvironment {
+    using ForwardingEnvironment::ForwardingEnvironment;
+    int StatusWithoutLinks(const char*, struct stat*) override {
+      ++looks;
+      errno = ENOSYS;
+      return -1;
+    }
+    int looks = 0;
+  } walk_only(platform::RealEnvironment());
+  for (const char* dos : paths) {
+    SCOPED_TRACE(dos);
+    const std::string one_look = Host(dos);
+    auto located = platform::LocateDosPath(dos);
+    std::string walked;
+    {
+      platform::ScopedEnvironment scope(walk_only);
+      walked = Host(dos);
+    }
+    EXPECT_EQ(one_look, walked);
+    if (located && located->status) {
+      struct stat st;
+      ASSERT_EQ(::stat(located->host.c_str(), &st), 0);
+      EXPECT_EQ(located->status->st_ino, st.st_ino);
+    }
+  }
+  EXPECT_GT(walk_only.looks, 0);
+  EXPECT_TRUE(platform::LocateDosPath("C:\\Data\\Sub\\Report.TXT")->status.has_value());
+  EXPECT_FALSE(platform::LocateDosPath("C:\\inlink\\Sub\\Report.TXT")->status.has_value());
+  fs::remove_all(outside);
+}
+
 TEST_F(DosPaths, ScopedEnvironmentRestoresWhatWasInstalled) {
   platform::ForwardingEnvironment outer(platform::RealEnvironment());
   platform::ForwardingEnvironment inner(platform::RealEnvironment());

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cctype>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,12 +70,51 @@ TEST(DosNames, PatternsMatchAsTheDiskSystemMatches) {
       {"longname??", "LONGNAME1", true},  // "?" at a part's end may match nothing
       {"lon?name", "longname9", false},
       {"a.b.*", "A.B.C", true},
+      {".profile", ".PROFILE", true},
+      {".*", ".profile", true},
+      {".*", "x.y.z", false},
+      {"NOTES.", "notes.", true},
+      {"*.", "Makefile_linux", true},
+      {"*.", "archive.tar.gz", false},
+      {"*.*", "stars*in.the*name", true},  // host names may hold wildcards themselves
+      {"*", "*starred-name", true},
+      {"*.*", "notes.*old*", true},
+      {"a?c*", "A*C-long-name", true},
       {"\xE9*", "\xE9t\xE9", true},
       {"\xE9*", "\xC9T\xC9", false},  // only A to Z are folded
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::DosNameMatches(c.pattern, c.name), c.matches)
         << c.pattern << " against " << c.name;
+  }
+}
+
+// Over many names from a fixed seed: a name spelt as a pattern (in any case) finds itself,
+// "*.*" finds every name, and "*" exactly those without an extension.
+TEST(DosNames, PropertiesOverGeneratedNames) {
+  std::mt19937 random(7101);
+  const std::string alphabet = "abcXYZ019._-~ .";
+  for (int i = 0; i < 20000; ++i) {
+    std::string name;
+    const std::size_t length = 1 + random() % 14;
+    for (std::size_t k = 0; k < length; ++k) name.push_back(alphabet[random() % alphabet.size()]);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(platform::DosNameMatches(name, name));
+    EXPECT_TRUE(platform::DosNameMatches(upper, name));
+    EXPECT_TRUE(platform::DosNameMatches("*.*", name));
+    // The extension, as each rule sees it.
+    std::string_view base = name;
+    bool has_extension;
+    if (platform::FitsEightDotThree(name)) {
+      has_extension = name != "." && name != ".." && name.find('.') != std::string::npos;
+    } else {
+      while (base.size() > 1 && base.back() == '.') base.remove_suffix(1);
+      const std::size_t dot = base.rfind('.');
+      has_extension = dot != std::string_view::npos && dot != 0;
+    }
+    EXPECT_EQ(platform::DosNameMatches("*", name), !has_extension);
   }
 }
 
@@ -226,6 +267,25 @@ TEST_F(DosSearch, LinksAreReportedAsLinks) {
   fs::remove_all(outside);
 }
 
+// In a folder reached through a link, "." is that folder and ".." its parent in the DOS view,
+// never what lies above the link's target.
+TEST_F(DosSearch, DotEntriesBelowALinkStayInTheDrive) {
+  const fs::path dir = drive_root() / "Dir";
+  fs::create_symlink("..", dir / "up");  // Dir\up is the drive's root
+  const struct timespec times[2] = {{123456788, 0}, {123456788, 0}};
+  ASSERT_EQ(platform::Env().SetTimes(dir.c_str(), times), 0);
+  DirectorySearch s;
+  ASSERT_TRUE(s.First("C:\\Dir\\up\\*.*", platform::kSearchDirectories));
+  EXPECT_EQ(s.entry().name, ".");
+  EXPECT_FALSE(s.entry().link);
+  EXPECT_EQ(s.entry().attributes, 0x10);
+  ASSERT_TRUE(s.Next());
+  EXPECT_EQ(s.entry().name, "..");
+  EXPECT_EQ(s.entry().modified, 123456788);  // C:\Dir, not the folder above the drive
+  ASSERT_TRUE(s.Next());
+  EXPECT_EQ(s.entry().name, "Dir");
+}
+
 TEST_F(DosSearch, SearchesKeepTheirOwnStateAndPassOverEntriesRemovedMeanwhile) {
   DirectorySearch files, folders;
   ASSERT_TRUE(files.First("C:\\Dir\\*.txt", platform::kSearchFiles));
@@ -236,15 +296,17 @@ TEST_F(DosSearch, SearchesKeepTheirOwnStateAndPassOverEntriesRemovedMeanwhile) {
   while (folders.Next()) b.push_back(folders.entry().name);
   EXPECT_EQ(a, (List{"A.TXT", "b.txt", "ro.txt"}));
   EXPECT_EQ(b, (List{".", "..", "A.TXT", "b.txt", "Long File Name.text", "ro.txt", "Sub"}));
+}
 
-  // Threads each with a search of their own see every name.
+// Threads each with a search of their own see every name.
+TEST_F(DosSearch, ConcurrencySearchesOfManyThreadsSeeEveryName) {
   std::vector<std::thread> threads;
   std::vector<List> seen(4);
   for (auto& out : seen) {
     threads.emplace_back([&out] { out = Names("C:\\DIR\\*.*", platform::kSearchStatus); });
   }
   for (auto& t : threads) t.join();
-  for (const auto& out : seen) EXPECT_EQ(out.size(), 8u);
+  for (const auto& out : seen) EXPECT_EQ(out.size(), 9u);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "platform/file_transfer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -174,8 +174,8 @@ TEST_F(Transfer, OneFileUnderTwoNamesIsRefusedByIdentity) {
   fs::create_directories(drive_root() / "SUB");
   fs::create_hard_link(drive_root() / "IN.BIN", drive_root() / "HARD.BIN");
   fs::create_symlink("IN.BIN", drive_root() / "SOFT.BIN");
-  for (const char* other :
-       {"C:\\IN.BIN", "c:\\in.bin", "C:\\SUB\\..\\IN.BIN", "C:\\HARD.BIN", "C:\\SOFT.BIN", "IN.BIN"}) {
+  for (const char* other : {"C:\\IN.BIN", "c:\\in.bin", "C:\\SUB\\..\\IN.BIN", "C:\\HARD.BIN",
+                            "C:\\SOFT.BIN", "IN.BIN"}) {
     SCOPED_TRACE(other);
     EXPECT_EQ(Copy({"C:\\IN.BIN"}, other), kCodes.same_file);
     EXPECT_EQ(Copy({"C:\\OLD.BIN", other}, "C:\\OLD.BIN"), kCodes.same_file);

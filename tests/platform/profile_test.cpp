@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 
 #include "platform/environment.h"
 #include "platform/profile.h"
+#include "platform/profile_scan.h"
 #include "platform/profile_text.h"
 #include "support/environments.h"
 #include "support/fixture.h"
@@ -140,6 +142,89 @@ TEST(ProfileText, TheSectionIndexAnswersAsAPlainPass) {
   EXPECT_EQ(platform::ProfileFindIn(text, *span, "A"), "3");
   EXPECT_EQ(platform::ProfileFindIn(text, *span, ""), "empty name");
   EXPECT_FALSE(platform::ProfileFindIn(text, *span, "z"));  // another section's
+}
+
+// A plain model of the lookup: the text cut into lines at LF, a CR before it dropped, the
+// section's lines up to the next one starting (after blanks) with "[", the first line that is no
+// comment and holds "=" whose trimmed name matches.
+std::optional<std::string> PlainLookup(const std::string& text, const std::string& section,
+                                       const std::string& key) {
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+  };
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return s;
+  };
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t lf = text.find('\n', pos);
+    std::string line = text.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    pos = lf == std::string::npos ? text.size() : lf + 1;
+  }
+  bool inside = false;
+  for (const std::string& raw : lines) {
+    const std::string line = trim(raw);
+    if (!line.empty() && line.front() == '[') {
+      if (inside) return std::nullopt;
+      const std::string name = trim(line.substr(1, line.find(']') - 1));
+      inside = lower(name) == lower(trim(section));
+      continue;
+    }
+    if (!inside || line.empty() || line.front() == ';') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    if (lower(trim(line.substr(0, eq))) == lower(trim(key))) return trim(line.substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
+// The vector search and the plain one give the same places, and lookups through either the
+// answers of the plain model, on texts made to hold every kind of near miss: names in either
+// case, names cut short or run on, blanks and CRs before them, brackets inside lines and at
+// their starts, comments, and texts of every length around the vector's width.
+TEST(ProfileText, EveryScanLevelFindsWhatAPlainPassFinds) {
+  std::mt19937 random(7);
+  const char* const pieces[] = {"key", "KEY", "Key", "ke", "keyx", " ", "\t", "=", "v", "\r\n",
+                                "\n", "\r", "[", "]", "[s]", "[S]", " [t]", ";", "k", "y", "e"};
+  const char* const keys[] = {"key", "KEY", "k", "ke", " key ", "keyx", "y", "e=", ""};
+  std::vector<platform::ScanLevel> levels = {platform::ScanLevel::kScalar};
+  if (platform::ScanLevelSupported(platform::ScanLevel::kAvx2)) {
+    levels.push_back(platform::ScanLevel::kAvx2);
+  }
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = round % 2 == 0 ? "[s]\n" : "";
+    const int count = static_cast<int>(random() % 80);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    for (const char* key : keys) {
+      if (*key != 0) {
+        const std::size_t from = random() % (text.size() + 1);
+        const std::size_t plain =
+            platform::NextNameOrHeader(text, from, key, platform::ScanLevel::kScalar);
+        for (const auto level : levels) {
+          ASSERT_EQ(platform::NextNameOrHeader(text, from, key, level), plain) << text;
+        }
+      }
+      const auto span = platform::ProfileFindSection(text, "s");
+      const auto want = PlainLookup(text, "s", key);
+      for (const auto level : levels) {
+        std::optional<std::string> got;
+        if (span) {
+          if (auto v = platform::ProfileFindIn(text, *span, key, level)) got = std::string(*v);
+        }
+        ASSERT_EQ(got, want) << "key \"" << key << "\" in \"" << text << "\"";
+      }
+      if (span) {
+        platform::ProfileSectionIndex index(text, *span);
+        auto v = index.Find(key);
+        ASSERT_EQ(v ? std::optional<std::string>(std::string(*v)) : std::nullopt, want);
+      }
+    }
+  }
 }
 
 class ProfileFiles : public test::LibraryTest {
@@ -300,7 +385,10 @@ TEST_F(ProfilesThatAreNotFiles, ReadsGiveTheDefaultAndWritesChangeNothing) {
     SCOPED_TRACE(kind);
     const std::string name = "p" + std::to_string(made++) + ".ini";
     if (!Make(kind, name)) {
-      ADD_FAILURE() << "cannot make a " << kind << " here";
+      // Making a device node needs a right that some containers deny, even to root.
+      if (kind.find("device") == std::string::npos || errno != EPERM) {
+        ADD_FAILURE() << "cannot make a " << kind << " here";
+      }
       continue;
     }
     const std::string dos = "C:\\" + name;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/fixture.h"
@@ -119,6 +124,81 @@ TEST_F(ProfileRoutines, WithoutScratchMemoryEveryRoutineFailsQuietly) {
   // CGETINI works in an area of its own, and CPUTINI takes no scratch memory.
   EXPECT_EQ(Take(CGETINI("s", "k", "", "C:\\app.ini")), "v");
   EXPECT_NE(CPUTINI("s", "k", "w", "C:\\app.ini"), 0);
+}
+
+// The names are listed first and each value is then looked up by name, so a name met twice gives
+// its first value both times, and a name holding a zero byte reads as two names of no entry.
+TEST_F(ProfileRoutines, SectionsAreJoinedByNameAsListed) {
+  using namespace std::string_literals;
+  WriteFile("dup.ini", "[s]\r\na=1\r\nA=2\r\n b = 3 \r\nc\0d=4\r\n=5\r\ne=6\r\n"s);
+  std::int16_t count = 0;
+  EXPECT_EQ(Take(CGETSECTIONITEMS("s", "C:\\dup.ini", &count)), "a=1\rA=1\rb=3\rc=?\rd=?\r");
+  EXPECT_EQ(count, 5);  // an empty name ends the list
+}
+
+// A long section is joined from one read of the file: the answer holds as many whole entries
+// as fit, exactly as for a short one.
+TEST_F(ProfileRoutines, AHundredThousandEntriesAreJoinedLikeAFew) {
+  std::string ini = "[intl]\r\nsCurrency=EUR\r\n[devices]\r\n";
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "k%06d=v%06d", i, i);
+    ini += line;
+    ini += "\r\n";
+    if (expected.size() + 16 <= 4095) expected += std::string(line) + "\r";
+  }
+  ini += "[printerports]\r\nLPT1=port\r\n";
+  WriteWinIni(ini);
+  EXPECT_EQ(Take(CGETDEVICES()), expected);
+  EXPECT_EQ(Take(CGETPRINTERPORTS()), "LPT1=port\r");
+  EXPECT_EQ(Take(CGETCURRENCY()), "EUR");
+  WriteFile("big.ini", ini);
+  std::int16_t count = 0;
+  EXPECT_EQ(Take(CGETSECTIONITEMS("devices", "C:\\big.ini", &count)), expected);
+  EXPECT_EQ(count, 255);
+  EXPECT_EQ(Take(CGETINI("devices", "k099999", "", "C:\\big.ini")), "v099999");
+  EXPECT_NE(CPUTINI("devices", "k050000", "changed", "C:\\big.ini"), 0);
+  EXPECT_EQ(Take(CGETINI("devices", "K050000", "", "C:\\big.ini")), "changed");
+  EXPECT_EQ(ReadFile(drive_root() / "big.ini").size(), ini.size());  // "changed" is 7 bytes too
+}
+
+// What is not a regular file is no profile: the getters give their defaults and CPUTINI leaves it
+// as it was, as root too (a device node replaced by a file would break every user of it).
+TEST_F(ProfileRoutines, AFolderOrADeviceIsNoProfile) {
+  std::filesystem::create_directories(drive_root() / "folder.ini");
+  // A device node needs the right to make one (root has it; some containers deny it).
+  const std::string device = (drive_root() / "null.ini").string();
+  const bool have_device = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  for (const char* file : {"C:\\folder.ini", "C:\\null.ini"}) {
+    if (!have_device && std::string(file) == "C:\\null.ini") continue;
+    EXPECT_EQ(Take(CGETINI("s", "k", "none", file)), "none") << file;
+    EXPECT_EQ(CPUTINI("s", "k", "v", file), 0) << file;
+    std::int16_t count = 7;
+    EXPECT_EQ(Take(CGETSECTIONITEMS("s", file, &count)), "") << file;
+    EXPECT_EQ(count, 0);
+  }
+  struct stat st;
+  if (have_device) {
+    ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(drive_root() / "folder.ini"));
+  // WIN.INI that is a folder: every entry is missing.
+  std::filesystem::create_directories(windows_dir() / "WIN.INI");
+  EXPECT_EQ(Take(CGETCURRENCY()), "?");
+  EXPECT_EQ(Take(CGETTIMESEPARATOR()), ":");
+  EXPECT_EQ(Take(CGETWINSECTION("devices")), "");
+}
+
+// Read-only stays the library's own rule: refused whoever runs the program.
+TEST_F(ProfileRoutines, ReadOnlyProfilesAreRefusedAsRootToo) {
+  const auto path = WriteFile("ro.ini", "[s]\r\nk=v\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_EQ(CPUTINI("s", "k", "w", "C:\\ro.ini"), 0);
+  EXPECT_EQ(CPUTINI("s", nullptr, nullptr, "C:\\ro.ini"), 0);
+  EXPECT_EQ(ReadFile(path), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(Take(CGETINI("s", "k", "", "C:\\ro.ini")), "v");
 }
 
 }  // namespace

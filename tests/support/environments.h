@@ -18,7 +18,7 @@ class FailingEnvironment : public platform::ForwardingEnvironment {
   enum class Operation {
     kOpen, kRead, kReadAt, kWrite, kClose, kFileStatus, kSync, kTruncate, kLock, kPathStatus,
     kLinkStatus, kCanonicalPath, kChangeMode, kRename, kRenameNoReplace, kUnlink, kMakeDirectory,
-    kRemoveDirectory, kListDirectory, kCurrentDirectory, kLocalTime,
+    kRemoveDirectory, kListDirectory, kCurrentDirectory, kLocalTime, kStatusWithoutLinks,
   };
   explicit FailingEnvironment(Operation op, int after = 0, int error = EIO, bool once = false)
       : ForwardingEnvironment(platform::RealEnvironment()),
@@ -65,6 +65,9 @@ class FailingEnvironment : public platform::ForwardingEnvironment {
   }
   int LinkStatus(const char* p, struct stat* st) override {
     return Fails(Operation::kLinkStatus) ? -1 : inner_.LinkStatus(p, st);
+  }
+  int StatusWithoutLinks(const char* p, struct stat* st) override {
+    return Fails(Operation::kStatusWithoutLinks) ? -1 : inner_.StatusWithoutLinks(p, st);
   }
   bool CanonicalPath(const char* p, std::string& o) override {
     return Fails(Operation::kCanonicalPath) ? false : inner_.CanonicalPath(p, o);
@@ -156,6 +159,23 @@ class FailingReads : public platform::ForwardingEnvironment {
   std::size_t left_;
   bool once_;
   bool spent_ = false;
+};
+
+// A file system that keeps no extended attributes: every one of their operations says ENOTSUP.
+class NoExtendedAttributes : public platform::ForwardingEnvironment {
+ public:
+  NoExtendedAttributes() : ForwardingEnvironment(platform::RealEnvironment()) {}
+  ssize_t GetAttribute(const char*, const char*, void*, std::size_t) override { return Refuse(); }
+  int SetAttribute(const char*, const char*, const void*, std::size_t) override {
+    return Refuse();
+  }
+  int RemoveAttribute(const char*, const char*) override { return Refuse(); }
+
+ private:
+  static int Refuse() {
+    errno = ENOTSUP;
+    return -1;
+  }
 };
 
 }  // namespace orbeline::test

@@ -36,7 +36,8 @@ void Checker::CheckArguments(const Routine& r, const Expr& call) const {
 }
 
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
-  return s.form == Stmt::Form::Call && s.call->name == "HELP" && s.call->suffix == 0 && !catalog.Find("HELP");
+  return s.form == Stmt::Form::Call && std::string_view(s.call->name) == "HELP" && s.call->suffix == 0 &&
+         !catalog.Find("HELP");
 }
 
 bool Checker::IsScalar(const std::string& name) const {
@@ -83,7 +84,7 @@ void Checker::CheckStmt(const Stmt& s) {
         for (const ExprPtr& a : t.arguments) CheckExpr(*a);
       } else {
         if (IsArray(t.name)) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
-        scalars_.insert(t.name);
+        if (!variables_.Find(t.name)) scalars_.insert(t.name);  // a new variable, made when it runs
       }
       return;
     }
@@ -129,6 +130,7 @@ void Checker::CheckStmt(const Stmt& s) {
       for (const ExprPtr& a : c.arguments) CheckExpr(*a);
       if (c.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
       CheckArguments(*r, c);
+      c.routine = r;
       return;
     }
     case Stmt::Form::If: {
@@ -154,6 +156,7 @@ void Checker::CheckExpr(const Expr& e) const {
       if (IsScalar(e.name) || IsArray(e.name)) return;
       if (const Routine* r = catalog_.Find(e.name)) {
         if (!r->arguments.empty()) Fail(WrongCount(*r, "none"), e.column);
+        e.routine = r;
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {
@@ -168,6 +171,7 @@ void Checker::CheckExpr(const Expr& e) const {
       if (const Routine* r = catalog_.Find(e.name)) {
         if (e.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
         CheckArguments(*r, e);
+        e.routine = r;
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {

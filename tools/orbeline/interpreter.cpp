@@ -48,10 +48,10 @@ Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statemen
     json_byref_.clear();
     try {
       bool go_on = ExecuteStmt(*s);
-      if (options_.json) EmitJson(*s);
+      if (options_.json) EmitJson(*s, line.text);
       if (!go_on) return Outcome::Ended;
     } catch (const LanguageError& e) {
-      ReportError(e, s->text);
+      ReportError(e, std::string(s->Text(line.text)));
       return Outcome::Error;
     }
   }
@@ -73,6 +73,7 @@ Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Outcome o = RunParsed(parsed[i], lines[i]);
+    parsed[i].clear();  // freed while its memory is still at hand
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;
@@ -96,8 +97,8 @@ void Interpreter::ReportError(const LanguageError& e, const std::string& stateme
   }
 }
 
-void Interpreter::EmitJson(const Stmt& s) {
-  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.text)
+void Interpreter::EmitJson(const Stmt& s, const std::string& line) {
+  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.Text(line))
        << ",\"results\":[";
   for (std::size_t i = 0; i < json_results_.size(); ++i) out_ << (i ? "," : "") << json_results_[i];
   out_ << "],\"byref\":[";
@@ -122,7 +123,7 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
         ExecuteHelp(s);
         return true;
       }
-      const Routine* r = catalog_.Find(s.call->name);
+      const Routine* r = s.call->routine ? s.call->routine : catalog_.Find(s.call->name);
       if (!r) UnknownName(*s.call, catalog_);
       Value result = CallRoutine(*r, *s.call, *this, options_.json ? &json_byref_ : nullptr);
       if (options_.json && r->result != Kind::Void) json_results_.push_back("{" + JsonValueFields(result) + "}");
@@ -295,6 +296,7 @@ Value Interpreter::Evaluate(const Expr& e) {
 }
 
 Value Interpreter::EvaluateName(const Expr& e) {
+  if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
     if (v->is_array) Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
     return Read(*v);
@@ -311,6 +313,7 @@ Value Interpreter::EvaluateName(const Expr& e) {
 }
 
 Value Interpreter::EvaluateApply(const Expr& e) {
+  if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
     if (!v->is_array) Fail(Quoted(e.Shown()) + " is not an array", e.column);
     return LoadNumber(ElementAddress(*v, e), v->type);

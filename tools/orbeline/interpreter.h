@@ -75,7 +75,7 @@ class Interpreter : private Evaluator {
   Value EvaluateApply(const Expr& e);
   Variable& ImplicitVariable(const Expr& target);
 
-  void EmitJson(const Stmt& s);
+  void EmitJson(const Stmt& s, const std::string& line);
   void ReportError(const LanguageError& e, const std::string& statement);
 
   Catalog catalog_;

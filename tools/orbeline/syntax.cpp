@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace orbeline::cli {
@@ -18,12 +19,13 @@ struct Token {
   std::size_t begin = 0, end = 0;  // offsets in the line
 };
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+// The language's letters are ASCII whatever the locale; tested here without a library call.
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_'; }
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return s;
 }
 
@@ -113,6 +115,21 @@ class Lexer {
   void LexDecimal(Token& t) {
     t.kind = Token::Kind::Number;
     std::size_t start = pos_;
+    // Most numbers in scripts are a few digits standing alone: an Integer, read here directly.
+    {
+      std::size_t p = pos_;
+      std::int32_t v = 0;
+      while (p < line_.size() && p - pos_ < 4 && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+        v = v * 10 + (line_[p++] - '0');
+      }
+      bool alone = p > pos_ && (p == line_.size() || (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
+                                                      std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
+      if (alone) {
+        pos_ = p;
+        t.value = Value::OfInteger(static_cast<std::int16_t>(v));
+        return;
+      }
+    }
     bool fraction = false;
     while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == '.') {
@@ -277,7 +294,7 @@ bool IsReserved(const std::string& upper) {
 
 class Parser {
  public:
-  Parser(const std::string& line, std::vector<Token> tokens) : line_(line), tokens_(std::move(tokens)) {}
+  explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
   std::vector<StmtPtr> Line() {
     auto statements = Statements(false);
@@ -300,13 +317,13 @@ class Parser {
   // compared, so a test costs a length check and a short compare.
   template <std::size_t N>
   static bool IsOp(const Token& t, const char (&op)[N]) {
-    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && t.text.compare(0, N - 1, op) == 0;
+    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && std::memcmp(t.text.data(), op, N - 1) == 0;
   }
   static bool IsOpText(const Token& t, const char* op) { return t.kind == Token::Kind::Op && t.text == op; }
   template <std::size_t N>
   static bool IsWord(const Token& t, const char (&word)[N]) {
     return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
-           t.upper.compare(0, N - 1, word) == 0;
+           std::memcmp(t.upper.data(), word, N - 1) == 0;
   }
   bool StatementEnds() const {
     return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
@@ -412,7 +429,8 @@ class Parser {
     }
     std::size_t end = tokens_[index_ > 0 ? index_ - 1 : 0].end;
     if (index_ > 0 && tokens_[index_ - 1].begin >= begin) {
-      s->text = line_.substr(begin, end > begin ? end - begin : 0);
+      s->text_begin = begin;
+      s->text_length = end > begin ? end - begin : 0;
     }
     return s;
   }
@@ -495,13 +513,15 @@ class Parser {
     s.value = Expression();
   }
 
+  // The name's texts move into the tree: a token is not looked at again once it is taken.
   ExprPtr NameOnly() {
-    const Token& t = Next();
+    Token& t = tokens_[index_];
+    Next();
     auto e = std::make_unique<Expr>();
     e->form = Expr::Form::Name;
     e->column = t.column;
-    e->name = t.upper;
-    e->spelling = t.text;
+    e->name = std::move(t.upper);
+    e->spelling = std::move(t.text);
     e->suffix = t.suffix;
     return e;
   }
@@ -551,7 +571,7 @@ class Parser {
   static constexpr int kNotLevel = 5;
 
   // The level of the binary operator t (0 the loosest) and its spelling; -1 when t is none.
-  static int LevelOf(const Token& t, const char** op) {
+  static int LevelOf(const Token& t, std::string_view* op) {
     if (t.kind == Token::Kind::Op) {
       const std::string& x = t.text;
       switch (x[0]) {
@@ -581,7 +601,7 @@ class Parser {
   // An expression of the operators of level min_level and above (precedence climbing).
   ExprPtr Binary(int min_level) {
     ExprPtr left = Operand(min_level);
-    const char* op = nullptr;
+    std::string_view op;
     for (;;) {
       const int level = LevelOf(Peek(), &op);
       if (level < min_level) return left;
@@ -640,7 +660,7 @@ class Parser {
       const Token& t = Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Unary;
-      e->op = t.text;
+      e->op = t.text == "-" ? "-" : "+";
       e->column = t.column;
       e->left = Unary();
       return e;
@@ -661,7 +681,7 @@ class Parser {
         const Token& t = Next();
         auto u = std::make_unique<Expr>();
         u->form = Expr::Form::Unary;
-        u->op = t.text;
+        u->op = t.text == "-" ? "-" : "+";
         u->column = t.column;
         u->left = Primary();
         chain->arguments.push_back(std::move(u));
@@ -676,11 +696,12 @@ class Parser {
     DepthGuard guard(*this);
     const Token& t = Peek();
     if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String) {
+      Token& taken = tokens_[index_];
       Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Literal;
-      e->column = t.column;
-      e->literal = t.value;
+      e->column = taken.column;
+      e->literal = std::move(taken.value);
       return e;
     }
     if (IsOp(t, "(")) {
@@ -704,7 +725,6 @@ class Parser {
     SyntaxError("expected a value" + Found(), t.column);
   }
 
-  const std::string& line_;
   std::vector<Token> tokens_;
   std::size_t index_ = 0;
   int depth_ = 0;
@@ -715,7 +735,7 @@ class Parser {
 }  // namespace
 
 std::vector<StmtPtr> ParseLine(const std::string& line) {
-  Parser parser(line, Lexer(line).Run());
+  Parser parser(Lexer(line).Run());
   return parser.Line();
 }
 

@@ -7,8 +7,10 @@
 // is checked before it runs.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "value.h"
@@ -16,6 +18,7 @@
 namespace orbeline::cli {
 
 struct Expr;
+struct Routine;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
@@ -27,16 +30,19 @@ struct Expr {
   std::string spelling;      // Name, Apply: as written
   char suffix = 0;           // Name, Apply: %, &, !, #, @, $ or 0
   std::vector<ExprPtr> arguments;  // Apply; Binary: the operands, left to right
-  std::string op;            // Unary: "-", "+" or "NOT"
+  std::string_view op;       // Unary: "-", "+" or "NOT" (static text)
   ExprPtr left;              // Unary, Paren: the operand
   // Binary: a chain of operators of one precedence, applied from the left; operator k joins
   // arguments[k] (the result so far) and arguments[k + 1]. Kept flat so that a chain of any
   // length is built, checked, evaluated and freed without recursion.
   struct Operator {
-    std::string op;  // "+", "MOD", "<=", "^", ...
+    std::string_view op;  // "+", "MOD", "<=", "^", ... (static text)
     int column = 0;
   };
   std::vector<Operator> ops;
+  // Name, Apply: the routine the name was found to be when the line was checked (a routine's
+  // name is never a variable's), so that running does not look it up again.
+  mutable const Routine* routine = nullptr;
 
   // The name as messages show it: as written, with its suffix ("a$", "Date$").
   std::string Shown() const { return suffix ? spelling + suffix : spelling; }
@@ -71,7 +77,9 @@ struct Stmt {
   enum class Form { Print, Assign, Dim, Call, If, End, Error };
   Form form = Form::Print;
   int column = 0;
-  std::string text;  // the statement as written
+  // The statement as written: where it lies in its line (no copy of it is kept).
+  std::size_t text_begin = 0, text_length = 0;
+  std::string_view Text(std::string_view line) const { return line.substr(std::min(text_begin, line.size()), text_length); }
   std::vector<PrintItem> items;  // Print
   bool print_separator_first = false;
   ExprPtr target, value;         // Assign (target is a Name or an Apply); Error: the message
