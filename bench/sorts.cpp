@@ -16,6 +16,7 @@
 
 #include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
+#include "support/random_values.h"
 
 #ifdef ORB_HAVE_VQSORT
 #include <hwy/contrib/sort/vqsort.h>
@@ -27,19 +28,7 @@
 
 namespace {
 
-// Integers and Longs uniform over their whole range; Singles and Doubles uniform in [-1E6, 1E6].
-template <class T>
-std::vector<T> RandomData(std::size_t n) {
-  std::mt19937_64 rng(12345);
-  std::vector<T> v(n);
-  if constexpr (std::is_integral_v<T>) {
-    for (T& x : v) x = static_cast<T>(rng());
-  } else {
-    std::uniform_real_distribution<T> dist(T(-1e6), T(1e6));
-    for (T& x : v) x = dist(rng);
-  }
-  return v;
-}
+using orbeline::test::RandomValues;
 
 template <class T>
 constexpr std::int16_t TypeOf() {
@@ -56,7 +45,7 @@ struct Array {
     const std::int16_t lower = -32768;
     const auto upper = static_cast<std::int16_t>(static_cast<int>(n) - 32769);
     array = HostArrayCreate(TypeOf<T>(), 0, 1, &lower, &upper);
-    data = RandomData<T>(n);
+    data = RandomValues<T>(n);
     storage = static_cast<T*>(HostArrayFirstElement(array));
   }
   ~Array() { HostArrayDestroy(array); }
@@ -222,7 +211,7 @@ constexpr std::size_t kMillion = 1000000;
 // scratch block's 65,535 bytes (argument 2: 1).
 template <class T>
 void BM_CoreMillion(benchmark::State& state) {
-  const std::vector<T> data = RandomData<T>(kMillion);
+  const std::vector<T> data = RandomValues<T>(kMillion);
   std::vector<T> work(data.size());
   std::vector<T> room(data.size());
   const std::size_t room_bytes =
@@ -242,7 +231,7 @@ void BM_CoreMillion(benchmark::State& state) {
 #ifdef ORB_HAVE_VQSORT
 template <class T>
 void BM_VqsortMillion(benchmark::State& state) {
-  const std::vector<T> data = RandomData<T>(kMillion);
+  const std::vector<T> data = RandomValues<T>(kMillion);
   std::vector<T> work(data.size());
   hwy::Sorter sorter;
   for (auto _ : state) {
