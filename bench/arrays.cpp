@@ -15,21 +15,11 @@
 
 #include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
+#include "support/random_values.h"
 
 namespace {
 
-template <class T>
-std::vector<T> RandomData(std::size_t n) {
-  std::mt19937_64 rng(12345);
-  std::vector<T> v(n);
-  if constexpr (std::is_integral_v<T>) {
-    for (T& x : v) x = static_cast<T>(rng());
-  } else {
-    std::uniform_real_distribution<T> dist(T(-1e6), T(1e6));
-    for (T& x : v) x = dist(rng);
-  }
-  return v;
-}
+using orbeline::test::RandomValues;
 
 constexpr std::size_t kMillion = 1000000;
 
@@ -39,7 +29,7 @@ struct IntegerArray {
   IntegerArray() {
     const std::int16_t lower = -32767, upper = 32767;
     array = HostArrayCreate(HOST_TYPE_INTEGER, 0, 1, &lower, &upper);
-    data = RandomData<std::int16_t>(65535);
+    data = RandomValues<std::int16_t>(65535);
   }
   ~IntegerArray() { HostArrayDestroy(array); }
   HostArray array;
@@ -77,7 +67,7 @@ BENCHMARK(BM_StdSortInteger_65535)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 // The core with the room the routines give it: one scratch block of at most 65,535 bytes.
 template <class T>
 void BM_CoreSort_Million(benchmark::State& state) {
-  const std::vector<T> data = RandomData<T>(kMillion);
+  const std::vector<T> data = RandomValues<T>(kMillion);
   std::vector<T> work(data.size());
   std::vector<std::uint64_t> room(65535 / 8);
   const std::span<std::uint8_t> spare(reinterpret_cast<std::uint8_t*>(room.data()),
@@ -98,7 +88,7 @@ BENCHMARK(BM_CoreSort_Million<double>)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 
 template <class T>
 void BM_StdSort_Million(benchmark::State& state) {
-  const std::vector<T> data = RandomData<T>(kMillion);
+  const std::vector<T> data = RandomValues<T>(kMillion);
   std::vector<T> work(data.size());
   for (auto _ : state) {
     std::copy(data.begin(), data.end(), work.begin());

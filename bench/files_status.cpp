@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "files/attributes_api.h"
+#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "platform/dos_files.h"

@@ -66,6 +66,22 @@ void BM_Script_ParseCheckRun(benchmark::State& state) {
 }
 BENCHMARK(BM_Script_ParseCheckRun)->Unit(benchmark::kMillisecond);
 
+// The same statements typed one line at a time (as at the prompt, or a script of few lines):
+// each line parsed, checked and run before the next is read.
+void BM_Lines_ParseCheckRun(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream out(&sink);
+  for (auto _ : state) {
+    Interpreter interpreter(kRoutines, out, {});
+    int number = 0;
+    for (const std::string& line : Script()) {
+      if (interpreter.RunLine(line, ++number) != Interpreter::Outcome::Ok) state.SkipWithError(interpreter.LastError().c_str());
+    }
+  }
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_Lines_ParseCheckRun)->Unit(benchmark::kMillisecond);
+
 void BM_Script_ParseOnly(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& line : Script()) benchmark::DoNotOptimize(orbeline::cli::ParseLine(line));

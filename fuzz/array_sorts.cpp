@@ -12,6 +12,7 @@
 
 #include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
+#include "arrays/sorting_vector.h"
 #include "orbeline/environment.h"
 #include "support/record_order_model.h"
 
@@ -104,6 +105,26 @@ void FuzzNumbers(const std::uint8_t* data, std::size_t size, std::uint8_t mode) 
   std::sort(expected.begin(), expected.end());
   if (mode & 1) std::reverse(expected.begin(), expected.end());
   Check(kept == expected);
+  // The vector sort, with its partitions cut short or not, gives the same bits as the radix sort
+  // without room: both follow the one order of the keys.
+  if constexpr (!std::is_same_v<T, std::int16_t>) {
+    if (orbeline::arrays::VectorSortAvailable()) {
+      std::vector<T> plain = v;
+      if (mode & 1) {
+        orbeline::arrays::SortDescending(std::span<T>(plain));
+      } else {
+        orbeline::arrays::SortAscending(std::span<T>(plain));
+      }
+      constexpr auto kind = std::is_same_v<T, std::int32_t> ? orbeline::arrays::VectorKind::kLong
+                            : std::is_same_v<T, float>      ? orbeline::arrays::VectorKind::kSingle
+                                                            : orbeline::arrays::VectorKind::kDouble;
+      std::vector<T> vec = v;
+      std::vector<T> spare(v.size());
+      orbeline::arrays::VectorSort(kind, vec.data(), spare.data(), vec.size(), (mode & 1) != 0,
+                                   (mode & 0x80) ? 1 : -1);
+      Check(std::memcmp(vec.data(), plain.data(), v.size() * sizeof(T)) == 0);
+    }
+  }
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ typedef struct OrbHostPropertyString* HostPropertyString;
 /* A control's class: its name and its property list, 16-bit identifiers ending with 0. A
  * property's index (what the get and set operations take) is its position in the list. Standard
  * properties have the fixed negative identifiers HOST_PROP_*; properties a class does not know
- * (kept from a form file or added by an embedder) have positive identifiers. The model belongs to
- * the control and stays valid while the control lives. */
+ * (kept from a form file) have positive identifiers. The model belongs to the control and stays
+ * valid while the control lives; its list changes only while the loader builds the form. */
 typedef struct HostModel {
   const char* class_name;
   const int16_t* properties;
@@ -305,6 +305,12 @@ ORB_API HostControl OrbFormControl(HostControl control, const char* name,
 /* The index of the property named property (without regard to case) in the control's list, -1
  * when it has none. */
 ORB_API int16_t OrbControlPropertyIndex(HostControl control, const char* property) ORB_NOEXCEPT;
+/* Kinds of property values. */
+enum { HOST_KIND_TEXT = 1, HOST_KIND_NUMBER = 2, HOST_KIND_BOOLEAN = 3, HOST_KIND_SINGLE = 4 };
+/* The kind (HOST_KIND_*) of the property at index, and its name copied as OrbControlGetText
+ * copies (out may be null); -1 for the null control or an index outside the list. */
+ORB_API int16_t OrbControlPropertyInfo(HostControl control, int16_t index, char* name,
+                                       int32_t size) ORB_NOEXCEPT;
 /* Sets a property by name: a text, or a number (Booleans -1 or 0). Answers the status of
  * HostSetControlProperty (HOST_ERROR_NO_PROPERTY for an unknown name, HOST_ERROR_BAD_VALUE for a
  * number given to a text property or a text to a number property). */
@@ -323,6 +329,71 @@ ORB_API int16_t OrbControlGetNumber(HostControl control, const char* property,
 /* One step of the calling thread's message loop: every message waiting is translated and
  * dispatched to its window. Answers how many were. */
 ORB_API int32_t OrbDoEvents(void) ORB_NOEXCEPT;
+
+/* ---- The substitute window system, for embedders ---- */
+
+/* A window procedure: answers a message sent or dispatched to the window. lparam carries a
+ * number or an address. */
+typedef int32_t (*OrbWindowProc)(void* context, uint16_t window, uint16_t message,
+                                 uint16_t wparam, intptr_t lparam);
+
+/* A new window of class_name on the calling thread, titled title (null: ""), a child of parent
+ * or, for parent 0, a top-level window owned by owner (0: none); visible when visible is non-zero.
+ * A window of class "ListBox" or "ComboBox" keeps a list of items (sorted, without regard to
+ * case, when sorted is non-zero). Answers the handle, 0 on failure. */
+ORB_API uint16_t OrbWindowCreate(const char* class_name, const char* title, uint16_t parent,
+                                 uint16_t owner, int16_t visible, int16_t sorted) ORB_NOEXCEPT;
+/* Destroys a window with its children and the windows it owns: 0, or -1 for no window. */
+ORB_API int16_t OrbWindowDestroy(uint16_t window) ORB_NOEXCEPT;
+/* Gives a window a procedure (null: the system's own handling) called with context. 0 or -1. */
+ORB_API int16_t OrbWindowSetProc(uint16_t window, OrbWindowProc proc, void* context) ORB_NOEXCEPT;
+/* The system's own answer to a message, for procedures to fall back on. */
+ORB_API int32_t OrbDefWindowProc(uint16_t window, uint16_t message, uint16_t wparam,
+                                 intptr_t lparam) ORB_NOEXCEPT;
+/* Sends (calls the procedure now, on this thread) or posts (queues for the window's thread) a
+ * message: the procedure's answer; 0 or -1 for a post. */
+ORB_API int32_t OrbSendMessage(uint16_t window, uint16_t message, uint16_t wparam,
+                               intptr_t lparam) ORB_NOEXCEPT;
+ORB_API int16_t OrbPostMessage(uint16_t window, uint16_t message, uint16_t wparam,
+                               intptr_t lparam) ORB_NOEXCEPT;
+
+/* A window's state. */
+typedef struct OrbWindowInfo {
+  uint16_t parent;
+  uint16_t owner;
+  int16_t enabled;   /* -1 or 0 */
+  int16_t visible;   /* -1 or 0 */
+  int16_t minimized; /* -1 or 0 */
+  int16_t maximized; /* -1 or 0 */
+  int16_t redraw;    /* -1 or 0 */
+  int16_t icon_slot; /* place in the icon row from the last arrangement, -1 if none */
+} OrbWindowInfo;
+/* Fills *info: 0, or -1 for no window. */
+ORB_API int16_t OrbWindowGetInfo(uint16_t window, OrbWindowInfo* info) ORB_NOEXCEPT;
+/* Copies at most size - 1 bytes of the window's whole title and a terminator; answers the
+ * title's length, -1 for no window. */
+ORB_API int32_t OrbWindowGetTitle(uint16_t window, char* out, int32_t size) ORB_NOEXCEPT;
+/* Applies a show command (0 hide to 9 restore): non-zero when the window was visible. */
+ORB_API int16_t OrbShowWindow(uint16_t window, int16_t command) ORB_NOEXCEPT;
+/* Makes a top-level window the active one: the window active before (0 on failure). */
+ORB_API uint16_t OrbSetActiveWindow(uint16_t window) ORB_NOEXCEPT;
+ORB_API uint16_t OrbGetActiveWindow(void) ORB_NOEXCEPT;
+
+/* Loads a module (or gives a loaded one a new file name): its handle, 0 on failure. The running
+ * program is loaded from the start under its own name. */
+ORB_API uint16_t OrbModuleAdd(const char* name, const char* file_name) ORB_NOEXCEPT;
+/* Makes a loaded module the owner of a window class: 0, or -1. */
+ORB_API int16_t OrbClassSetModule(const char* class_name, uint16_t module) ORB_NOEXCEPT;
+
+/* The items of a list or combo box window: the count (-1 when the window keeps no list), and
+ * item index (from 0) copied as OrbWindowGetTitle copies (its length, -1 when there is none). */
+ORB_API int32_t OrbListCount(uint16_t window) ORB_NOEXCEPT;
+ORB_API int32_t OrbListItem(uint16_t window, int32_t index, char* out, int32_t size) ORB_NOEXCEPT;
+/* The most items the list may hold (1 or more; 1,000,000 unless changed): 0, or -1. */
+ORB_API int16_t OrbListSetLimit(uint16_t window, int32_t limit) ORB_NOEXCEPT;
+
+/* The millisecond tick count of the monotonic clock, modulo 2^32. */
+ORB_API uint32_t OrbTickCount(void) ORB_NOEXCEPT;
 
 ORB_EXTERN_C_END
 

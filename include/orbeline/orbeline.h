@@ -715,6 +715,15 @@ ORB_API int32_t CFILELINECOUNT(const char* file) ORB_NOEXCEPT;
 ORB_API int32_t CFILESTATISTICS(const char* file, int32_t* lines, int32_t* words,
                                 int32_t* characters) ORB_NOEXCEPT;
 
+/* Adds each line of the text file file_name (CR LF read as one line end, Ctrl-Z ending the text; a line
+ * of more than 4,095 characters arrives as pieces of 4,095) as an item of the list box (combo
+ * box) window: -1 when every line was added, 0 when the window is missing, the name is longer
+ * than 127 characters, the file is not a readable regular file, the 32 KB buffer cannot be had,
+ * a read fails, or the box answers -1 (error) or -2 (full). */
+ORB_API int16_t CFILETOLISTBOX(int16_t window, const char* file_name) ORB_NOEXCEPT;
+/* The same for a combo box window: each line of file_name becomes an item of window. */
+ORB_API int16_t CFILETOCOMBOBOX(int16_t window, const char* file_name) ORB_NOEXCEPT;
+
 /* ==== Paths, names and search ==== */
 /* Paths are DOS paths (a drive letter and colon, backslashes); relative ones start at the
  * current directory of their drive. Error numbers are the file error numbers (2 no such file,
@@ -831,6 +840,132 @@ ORB_API int32_t CGETDISKCLUSTERSIZE(const char* drive) ORB_NOEXCEPT;
  * another drive, -2 when no diskette drive is configured there. */
 ORB_API int16_t CFLOPPYINFO(const char* drive, int16_t* heads, int16_t* cylinders,
                             int16_t* sectors) ORB_NOEXCEPT;
+
+/* ==== Control and form properties ====
+ * The CTL form takes the control; the plain form takes the control's window handle (a window of
+ * no control is the null control). A null control, or a control without the property, gives the
+ * empty string, -1 (indexes and property positions) or 0 (setters). */
+
+/* The control's window handle; 0 for the null control. */
+ORB_API int16_t CGETHWND(HostControl control) ORB_NOEXCEPT;
+/* The caption of control; empty when the class has none or the host cannot read it. */
+ORB_API HostString CGETCTLCAPTION(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLCAPTION, with window in place of control. */
+ORB_API HostString CGETCAPTION(int16_t window) ORB_NOEXCEPT;
+/* The text of control. */
+ORB_API HostString CGETCTLTEXT(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLTEXT, with window in place of control. */
+ORB_API HostString CGETTEXT(int16_t window) ORB_NOEXCEPT;
+/* The tag of control. */
+ORB_API HostString CGETCTLTAG(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLTAG, with window in place of control. */
+ORB_API HostString CGETTAG(int16_t window) ORB_NOEXCEPT;
+/* The tag of control when it is longer than size (signed), else the empty string; never cut. */
+ORB_API HostString CGETCTLTAGSIZED(HostControl control, int16_t size) ORB_NOEXCEPT;
+/* As CGETCTLTAGSIZED, with window in place of control; size as there. */
+ORB_API HostString CGETTAGSIZED(int16_t window, int16_t size) ORB_NOEXCEPT;
+/* The data field of control. */
+ORB_API HostString CGETCTLDATAFIELD(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLDATAFIELD, with window in place of control. */
+ORB_API HostString CGETDATAFIELD(int16_t window) ORB_NOEXCEPT;
+/* The control's name. */
+ORB_API HostString CGETCTLNAME(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLNAME, with window in place of control. */
+ORB_API HostString CGETNAME(int16_t window) ORB_NOEXCEPT;
+/* The class name of the control's model. */
+ORB_API HostString CGETCTLCLASS(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLCLASS, with window in place of control. */
+ORB_API HostString CGETCLASS(int16_t window) ORB_NOEXCEPT;
+/* The name of the control's container; empty when it has none (a form). */
+ORB_API HostString CGETCTLCONTAINER(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLCONTAINER, with window in place of control. */
+ORB_API HostString CGETCONTAINER(int16_t window) ORB_NOEXCEPT;
+/* The name of the control's form. */
+ORB_API HostString CGETCTLFORM(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLFORM, with window in place of control. */
+ORB_API HostString CGETFORM(int16_t window) ORB_NOEXCEPT;
+/* The index in the control array; -1 outside any array or when the host cannot read it. */
+ORB_API int16_t CGETCTLINDEX(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLINDEX, with window in place of control. */
+ORB_API int16_t CGETINDEX(int16_t window) ORB_NOEXCEPT;
+/* The name of control followed by its index in parentheses ("Command1(3)"), the name alone outside an
+ * array; an index of 1000 or more is given whole. */
+ORB_API HostString CGETCTLNAMEINDEX(HostControl control) ORB_NOEXCEPT;
+/* As CGETCTLNAMEINDEX, with window in place of control. */
+ORB_API HostString CGETNAMEINDEX(int16_t window) ORB_NOEXCEPT;
+/* Sets the caption of control to text (the plain forms: of the control of window): the host's
+ * status (0 done); 0 when the control or the property is missing (nothing is set). */
+ORB_API int16_t CSETCTLCAPTION(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLCAPTION, with window in place of control; text as there. */
+ORB_API int16_t CSETCAPTION(int16_t window, const char* text) ORB_NOEXCEPT;
+/* Sets the text of control to text, as CSETCTLCAPTION sets the caption. */
+ORB_API int16_t CSETCTLTEXT(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLTEXT, with window in place of control; text as there. */
+ORB_API int16_t CSETTEXT(int16_t window, const char* text) ORB_NOEXCEPT;
+/* Sets the tag of control to text, as CSETCTLCAPTION sets the caption. */
+ORB_API int16_t CSETCTLTAG(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLTAG, with window in place of control; text as there. */
+ORB_API int16_t CSETTAG(int16_t window, const char* text) ORB_NOEXCEPT;
+/* Sets the data field of control to text, as CSETCTLCAPTION sets the caption. */
+ORB_API int16_t CSETCTLDATAFIELD(HostControl control, const char* text) ORB_NOEXCEPT;
+/* As CSETCTLDATAFIELD, with window in place of control; text as there. */
+ORB_API int16_t CSETDATAFIELD(int16_t window, const char* text) ORB_NOEXCEPT;
+/* The position of the caption, text or data field in the control's property list; -1 when it
+ * has none or for the null control. */
+ORB_API int16_t CGETCTLPROPCAPTION(HostControl control) ORB_NOEXCEPT;
+ORB_API int16_t CGETCTLPROPTEXT(HostControl control) ORB_NOEXCEPT;
+ORB_API int16_t CGETCTLPROPDATAFIELD(HostControl control) ORB_NOEXCEPT;
+/* Sets the text property at index (from the three above): the host's status, passed on
+ * (HOST_ERROR_NO_PROPERTY for an index outside the list); 0 for the null control. */
+ORB_API int16_t CSETCTLPROPSTRING(HostControl control, int16_t index, const char* text) ORB_NOEXCEPT;
+
+/* ==== Forms, windows and tasks ==== */
+
+/* Enable or disable window: non-zero when it was disabled before (0 for no window). */
+ORB_API int16_t CENABLEFORM(int16_t window) ORB_NOEXCEPT;
+ORB_API int16_t CDISABLEFORM(int16_t window) ORB_NOEXCEPT;
+/* True when window is enabled. */
+ORB_API int16_t CISFORMENABLED(int16_t window) ORB_NOEXCEPT;
+/* Makes the control visible and disables its form's window (CENABLEFI: invisible, enabled):
+ * the answer of the enabling; 0 for the null control. */
+ORB_API int16_t CDISABLEFI(HostControl control) ORB_NOEXCEPT;
+ORB_API int16_t CENABLEFI(HostControl control) ORB_NOEXCEPT;
+/* Switch the redrawing of window off or on: the window's answer to the message. */
+ORB_API int32_t CDISABLEREDRAW(int16_t window) ORB_NOEXCEPT;
+ORB_API int32_t CENABLEREDRAW(int16_t window) ORB_NOEXCEPT;
+/* Switch the redrawing of the window of control off or on, as CDISABLEREDRAW and
+ * CENABLEREDRAW do. */
+ORB_API int32_t CDISABLECTLREDRAW(HostControl control) ORB_NOEXCEPT;
+ORB_API int32_t CENABLECTLREDRAW(HostControl control) ORB_NOEXCEPT;
+/* Waits more than milliseconds, dispatching the calling thread's messages meanwhile and using
+ * no processor time between them: True, or False at once for a negative count. */
+ORB_API int16_t CSLEEP(int32_t milliseconds) ORB_NOEXCEPT;
+/* The window of the control after the control of window; 0 when there is none. */
+ORB_API int16_t CNEXTHWND(int16_t window) ORB_NOEXCEPT;
+/* The title (up to its 255th character) of the owner of window; empty when it has none. */
+ORB_API HostString CGETTASKNAME(int16_t window) ORB_NOEXCEPT;
+/* Sets the title of the owner of window to title; an empty title changes nothing. */
+ORB_API void CCHANGETASKNAME(int16_t window, const char* title) ORB_NOEXCEPT;
+/* The title of the owner of window before the change, then changes it to title as
+ * CCHANGETASKNAME. */
+ORB_API HostString CGETCHANGETASKNAME(int16_t window, const char* title) ORB_NOEXCEPT;
+/* The file name of the module owning the class of the active window; empty when there is none. */
+ORB_API HostString CEXENAMEACTIVEWINDOW(void) ORB_NOEXCEPT;
+/* The file name of the module owning the class of window; empty when there is none. */
+ORB_API HostString CEXENAMEWINDOW(int16_t window) ORB_NOEXCEPT;
+/* The file name of the loaded module named module_name; empty when there is none. */
+ORB_API HostString CEXENAMETASK(const char* module_name) ORB_NOEXCEPT;
+/* The class name of window; empty for no window. */
+ORB_API HostString CGETCLASSNAME(int16_t window) ORB_NOEXCEPT;
+/* Arranges the minimised top-level windows: the icon row height, 0 when there are none. */
+ORB_API int16_t CARRANGEDESKTOPICONS(void) ORB_NOEXCEPT;
+/* Over every top-level window of class "OEBDebug": restore and destroy, hide, show without
+ * activating; over every one of class "OFEDT": hide, show without activating. True. */
+ORB_API int16_t CCLOSEALLEDITFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CHIDEALLEDITFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CUNHIDEALLEDITFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CHIDEDEBUGFORM(void) ORB_NOEXCEPT;
+ORB_API int16_t CUNHIDEDEBUGFORM(void) ORB_NOEXCEPT;
 
 /* ==== Profile files and international settings ==== */
 

@@ -847,6 +847,18 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                      'writes the counts of lines (line feeds), words (runs of bytes other than 9 '
                      'to 13 and 32) and characters (bytes) into lines, words and characters (0 '
                      'into all three after a read error).'),
+ 'CFILETOLISTBOX': ('Integer',
+                    (('window', 'Integer'), ('file_name', 'String by value')),
+                    'Adds each line of the text file file_name (CR LF read as one line end, Ctrl-Z '
+                    'ending the text; a line of more than 4,095 characters arrives as pieces of '
+                    '4,095) as an item of the list box (combo box) window: -1 when every line was '
+                    'added, 0 when the window is missing, the name is longer than 127 characters, '
+                    'the file is not a readable regular file, the 32 KB buffer cannot be had, a '
+                    'read fails, or the box answers -1 (error) or -2 (full).'),
+ 'CFILETOCOMBOBOX': ('Integer',
+                     (('window', 'Integer'), ('file_name', 'String by value')),
+                     'The same for a combo box window: each line of file_name becomes an item of '
+                     'window.'),
  'CISFILENAMEVALID': ('Integer',
                       (('path', 'String by value'),),
                       'Checks path as an 8.3 DOS name: -1 valid; 0 empty, longer than 260 bytes, a '
@@ -985,6 +997,171 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                  'its heads, cylinders and sectors per track. The three references first receive '
                  '-1 (null ones are passed over); -1 for another drive, -2 when no diskette drive '
                  'is configured there.'),
+ 'CGETHWND': ('Integer',
+              (('control', 'Control'),),
+              "The control's window handle; 0 for the null control."),
+ 'CGETCTLCAPTION': ('String',
+                    (('control', 'Control'),),
+                    'The caption of control; empty when the class has none or the host cannot read '
+                    'it.'),
+ 'CGETCAPTION': ('String',
+                 (('window', 'Integer'),),
+                 'As CGETCTLCAPTION, with window in place of control.'),
+ 'CGETCTLTEXT': ('String', (('control', 'Control'),), 'The text of control.'),
+ 'CGETTEXT': ('String',
+              (('window', 'Integer'),),
+              'As CGETCTLTEXT, with window in place of control.'),
+ 'CGETCTLTAG': ('String', (('control', 'Control'),), 'The tag of control.'),
+ 'CGETTAG': ('String', (('window', 'Integer'),), 'As CGETCTLTAG, with window in place of control.'),
+ 'CGETCTLTAGSIZED': ('String',
+                     (('control', 'Control'), ('size', 'Integer')),
+                     'The tag of control when it is longer than size (signed), else the empty '
+                     'string; never cut.'),
+ 'CGETTAGSIZED': ('String',
+                  (('window', 'Integer'), ('size', 'Integer')),
+                  'As CGETCTLTAGSIZED, with window in place of control; size as there.'),
+ 'CGETCTLDATAFIELD': ('String', (('control', 'Control'),), 'The data field of control.'),
+ 'CGETDATAFIELD': ('String',
+                   (('window', 'Integer'),),
+                   'As CGETCTLDATAFIELD, with window in place of control.'),
+ 'CGETCTLNAME': ('String', (('control', 'Control'),), "The control's name."),
+ 'CGETNAME': ('String',
+              (('window', 'Integer'),),
+              'As CGETCTLNAME, with window in place of control.'),
+ 'CGETCTLCLASS': ('String', (('control', 'Control'),), "The class name of the control's model."),
+ 'CGETCLASS': ('String',
+               (('window', 'Integer'),),
+               'As CGETCTLCLASS, with window in place of control.'),
+ 'CGETCTLCONTAINER': ('String',
+                      (('control', 'Control'),),
+                      "The name of the control's container; empty when it has none (a form)."),
+ 'CGETCONTAINER': ('String',
+                   (('window', 'Integer'),),
+                   'As CGETCTLCONTAINER, with window in place of control.'),
+ 'CGETCTLFORM': ('String', (('control', 'Control'),), "The name of the control's form."),
+ 'CGETFORM': ('String',
+              (('window', 'Integer'),),
+              'As CGETCTLFORM, with window in place of control.'),
+ 'CGETCTLINDEX': ('Integer',
+                  (('control', 'Control'),),
+                  'The index in the control array; -1 outside any array or when the host cannot '
+                  'read it.'),
+ 'CGETINDEX': ('Integer',
+               (('window', 'Integer'),),
+               'As CGETCTLINDEX, with window in place of control.'),
+ 'CGETCTLNAMEINDEX': ('String',
+                      (('control', 'Control'),),
+                      'The name of control followed by its index in parentheses ("Command1(3)"), '
+                      'the name alone outside an array; an index of 1000 or more is given whole.'),
+ 'CGETNAMEINDEX': ('String',
+                   (('window', 'Integer'),),
+                   'As CGETCTLNAMEINDEX, with window in place of control.'),
+ 'CSETCTLCAPTION': ('Integer',
+                    (('control', 'Control'), ('text', 'String by value')),
+                    'Sets the caption of control to text (the plain forms: of the control of '
+                    "window): the host's status (0 done); 0 when the control or the property is "
+                    'missing (nothing is set).'),
+ 'CSETCAPTION': ('Integer',
+                 (('window', 'Integer'), ('text', 'String by value')),
+                 'As CSETCTLCAPTION, with window in place of control; text as there.'),
+ 'CSETCTLTEXT': ('Integer',
+                 (('control', 'Control'), ('text', 'String by value')),
+                 'Sets the text of control to text, as CSETCTLCAPTION sets the caption.'),
+ 'CSETTEXT': ('Integer',
+              (('window', 'Integer'), ('text', 'String by value')),
+              'As CSETCTLTEXT, with window in place of control; text as there.'),
+ 'CSETCTLTAG': ('Integer',
+                (('control', 'Control'), ('text', 'String by value')),
+                'Sets the tag of control to text, as CSETCTLCAPTION sets the caption.'),
+ 'CSETTAG': ('Integer',
+             (('window', 'Integer'), ('text', 'String by value')),
+             'As CSETCTLTAG, with window in place of control; text as there.'),
+ 'CSETCTLDATAFIELD': ('Integer',
+                      (('control', 'Control'), ('text', 'String by value')),
+                      'Sets the data field of control to text, as CSETCTLCAPTION sets the '
+                      'caption.'),
+ 'CSETDATAFIELD': ('Integer',
+                   (('window', 'Integer'), ('text', 'String by value')),
+                   'As CSETCTLDATAFIELD, with window in place of control; text as there.'),
+ 'CGETCTLPROPCAPTION': ('Integer',
+                        (('control', 'Control'),),
+                        "The position of the caption, text or data field in the control's property "
+                        'list; -1 when it has none or for the null control.'),
+ 'CGETCTLPROPTEXT': ('Integer', (('control', 'Control'),), ''),
+ 'CGETCTLPROPDATAFIELD': ('Integer', (('control', 'Control'),), ''),
+ 'CSETCTLPROPSTRING': ('Integer',
+                       (('control', 'Control'), ('index', 'Integer'), ('text', 'String by value')),
+                       "Sets the text property at index (from the three above): the host's status, "
+                       'passed on (HOST_ERROR_NO_PROPERTY for an index outside the list); 0 for '
+                       'the null control.'),
+ 'CENABLEFORM': ('Integer',
+                 (('window', 'Integer'),),
+                 'Enable or disable window: non-zero when it was disabled before (0 for no '
+                 'window).'),
+ 'CDISABLEFORM': ('Integer', (('window', 'Integer'),), ''),
+ 'CISFORMENABLED': ('Integer', (('window', 'Integer'),), 'True when window is enabled.'),
+ 'CDISABLEFI': ('Integer',
+                (('control', 'Control'),),
+                "Makes the control visible and disables its form's window (CENABLEFI: invisible, "
+                'enabled): the answer of the enabling; 0 for the null control.'),
+ 'CENABLEFI': ('Integer', (('control', 'Control'),), ''),
+ 'CDISABLEREDRAW': ('Long',
+                    (('window', 'Integer'),),
+                    "Switch the redrawing of window off or on: the window's answer to the "
+                    'message.'),
+ 'CENABLEREDRAW': ('Long', (('window', 'Integer'),), ''),
+ 'CDISABLECTLREDRAW': ('Long',
+                       (('control', 'Control'),),
+                       'Switch the redrawing of the window of control off or on, as CDISABLEREDRAW '
+                       'and CENABLEREDRAW do.'),
+ 'CENABLECTLREDRAW': ('Long', (('control', 'Control'),), ''),
+ 'CSLEEP': ('Integer',
+            (('milliseconds', 'Long'),),
+            "Waits more than milliseconds, dispatching the calling thread's messages meanwhile and "
+            'using no processor time between them: True, or False at once for a negative count.'),
+ 'CNEXTHWND': ('Integer',
+               (('window', 'Integer'),),
+               'The window of the control after the control of window; 0 when there is none.'),
+ 'CGETTASKNAME': ('String',
+                  (('window', 'Integer'),),
+                  'The title (up to its 255th character) of the owner of window; empty when it has '
+                  'none.'),
+ 'CCHANGETASKNAME': (None,
+                     (('window', 'Integer'), ('title', 'String by value')),
+                     'Sets the title of the owner of window to title; an empty title changes '
+                     'nothing.'),
+ 'CGETCHANGETASKNAME': ('String',
+                        (('window', 'Integer'), ('title', 'String by value')),
+                        'The title of the owner of window before the change, then changes it to '
+                        'title as CCHANGETASKNAME.'),
+ 'CEXENAMEACTIVEWINDOW': ('String',
+                          (),
+                          'The file name of the module owning the class of the active window; '
+                          'empty when there is none.'),
+ 'CEXENAMEWINDOW': ('String',
+                    (('window', 'Integer'),),
+                    'The file name of the module owning the class of window; empty when there is '
+                    'none.'),
+ 'CEXENAMETASK': ('String',
+                  (('module_name', 'String by value'),),
+                  'The file name of the loaded module named module_name; empty when there is '
+                  'none.'),
+ 'CGETCLASSNAME': ('String',
+                   (('window', 'Integer'),),
+                   'The class name of window; empty for no window.'),
+ 'CARRANGEDESKTOPICONS': ('Integer',
+                          (),
+                          'Arranges the minimised top-level windows: the icon row height, 0 when '
+                          'there are none.'),
+ 'CCLOSEALLEDITFORM': ('Integer',
+                       (),
+                       'Over every top-level window of class "OEBDebug": restore and destroy, '
+                       'hide, show without activating; over every one of class "OFEDT": hide, show '
+                       'without activating. True.'),
+ 'CHIDEALLEDITFORM': ('Integer', (), ''),
+ 'CUNHIDEALLEDITFORM': ('Integer', (), ''),
+ 'CHIDEDEBUGFORM': ('Integer', (), ''),
+ 'CUNHIDEDEBUGFORM': ('Integer', (), ''),
  'CGETTIMESEPARATOR': ('String',
                        (),
                        'International settings of WIN.INI [intl], read again at each call (and '

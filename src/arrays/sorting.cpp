@@ -5,11 +5,14 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
 #include "orbeline/orbeline.h"
 #include "arrays/elements.h"
+#include "arrays/sorting_vector.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
@@ -334,6 +337,103 @@ void SortFloats(T* a, std::size_t n, Spare<T> spare) noexcept {
   SortByValue<T, K>(a + lo, hi - lo, spare, 0);
 }
 
+// ---- Integers by counting ----
+
+// A run of Integers whose values span no more than this many times its length is counted: one
+// pass counts every value, one walk of the counts writes the run out in order.
+constexpr std::size_t kCountingSpanPerElement = 6;
+constexpr std::size_t kCountingFrom = 64;
+// The counts are 16-bit, so a run of at most 65,536 elements with two values or more fits them.
+constexpr std::size_t kCountingUpTo = 65536;
+
+// Writes count[k] copies of the value whose key is low + k, for k from 0 to span - 1 (from
+// span - 1 down to 0, descending), to out, which holds exactly the total of the counts. Each
+// value is stored as four copies in one 8-byte store and the position moves on by its count:
+// copies beyond its count are overwritten by the values that follow, so the usual counts of 0 to
+// 4 take no branch. The four copies are built from keys, which grow without wrapping in a lane.
+// The last positions, where such a store would run past the end, are written one by one.
+template <bool Descending>
+void WriteCounted(std::int16_t* out, std::size_t n, const std::uint16_t* count, std::size_t span,
+                  std::uint16_t low) noexcept {
+  constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+  constexpr std::uint64_t kSigns = 0x8000800080008000ull;
+  std::size_t at = 0;
+  std::size_t step = 0;
+  const std::size_t first = Descending ? span - 1 : 0;
+  std::uint64_t keys = std::uint64_t{static_cast<std::uint16_t>(low + first)} * kLanes;
+  // Counts are read four at a time, well ahead of the stores, which then never wait on them.
+  const auto put = [&](std::uint32_t c) noexcept {
+    const std::uint64_t copies = keys ^ kSigns;
+    std::memcpy(out + at, &copies, 8);
+    if (c > 4) std::fill_n(out + at + 4, c - 4, static_cast<std::int16_t>(copies & 0xFFFFu));
+    at += c;
+    keys = Descending ? keys - kLanes : keys + kLanes;
+  };
+  // Each group of four keys writes at most 4 + its counts positions past at.
+  while (step + 4 <= span && n - at >= 16) {
+    std::uint64_t four;
+    std::memcpy(&four, count + (Descending ? span - step - 4 : step), 8);
+    if (Descending) four = (four >> 48) | ((four >> 16) & 0xFFFF0000ull) |
+                           ((four << 16) & 0xFFFF00000000ull) | (four << 48);
+    // Counts above 3 in the group could reach past the end: stop before it and go one by one.
+    if (at + (four & 0xFFFFu) + ((four >> 16) & 0xFFFFu) + ((four >> 32) & 0xFFFFu) + (four >> 48) + 4 > n) {
+      break;
+    }
+    put(static_cast<std::uint32_t>(four & 0xFFFFu));
+    put(static_cast<std::uint32_t>((four >> 16) & 0xFFFFu));
+    put(static_cast<std::uint32_t>((four >> 32) & 0xFFFFu));
+    put(static_cast<std::uint32_t>(four >> 48));
+    step += 4;
+  }
+  for (; step < span; ++step) {
+    const std::uint32_t c = count[Descending ? span - 1 - step : step];
+    std::fill_n(out + at, c, static_cast<std::int16_t>((keys ^ kSigns) & 0xFFFFu));
+    at += c;
+    keys = Descending ? keys - kLanes : keys + kLanes;
+  }
+}
+
+// Sorts the run by counting when its values span little enough; false (the run untouched) when
+// they do not or the counts cannot be had.
+bool CountIntegers(std::int16_t* a, std::size_t n, bool descending) noexcept {
+  if (n < kCountingFrom || n > kCountingUpTo) return false;
+  std::int16_t lo = a[0];
+  std::int16_t hi = a[0];
+  for (std::size_t i = 1; i < n; ++i) {
+    lo = std::min(lo, a[i]);
+    hi = std::max(hi, a[i]);
+  }
+  if (lo == hi) return true;  // one value: already in order
+  const std::size_t span = static_cast<std::size_t>(hi - lo) + 1;
+  if (span > n * kCountingSpanPerElement) return false;
+  // A table of up to 128 KB, more than a scratch block holds; the sort needs none.
+  std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[span]);
+  if (!table) return false;
+  std::uint16_t* const count = table.get();
+  std::memset(count, 0, span * sizeof(std::uint16_t));
+  const int low = lo;
+  for (std::size_t i = 0; i < n; ++i) ++count[static_cast<unsigned>(a[i] - low)];
+  const auto low_key = KeyTraits<std::int16_t>::ToKey(lo);
+  if (descending) {
+    WriteCounted<true>(a, n, count, span, low_key);
+  } else {
+    WriteCounted<false>(a, n, count, span, low_key);
+  }
+  return true;
+}
+
+// Integers too spread out to count go through the vector sort as Longs, widened into ordinary
+// memory beside a room as large; false (the run untouched) without the vectors or the memory.
+bool WidenedVectorSort(std::int16_t* a, std::size_t n, bool descending) noexcept {
+  if (n < kInsertionLimit || n > kCountingUpTo || !VectorSortAvailable()) return false;
+  std::unique_ptr<std::int32_t[]> wide(new (std::nothrow) std::int32_t[2 * n]);
+  if (!wide) return false;
+  for (std::size_t i = 0; i < n; ++i) wide[i] = a[i];
+  VectorSort(VectorKind::kLong, wide.get(), wide.get() + n, n, descending);
+  for (std::size_t i = 0; i < n; ++i) a[i] = static_cast<std::int16_t>(wide[i]);
+  return true;
+}
+
 template <class T, bool Descending>
 void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept {
   using K = Keys<T, Descending>;
@@ -348,6 +448,19 @@ void SortElements(std::span<T> elements, std::span<std::uint8_t> work) noexcept 
     const auto less = [](T x, T y) noexcept { return K::Of(x) < K::Of(y); };
     std::sort(elements.begin(), elements.end(), less);
     return;
+  }
+  if constexpr (std::is_same_v<T, std::int16_t>) {
+    if (CountIntegers(elements.data(), elements.size(), Descending)) return;
+    if (WidenedVectorSort(elements.data(), elements.size(), Descending)) return;
+  } else {
+    // With room for the whole run, where the processor has the vectors for it.
+    if (spare.data != nullptr && spare.capacity >= elements.size() && VectorSortAvailable()) {
+      constexpr VectorKind kind = std::is_same_v<T, std::int32_t> ? VectorKind::kLong
+                                  : std::is_same_v<T, float>      ? VectorKind::kSingle
+                                                                  : VectorKind::kDouble;
+      VectorSort(kind, elements.data(), spare.data, elements.size(), Descending);
+      return;
+    }
   }
   // Doubles carry 64-bit keys, so a long run takes several in-place passes by digit before its
   // pieces are short; one pass by value first is cheaper. Singles' 32-bit keys do better by digit.
@@ -654,13 +767,21 @@ namespace {
 template <class T>
 int16_t SortArray(HostArray array, bool descending) noexcept {
   const std::span<T> elements = arrays::CoveredElements<T>(array);
-  // Room to deal runs out of place, as much as one block holds; the sort needs none.
+  // Room to deal every run out of place: as many elements again, in ordinary memory (more than
+  // a scratch block holds); failing that, as much as one block holds. The sort needs none.
+  std::unique_ptr<T[]> room;
   orbeline::frame::ScratchBlock spare;
-  if (elements.size() > 1) {
+  std::span<std::uint8_t> work;
+  if (elements.size() > 32 && !std::is_same_v<T, std::int16_t>) {
+    room.reset(new (std::nothrow) T[elements.size()]);
+  }
+  if (room) {
+    work = {reinterpret_cast<std::uint8_t*>(room.get()), elements.size_bytes()};
+  } else if (elements.size() > 1) {
     spare = orbeline::frame::ScratchBlock(
         std::min(elements.size_bytes(), orbeline::frame::kMaxScratchBlock / sizeof(T) * sizeof(T)));
+    if (spare) work = spare.bytes();
   }
-  const std::span<std::uint8_t> work = spare ? spare.bytes() : std::span<std::uint8_t>();
   if (descending) {
     arrays::SortDescending(elements, work);
   } else {

@@ -22,6 +22,11 @@ std::uint32_t Detect() noexcept {
   if (__builtin_cpu_supports("avx2")) found |= cpu::kAvx2;
   if (__builtin_cpu_supports("bmi")) found |= cpu::kBmi1;
   if (__builtin_cpu_supports("vpclmulqdq")) found |= cpu::kVpclmulqdq;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
+    found |= cpu::kAvx512;
+  }
+  if (__builtin_cpu_supports("bmi2")) found |= cpu::kBmi2;
   // Not every compiler's run-time library names it: the extended leaf, bit 5 of ECX. Without
   // it the instruction runs as the older bit scan and gives another answer.
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;

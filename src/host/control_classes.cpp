@@ -205,7 +205,7 @@ const ClassInfo kClasses[] = {
     {"DriveListBox", kDriveListBox, 0, false},
     {"DirListBox", kDirListBox, 0, false},
     {"FileListBox", kFileListBox, 0, false},
-    {"Menu", kMenu, Caption, false},
+    {"Menu", kMenu, Caption, true},  // menus hold their items
 };
 
 bool Same(std::string_view a, const char* b) {

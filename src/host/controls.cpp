@@ -3,7 +3,7 @@
 //
 // One reader-writer lock guards every control. The window system is called with it held (it
 // never calls back while it holds its own lock); windows are destroyed only without it, since
-// their procedures come back here.
+// their destruction comes back here.
 #include <strings.h>
 
 #include <atomic>
@@ -137,17 +137,15 @@ Hwnd ApplicationWindow() {
   return g_application;
 }
 
-std::int32_t ControlProc(void* context, Hwnd window, std::uint16_t message, std::uint16_t wparam,
-                         std::intptr_t lparam) {
-  if (message == windows::kWmDestroy) {
-    std::unique_lock lock(g_lock);
-    auto* c = static_cast<OrbHostControl*>(context);
-    if (Live(c) && c->window == window) {
-      c->window = 0;
-      g_by_window.erase(window);
-    }
+// A control's window was destroyed (by its form, or by a routine such as CCLOSEALLEDITFORM): the
+// control stays, without a window.
+void WindowGone(void* context, Hwnd window) {
+  std::unique_lock lock(g_lock);
+  auto* c = static_cast<OrbHostControl*>(context);
+  if (Live(c) && c->window == window) {
+    c->window = 0;
+    g_by_window.erase(window);
   }
-  return windows::Windows().DefWindowProc(window, message, wparam, lparam);
 }
 
 std::unique_ptr<OrbHostControl> MakeControl(std::string_view class_name, bool top_level) {
@@ -173,8 +171,8 @@ bool Publish(OrbHostControl& c, Hwnd parent, Hwnd owner, bool visible) {
   spec.parent = parent;
   spec.owner = owner;
   spec.visible = visible;
-  spec.proc = ControlProc;
-  spec.context = &c;
+  spec.on_destroy = WindowGone;
+  spec.destroy_context = &c;
   if (c.window_text != 0) spec.title = c.name;
   if (Property* p = FindProperty(c, c.window_text)) p->text = c.name;
   if (Property* p = FindProperty(c, HOST_PROP_NAME)) p->text = c.name;
@@ -227,6 +225,21 @@ std::int16_t ReadProperty(OrbHostControl& c, const Property& p, std::int32_t& nu
   return 0;
 }
 
+// A timer control ticks (kWmTimer to its window, on the thread that made it) while it is
+// enabled and its interval is above 0.
+constexpr std::int16_t kInterval = -37;
+void UpdateTimer(OrbHostControl& c) {
+  if (c.window == 0 || c.class_name != "Timer") return;
+  const Property* enabled = FindProperty(c, HOST_PROP_ENABLED);
+  const Property* interval = FindProperty(c, kInterval);
+  windows::WindowSystem& ws = windows::Windows();
+  if (enabled != nullptr && enabled->number != 0 && interval != nullptr && interval->number > 0) {
+    ws.SetTimer(c.window, 1, static_cast<std::uint32_t>(interval->number));
+  } else {
+    ws.KillTimer(c.window, 1);
+  }
+}
+
 std::int16_t WriteProperty(OrbHostControl& c, Property& p, HostPropertyValue value) {
   if (p.read_only) return HOST_ERROR_READ_ONLY;
   windows::WindowSystem& ws = windows::Windows();
@@ -255,6 +268,7 @@ std::int16_t WriteProperty(OrbHostControl& c, Property& p, HostPropertyValue val
     ws.EnableWindow(c.window, number != 0);
   }
   p.number = number;
+  if (p.id == HOST_PROP_ENABLED || p.id == kInterval) UpdateTimer(c);
   return 0;
 }
 
@@ -266,6 +280,22 @@ HostPropertyString NewPropertyString(const std::string& text) {
   std::memcpy(s->bytes, text.data(), text.size());
   s->bytes[text.size()] = 0;
   return s;
+}
+
+// Sets a property by name once its kind is the one given (a text, or a number).
+std::int16_t SetByName(HostControl control, const char* property, bool text,
+                       HostPropertyValue value) {
+  std::int16_t index = -1;
+  {
+    std::shared_lock lock(g_lock);
+    if (!Live(control)) return HOST_ERROR_NO_CONTROL;
+    const int at = property == nullptr ? -1 : FindByName(*control, property);
+    if (at < 0) return HOST_ERROR_NO_PROPERTY;
+    const bool is_text = control->properties[static_cast<std::size_t>(at)].kind == PropertyKind::kText;
+    if (is_text != text) return HOST_ERROR_BAD_VALUE;
+    index = static_cast<std::int16_t>(at);
+  }
+  return HostSetControlProperty(control, index, value);
 }
 
 bool ParseWord(std::string_view word, std::int32_t& out) {
@@ -643,34 +673,38 @@ int16_t OrbControlPropertyIndex(HostControl control, const char* property) noexc
   return static_cast<int16_t>(FindByName(*control, property));
 }
 
-int16_t OrbControlSetText(HostControl control, const char* property, const char* text) noexcept {
-  const int16_t index = OrbControlPropertyIndex(control, property);
-  if (index < 0) return Live(control) ? HOST_ERROR_NO_PROPERTY : HOST_ERROR_NO_CONTROL;
-  {
-    std::shared_lock lock(g_lock);
-    if (!Live(control)) return HOST_ERROR_NO_CONTROL;
-    if (control->properties[static_cast<std::size_t>(index)].kind != PropertyKind::kText) {
-      return HOST_ERROR_BAD_VALUE;
-    }
+int16_t OrbControlPropertyInfo(HostControl control, int16_t index, char* name,
+                               int32_t size) noexcept {
+  std::shared_lock lock(g_lock);
+  if (!Live(control) || index < 0 || static_cast<std::size_t>(index) >= control->properties.size()) {
+    return -1;
   }
+  const Property& p = control->properties[static_cast<std::size_t>(index)];
+  const char* text = p.id > 0 ? p.name.c_str() : orbeline::host::StandardProperty(p.id)->name;
+  if (name != nullptr && size > 0) {
+    const std::size_t n = std::min(std::strlen(text), static_cast<std::size_t>(size - 1));
+    std::memcpy(name, text, n);
+    name[n] = 0;
+  }
+  switch (p.kind) {
+    case PropertyKind::kText: return HOST_KIND_TEXT;
+    case PropertyKind::kNumber: return HOST_KIND_NUMBER;
+    case PropertyKind::kBoolean: return HOST_KIND_BOOLEAN;
+    case PropertyKind::kSingle: return HOST_KIND_SINGLE;
+  }
+  return -1;
+}
+
+int16_t OrbControlSetText(HostControl control, const char* property, const char* text) noexcept {
   HostPropertyValue v{};
   v.text = text;
-  return HostSetControlProperty(control, index, v);
+  return SetByName(control, property, true, v);
 }
 
 int16_t OrbControlSetNumber(HostControl control, const char* property, int32_t value) noexcept {
-  const int16_t index = OrbControlPropertyIndex(control, property);
-  if (index < 0) return HOST_ERROR_NO_PROPERTY;
-  {
-    std::shared_lock lock(g_lock);
-    if (!Live(control)) return HOST_ERROR_NO_CONTROL;
-    if (control->properties[static_cast<std::size_t>(index)].kind == PropertyKind::kText) {
-      return HOST_ERROR_BAD_VALUE;
-    }
-  }
   HostPropertyValue v{};
   v.number = value;
-  return HostSetControlProperty(control, index, v);
+  return SetByName(control, property, false, v);
 }
 
 int32_t OrbControlGetText(HostControl control, const char* property, char* out,

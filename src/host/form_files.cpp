@@ -109,6 +109,7 @@ bool ParseNumber(std::string_view s, GivenValue& v) {
     if (i < s.size() && s[i] == '&') ++i;
     if (!OnlyComment(s.substr(i))) return false;
     v.form = GivenValue::Form::kNumber;
+    v.text = std::string(s.substr(0, i));
     v.is_integer = true;
     v.integer = static_cast<std::int64_t>(value);
     v.number = static_cast<double>(value);

@@ -102,7 +102,13 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
   constexpr BlockResult kTruncated{BlockStatus::kTruncated, 0, 0, nullptr};
 
   // The pair table: groups, each opened by a count byte. Most blocks of incompressible data
-  // have no codes at all: their table is FE 7F FE FF.
+  // have no codes at all: their table is FE 7F FE FF, taken here in one comparison.
+  if (n >= 6 && in[0] == 0xFE && in[1] == 0x7F && in[2] == 0xFE && in[3] == 0xFF) {
+    const std::size_t count = (static_cast<std::size_t>(in[4]) << 8) | in[5];
+    if (count > kMaxBlockInput) return kMalformed;
+    if (n - 6 < count) return kTruncated;
+    return {BlockStatus::kComplete, 6 + count, count, in + 6};
+  }
   std::size_t i = 0;
   unsigned code_count = 0;
   bool initialised = false;

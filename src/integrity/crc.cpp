@@ -80,6 +80,14 @@ constexpr std::uint64_t kFold512Lo = FoldConstant(512 + 32);
 constexpr std::uint64_t kFold512Hi = FoldConstant(512 - 32);
 constexpr std::uint64_t kFold1024Lo = FoldConstant(1024 + 32);
 constexpr std::uint64_t kFold1024Hi = FoldConstant(1024 - 32);
+constexpr std::uint64_t kFold1536Lo = FoldConstant(1536 + 32);
+constexpr std::uint64_t kFold1536Hi = FoldConstant(1536 - 32);
+constexpr std::uint64_t kFold384Lo = FoldConstant(384 + 32);
+constexpr std::uint64_t kFold384Hi = FoldConstant(384 - 32);
+constexpr std::uint64_t kFold256Lo = FoldConstant(256 + 32);
+constexpr std::uint64_t kFold256Hi = FoldConstant(256 - 32);
+constexpr std::uint64_t kFold2048Lo = FoldConstant(2048 + 32);
+constexpr std::uint64_t kFold2048Hi = FoldConstant(2048 - 32);
 constexpr std::uint64_t kFold128Lo = FoldConstant(128 + 32);
 constexpr std::uint64_t kFold128Hi = FoldConstant(128 - 32);
 
@@ -94,8 +102,28 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// The folded remainder is 16 bytes of message with the preset already applied; the table
-// finishes them from a zero register.
+// The register after 16 bytes of message from a zero register (the folded remainder has the
+// preset applied already): 128 bits folded to 64, then 32, then a Barrett reduction, where a
+// table would take sixteen dependent look-ups.
+constexpr std::uint64_t kFold64 = FoldConstant(64);
+constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;  // floor(x^64 / P), reflected
+constexpr std::uint64_t kBarrettPolynomial = 0x1DB710641ull;  // P, reflected, shifted by one
+
+__attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
+  const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+  const __m128i k96 = _mm_set_epi64x(static_cast<long long>(kFold128Hi), 0);
+  x = _mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x10), _mm_srli_si128(x, 8));
+  const __m128i k64 = _mm_set_epi64x(0, static_cast<long long>(kFold64));
+  x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, mask32), k64, 0x00),
+                    _mm_srli_si128(x, 4));
+  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kBarrettQuotient),
+                                         static_cast<long long>(kBarrettPolynomial));
+  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, mask32), barrett, 0x10);
+  t = _mm_clmulepi64_si128(_mm_and_si128(t, mask32), barrett, 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(t, x), 1));
+}
+
+// Folds what is left in steps of 16 bytes, then reduces, and finishes the last bytes by table.
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, const std::uint8_t* p,
                                                                    std::size_t n) noexcept {
   const __m128i k128 =
@@ -105,9 +133,7 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, co
     p += 16;
     n -= 16;
   }
-  alignas(16) std::uint8_t lanes[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), x);
-  return SliceBy8(SliceBy8(0, lanes, 16), p, n);
+  return SliceBy8(Reduce128(x), p, n);
 }
 
 // Needs n >= 64.
@@ -158,6 +184,9 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   p += 128;
   n -= 128;
   while (n >= 128) {
+    // Loads asked for 2 KB ahead keep memory streaming under the folds.
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
     ORB_FOLD256(y0, p);
     ORB_FOLD256(y1, p + 32);
     ORB_FOLD256(y2, p + 64);
@@ -180,15 +209,96 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   return FinishLanes(x, p, n);
 }
 
+// Needs n >= 256: four 512-bit accumulators, sixteen 128-bit lanes in message order, 256 bytes
+// a step; each fold's three-way XOR is one ternary-logic instruction.
+__attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::uint32_t FoldAvx512(
+    std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
+  const __m512i k2048 = _mm512_set_epi64(
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo));
+  const __m512i k512 = _mm512_set_epi64(
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
+#define ORB_LOAD512(q) _mm512_loadu_si512(reinterpret_cast<const void*>(q))
+#define ORB_FOLD512(z, k, next)                                                       \
+  z = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00),                 \
+                                _mm512_clmulepi64_epi128(z, k, 0x11), next, 0x96)
+  __m512i z0 = _mm512_xor_si512(ORB_LOAD512(p),
+                                _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m512i z1 = ORB_LOAD512(p + 64);
+  __m512i z2 = ORB_LOAD512(p + 128);
+  __m512i z3 = ORB_LOAD512(p + 192);
+  p += 256;
+  n -= 256;
+  while (n >= 256) {
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 128, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 192, _MM_HINT_T0);
+    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
+    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
+    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
+    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
+    p += 256;
+    n -= 256;
+  }
+  // The four accumulators into one, each moved on by its own distance at once (the chain of
+  // dependent folds is what short data waits on), then what is left in steps of 64 bytes.
+  const __m512i k1536 = _mm512_set_epi64(
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo));
+  const __m512i k1024 = _mm512_set_epi64(
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
+  const __m512i a = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, k1536, 0x00),
+                                              _mm512_clmulepi64_epi128(z0, k1536, 0x11), z3, 0x96);
+  const __m512i b = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z1, k1024, 0x00),
+                                              _mm512_clmulepi64_epi128(z1, k1024, 0x11),
+                                              _mm512_clmulepi64_epi128(z2, k512, 0x00), 0x96);
+  z0 = _mm512_ternarylogic_epi64(a, b, _mm512_clmulepi64_epi128(z2, k512, 0x11), 0x96);
+  while (n >= 64) {
+    ORB_FOLD512(z0, k512, ORB_LOAD512(p));
+    p += 64;
+    n -= 64;
+  }
+#undef ORB_FOLD512
+#undef ORB_LOAD512
+  // The four lanes into one the same way: the first three moved on by 384, 256 and 128 bits.
+  const __m512i lanes_k = _mm512_set_epi64(0, 0, static_cast<long long>(kFold128Hi),
+                                           static_cast<long long>(kFold128Lo),
+                                           static_cast<long long>(kFold256Hi),
+                                           static_cast<long long>(kFold256Lo),
+                                           static_cast<long long>(kFold384Hi),
+                                           static_cast<long long>(kFold384Lo));
+  z0 = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, lanes_k, 0x00),
+                                 _mm512_clmulepi64_epi128(z0, lanes_k, 0x11),
+                                 _mm512_maskz_mov_epi64(0xC0, z0), 0x96);
+  // Through memory: GCC 12's lane extractions warn of an unset operand.
+  alignas(64) __m128i lane[4];
+  _mm512_store_si512(reinterpret_cast<void*>(lane), z0);
+  const __m128i x = _mm_xor_si128(_mm_xor_si128(lane[0], lane[1]), _mm_xor_si128(lane[2], lane[3]));
+  return FinishLanes(x, p, n);
+}
+
 // Asked on every call, so that a test can withhold a level.
 struct CpuLevels {
   bool folding;
   bool wide;
+  bool avx512;
 };
 
 CpuLevels Cpu() noexcept {
   const bool folding = frame::CpuHas(frame::cpu::kPclmul | frame::cpu::kSse41);
-  return {folding, folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq)};
+  const bool wide = folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq);
+  return {folding, wide, wide && frame::CpuHas(frame::cpu::kAvx512)};
 }
 
 #endif  // ORB_CRC_X86
@@ -210,6 +320,8 @@ bool CrcMethodAvailable(CrcMethod method) noexcept {
       return Cpu().folding;
     case CrcMethod::kWideFolding:
       return Cpu().wide;
+    case CrcMethod::kAvx512Folding:
+      return Cpu().avx512;
 #endif
     default:
       return false;
@@ -221,7 +333,12 @@ std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
   const std::uint8_t* p = bytes.data();
   const std::size_t n = bytes.size();
 #ifdef ORB_CRC_X86
-  if (method == CrcMethod::kWideFolding && Cpu().wide && n >= 128) return FoldWide(crc, p, n);
+  if (method == CrcMethod::kAvx512Folding && Cpu().avx512 && n >= 256) {
+    return FoldAvx512(crc, p, n);
+  }
+  if (method != CrcMethod::kSlicing && method != CrcMethod::kFolding && Cpu().wide && n >= 128) {
+    return FoldWide(crc, p, n);
+  }
   if (method != CrcMethod::kSlicing && Cpu().folding && n >= 64) return FoldBy4(crc, p, n);
 #else
   (void)method;
@@ -232,6 +349,7 @@ std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
 std::uint32_t Crc32Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) noexcept {
 #ifdef ORB_CRC_X86
   // Short data is quicker through the tables than through the set-up of the lanes.
+  if (bytes.size() >= 256 && Cpu().avx512) return FoldAvx512(crc, bytes.data(), bytes.size());
   if (bytes.size() >= 256 && Cpu().wide) return FoldWide(crc, bytes.data(), bytes.size());
   if (bytes.size() >= 64 && Cpu().folding) return FoldBy4(crc, bytes.data(), bytes.size());
 #endif

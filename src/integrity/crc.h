@@ -24,6 +24,7 @@ enum class CrcMethod {
   kSlicing,      // eight tables, eight bytes per step
   kFolding,      // carry-less multiplication on 128-bit lanes
   kWideFolding,  // carry-less multiplication on 256-bit vectors
+  kAvx512Folding,  // carry-less multiplication on 512-bit vectors
 };
 bool CrcMethodAvailable(CrcMethod method) noexcept;
 // The update by a chosen method; a method the processor lacks falls back to slicing.

@@ -1,8 +1,5 @@
 #include "platform/regular_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/dos_files.h"
@@ -24,25 +21,9 @@ bool RegularFile::Open(std::string_view name, bool host_paths) {
     errno = ENOENT;
     return false;
   }
-  Environment& env = Env();
-  struct stat before;
-  if (env.PathStatus(path.c_str(), &before) != 0) return false;
-  if (!S_ISREG(before.st_mode)) {
-    errno = EACCES;
-    return false;
-  }
-  // Non-blocking, so a FIFO put in its place since the look cannot hold the open.
-  const int fd = env.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) return false;
   struct stat st;
-  if (env.FileStatus(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != before.st_ino ||
-      st.st_dev != before.st_dev) {
-    env.Close(fd);
-    errno = EACCES;
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  fd_ = OpenRegularForReading(path.c_str(), st);
+  return fd_ >= 0;
 }
 
 std::ptrdiff_t RegularFile::Read(void* data, std::size_t size) noexcept {

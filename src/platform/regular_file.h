@@ -1,6 +1,5 @@
-// Reading a file the way the form and list routines do: only a regular file is opened (a FIFO or
-// a device never is, so nothing can block or read without end), and every call goes through the
-// platform environment.
+// Reading a file named by a DOS path or, for embedders, by a host path: only a regular file is
+// opened (OpenRegularForReading), and every call goes through the platform environment.
 #pragma once
 
 #include <cstddef>

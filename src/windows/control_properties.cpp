@@ -6,7 +6,7 @@
 
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

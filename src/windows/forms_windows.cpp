@@ -9,7 +9,7 @@
 #include "frame/host_interface.h"
 #include "windows/control_properties.h"
 #include "windows/window_system.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
-#include "platform/regular_file.h"
+#include "platform/dos_files.h"
 #include "windows/window_system.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 
@@ -105,11 +105,11 @@ std::int16_t LoadList(std::int16_t window, const char* file_name, std::uint16_t 
   const auto handle = static_cast<windows::Hwnd>(window);
   // A missing window would answer every item with 0, which reads as success.
   if (!windows::Windows().IsWindow(handle)) return 0;
-  orbeline::platform::RegularFile file;
-  if (!file.Open(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
-                 false)) {
-    return 0;
-  }
+  // Only a regular file is opened, so a FIFO or a device never holds the call.
+  orbeline::platform::File file = orbeline::platform::File::Open(
+      std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
+      orbeline::platform::OpenMode::kRead);
+  if (!file) return 0;
   // The block holds the line being gathered (with its terminator) and the read area.
   char* line = buffer.chars();
   char* area = buffer.chars() + kMaxLine + 1;

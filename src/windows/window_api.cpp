@@ -4,7 +4,7 @@
 #include <string>
 
 #include "windows/window_system.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

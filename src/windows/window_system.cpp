@@ -49,8 +49,19 @@ struct Queue {
     std::uint64_t serial;
   };
   std::deque<Entry> entries;
+  struct Timer {
+    Hwnd window;
+    std::uint64_t serial;
+    std::uint16_t id;
+    std::int64_t interval_ns;
+    std::int64_t due_ns;
+  };
+  std::vector<Timer> timers;
+  std::uint64_t timer_changes = 0;  // wakes a waiting thread so it can wait anew for a new timer
   std::condition_variable ready;
 };
+
+std::int64_t Now() { return platform::Env().MonotonicNanoseconds(); }
 
 struct Window {
   Hwnd handle = 0;
@@ -68,6 +79,8 @@ struct Window {
   std::int32_t icon_slot = -1;
   WindowProc proc = nullptr;
   void* context = nullptr;
+  void (*on_destroy)(void*, Hwnd) = nullptr;
+  void* destroy_context = nullptr;
   std::shared_ptr<Queue> queue;
   // List and combo boxes.
   bool keeps_list = false;
@@ -83,8 +96,16 @@ struct ModuleEntry {
   std::string file_name;
 };
 
-std::string ProgramName() {
-  std::string name = program_invocation_short_name;
+// The running program's file: the executable the process runs, else the name it was started by.
+std::string ProgramFile() {
+  std::string path;
+  if (platform::Env().CanonicalPath("/proc/self/exe", path) && !path.empty()) return path;
+  return program_invocation_name;
+}
+
+// Its module name: the file's name without folder and extension.
+std::string ProgramName(const std::string& file) {
+  std::string name = file.substr(file.find_last_of('/') + 1);
   if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   return name.empty() ? std::string("PROGRAM") : name;
 }
@@ -92,7 +113,8 @@ std::string ProgramName() {
 class RealSystem final : public WindowSystem {
  public:
   RealSystem() {
-    modules_.push_back({1, ProgramName(), program_invocation_name});
+    const std::string file = ProgramFile();
+    modules_.push_back({1, ProgramName(file), file});
   }
 
   Hwnd CreateWindow(const WindowSpec& spec) override {
@@ -107,6 +129,8 @@ class RealSystem final : public WindowSystem {
     w->enabled = spec.enabled;
     w->proc = spec.proc;
     w->context = spec.context;
+    w->on_destroy = spec.on_destroy;
+    w->destroy_context = spec.destroy_context;
     w->queue = std::move(queue);
     w->keeps_list = SameName(w->class_name, kListBoxClass) || SameName(w->class_name, kComboBoxClass);
     w->combo = SameName(w->class_name, kComboBoxClass);
@@ -128,6 +152,7 @@ class RealSystem final : public WindowSystem {
   bool DestroyWindow(Hwnd window) override {
     std::vector<std::pair<Hwnd, std::uint64_t>> doomed;
     std::vector<std::pair<WindowProc, void*>> procs;
+    std::vector<std::pair<void (*)(void*, Hwnd), void*>> hooks;
     {
       std::lock_guard<std::mutex> lock(lock_);
       Window* w = Find(window);
@@ -140,6 +165,7 @@ class RealSystem final : public WindowSystem {
         Window* d = windows_.at(h).get();
         doomed.emplace_back(h, d->serial);
         procs.emplace_back(d->proc, d->context);
+        hooks.emplace_back(d->on_destroy, d->destroy_context);
         for (auto& [handle, other] : windows_) {
           if (!other->dying && (other->parent == h || other->owner == h)) {
             other->dying = true;
@@ -150,6 +176,9 @@ class RealSystem final : public WindowSystem {
     }
     for (std::size_t i = 0; i < doomed.size(); ++i) {
       if (procs[i].first != nullptr) procs[i].first(procs[i].second, doomed[i].first, kWmDestroy, 0, 0);
+    }
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+      if (hooks[i].first != nullptr) hooks[i].first(hooks[i].second, doomed[i].first);
     }
     std::lock_guard<std::mutex> lock(lock_);
     for (const auto& [h, serial] : doomed) {
@@ -479,6 +508,22 @@ class RealSystem final : public WindowSystem {
       if (remove) entries.pop_front();
       return true;
     }
+    // Nothing else waits: the first timer that is due.
+    const std::int64_t now = Now();
+    auto& timers = queue->timers;
+    for (std::size_t i = 0; i < timers.size();) {
+      Window* w = Find(timers[i].window);
+      if (w == nullptr || w->serial != timers[i].serial) {
+        timers.erase(timers.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (timers[i].due_ns <= now) {
+        out = {timers[i].window, kWmTimer, timers[i].id, 0};
+        if (remove) timers[i].due_ns = now + timers[i].interval_ns;
+        return true;
+      }
+      ++i;
+    }
     return false;
   }
 
@@ -500,8 +545,59 @@ class RealSystem final : public WindowSystem {
   bool WaitMessage(std::uint32_t timeout_ms) override {
     std::shared_ptr<Queue> queue = ThreadQueue();
     std::unique_lock<std::mutex> lock(lock_);
-    return queue->ready.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                                 [&] { return !queue->entries.empty(); });
+    std::int64_t wait_ns = static_cast<std::int64_t>(timeout_ms) * 1000000;
+    if (!queue->timers.empty()) {
+      const std::int64_t now = Now();
+      for (const auto& t : queue->timers) wait_ns = std::min(wait_ns, std::max<std::int64_t>(t.due_ns - now, 0));
+    }
+    const std::uint64_t changes = queue->timer_changes;
+    queue->ready.wait_for(lock, std::chrono::nanoseconds(wait_ns), [&] {
+      return !queue->entries.empty() || queue->timer_changes != changes;
+    });
+    if (!queue->entries.empty()) return true;
+    const std::int64_t now = Now();
+    return std::any_of(queue->timers.begin(), queue->timers.end(),
+                       [now](const Queue::Timer& t) { return t.due_ns <= now; });
+  }
+
+  bool SetTimer(Hwnd window, std::uint16_t id, std::uint32_t interval_ms) override {
+    if (interval_ms == 0) return false;
+    try {
+      std::lock_guard<std::mutex> lock(lock_);
+      Window* w = Find(window);
+      if (w == nullptr) return false;
+      const std::int64_t interval = static_cast<std::int64_t>(interval_ms) * 1000000;
+      auto& timers = w->queue->timers;
+      for (auto& t : timers) {
+        if (t.window == window && t.serial == w->serial && t.id == id) {
+          t.interval_ns = interval;
+          t.due_ns = Now() + interval;
+          ++w->queue->timer_changes;
+          w->queue->ready.notify_all();
+          return true;
+        }
+      }
+      timers.push_back({window, w->serial, id, interval, Now() + interval});
+      ++w->queue->timer_changes;
+      w->queue->ready.notify_all();  // a thread waiting now must wake for it in time
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool KillTimer(Hwnd window, std::uint16_t id) override {
+    std::lock_guard<std::mutex> lock(lock_);
+    Window* w = Find(window);
+    if (w == nullptr) return false;
+    auto& timers = w->queue->timers;
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+      if (it->window == window && it->serial == w->serial && it->id == id) {
+        timers.erase(it);
+        return true;
+      }
+    }
+    return false;
   }
 
   std::uint32_t GetTickCount() override {
@@ -645,5 +741,7 @@ WindowSystem& Windows() noexcept {
 void InstallWindowSystem(WindowSystem* system) noexcept {
   g_installed.store(system, std::memory_order_release);
 }
+
+WindowSystem* InstalledWindowSystem() noexcept { return g_installed.load(std::memory_order_acquire); }
 
 }  // namespace orbeline::windows

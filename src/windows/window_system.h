@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kWmSetText = 0x000C;
 inline constexpr std::uint16_t kWmSetRedraw = 0x000B;
 inline constexpr std::uint16_t kWmKeyDown = 0x0100;
 inline constexpr std::uint16_t kWmChar = 0x0102;
+inline constexpr std::uint16_t kWmTimer = 0x0113;
 inline constexpr std::uint16_t kWmUser = 0x0400;
 inline constexpr std::uint16_t kLbAddString = 0x0401;
 inline constexpr std::uint16_t kLbResetContent = 0x0405;
@@ -84,6 +85,10 @@ struct WindowSpec {
   bool sorted = false;  // list and combo boxes: items kept in order, without regard to case
   WindowProc proc = nullptr;  // null: the system's own handling only
   void* context = nullptr;
+  // Called once the window is destroyed, whatever procedure it has by then (for whoever keeps a
+  // record of the window, such as the host's controls).
+  void (*on_destroy)(void* context, Hwnd window) = nullptr;
+  void* destroy_context = nullptr;
 };
 
 // A snapshot of a window's state, for embedders and tests.
@@ -182,6 +187,12 @@ class WindowSystem {
   virtual bool WaitMessage(std::uint32_t timeout_ms) = 0;
   // Milliseconds of the platform's monotonic clock, modulo 2^32.
   virtual std::uint32_t GetTickCount() = 0;
+  // Starts (or restarts) timer id of a window: every interval_ms, when its thread's queue holds
+  // nothing else, PeekMessage gives one kWmTimer (wparam id) for it. False when it is not a
+  // window or the interval is 0.
+  virtual bool SetTimer(Hwnd window, std::uint16_t id, std::uint32_t interval_ms) = 0;
+  // Stops a timer; false when there is none.
+  virtual bool KillTimer(Hwnd window, std::uint16_t id) = 0;
 
   // Items of a list or combo box (false or -1 when the window keeps no list).
   virtual std::int32_t ListCount(Hwnd window) = 0;
@@ -194,8 +205,24 @@ class WindowSystem {
 WindowSystem& RealWindowSystem() noexcept;
 // The system in force.
 WindowSystem& Windows() noexcept;
-// Installs system (not owned; null restores the real one). For tests, between calls.
+// Installs system (not owned; null restores the real one). For tests, between calls; prefer
+// ScopedWindowSystem.
 void InstallWindowSystem(WindowSystem* system) noexcept;
+WindowSystem* InstalledWindowSystem() noexcept;
+
+// Installs a window system for a scope and puts back the one in force before.
+class ScopedWindowSystem {
+ public:
+  explicit ScopedWindowSystem(WindowSystem& system) noexcept : previous_(InstalledWindowSystem()) {
+    InstallWindowSystem(&system);
+  }
+  ~ScopedWindowSystem() { InstallWindowSystem(previous_); }
+  ScopedWindowSystem(const ScopedWindowSystem&) = delete;
+  ScopedWindowSystem& operator=(const ScopedWindowSystem&) = delete;
+
+ private:
+  WindowSystem* previous_;
+};
 
 // Forwards every operation to another system; derive and override what should fail.
 class ForwardingWindowSystem : public WindowSystem {
@@ -243,6 +270,8 @@ class ForwardingWindowSystem : public WindowSystem {
   std::int32_t DispatchMessage(const Message& m) override { return inner_.DispatchMessage(m); }
   bool WaitMessage(std::uint32_t t) override { return inner_.WaitMessage(t); }
   std::uint32_t GetTickCount() override { return inner_.GetTickCount(); }
+  bool SetTimer(Hwnd w, std::uint16_t i, std::uint32_t t) override { return inner_.SetTimer(w, i, t); }
+  bool KillTimer(Hwnd w, std::uint16_t i) override { return inner_.KillTimer(w, i); }
   std::int32_t ListCount(Hwnd w) override { return inner_.ListCount(w); }
   bool ListItem(Hwnd w, std::int32_t i, std::string& t) override { return inner_.ListItem(w, i, t); }
   bool SetListLimit(Hwnd w, std::int32_t l) override { return inner_.SetListLimit(w, l); }

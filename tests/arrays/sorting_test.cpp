@@ -1,4 +1,6 @@
 #include "arrays/sorting.h"
+#include "arrays/sorting_vector.h"
+#include "frame/cpu_features.h"
 
 #include <gtest/gtest.h>
 
@@ -113,11 +115,15 @@ void CheckCoreAgainstStdSort(std::size_t n, std::mt19937_64& rng) {
 
 TEST(SortingCore, MatchesStdSortOverManySizes) {
   std::mt19937_64 rng(20261222);
-  for (std::size_t n : {0, 1, 2, 3, 4, 5, 31, 32, 33, 257, 4096, 65535}) {
-    CheckCoreAgainstStdSort<std::int16_t>(n, rng);
-    CheckCoreAgainstStdSort<std::int32_t>(n, rng);
-    CheckCoreAgainstStdSort<float>(n, rng);
-    CheckCoreAgainstStdSort<double>(n, rng);
+  // With the vector sort where the processor has it, and with it withheld.
+  for (const std::uint32_t allowed : {frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx512}) {
+    const frame::ScopedCpuFeatures level(allowed);
+    for (std::size_t n : {0, 1, 2, 3, 4, 5, 31, 32, 33, 257, 4096, 65535}) {
+      CheckCoreAgainstStdSort<std::int16_t>(n, rng);
+      CheckCoreAgainstStdSort<std::int32_t>(n, rng);
+      CheckCoreAgainstStdSort<float>(n, rng);
+      CheckCoreAgainstStdSort<double>(n, rng);
+    }
   }
 }
 
@@ -141,6 +147,83 @@ TEST(SortingCore, MatchesStdSortForAMillion) {
   check(std::int32_t{});
   check(float{});
   check(double{});
+}
+
+// Integers whose values span little are counted: every span around the limit of that path, runs
+// near its end (where the writing goes one by one), a value repeated past the 16-bit count of one
+// short of the whole, and a run too long for 16-bit counts.
+TEST(SortingCore, CountedIntegersMatchStdSort) {
+  std::mt19937_64 rng(5150);
+  struct Case {
+    std::size_t n;
+    int low;
+    int span;
+  };
+  const Case cases[] = {{64, 0, 2},          {64, -32768, 384},   {65, 100, 385},
+                        {1000, -3, 7},       {1000, -500, 6000},  {1000, -500, 6001},
+                        {4099, 32767 - 20, 21}, {65535, -32768, 65536}, {65536, -32768, 65536},
+                        {65536, 5, 2},       {65537, 0, 3},       {70000, -32768, 65536}};
+  for (const Case& c : cases) {
+    for (int skew = 0; skew < 3; ++skew) {
+      SCOPED_TRACE(testing::Message() << "n " << c.n << " low " << c.low << " span " << c.span
+                                      << " skew " << skew);
+      std::vector<std::int16_t> v(c.n);
+      for (auto& x : v) {
+        // Uniform; heaped on the lowest value; heaped on the highest.
+        int offset = static_cast<int>(rng() % static_cast<unsigned>(c.span));
+        if (skew == 1 && rng() % 4 != 0) offset = 0;
+        if (skew == 2 && rng() % 4 != 0) offset = c.span - 1;
+        x = static_cast<std::int16_t>(c.low + offset);
+      }
+      // Both ends of the span occur, so it is the span the sort sees.
+      v[0] = static_cast<std::int16_t>(c.low);
+      v[c.n - 1] = static_cast<std::int16_t>(c.low + c.span - 1);
+      std::vector<std::int16_t> expected = v;
+      std::sort(expected.begin(), expected.end());
+      std::vector<std::int16_t> up = v;
+      arrays::SortAscending(std::span<std::int16_t>(up));
+      ASSERT_TRUE(up == expected);
+      std::vector<std::int16_t> down = v;
+      arrays::SortDescending(std::span<std::int16_t>(down));
+      ASSERT_TRUE(std::equal(down.begin(), down.end(), expected.rbegin()));
+    }
+  }
+  // All but one element equal, in the host's largest array.
+  std::vector<std::int16_t> one_apart(65536, 7);
+  one_apart[40000] = -7;
+  arrays::SortDescending(std::span<std::int16_t>(one_apart));
+  EXPECT_EQ(one_apart.back(), -7);
+  EXPECT_EQ(std::count(one_apart.begin(), one_apart.end(), 7), 65535);
+}
+
+// The vector sort where the processor has it, at sizes about its pieces (256 Longs or Singles,
+// 128 Doubles), and with its partitions cut short, so the comparison sort finishes the runs.
+TEST(SortingCore, VectorSortMatchesStdSort) {
+  if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no AVX-512 here";
+  std::mt19937_64 rng(424242);
+  auto check = [&rng]<class T>(T, arrays::VectorKind kind) {
+    for (std::size_t n : {2, 15, 16, 17, 127, 128, 129, 255, 256, 257, 1000, 40000}) {
+      for (int shape = 0; shape < 5; ++shape) {
+        for (int depth : {-1, 0, 1, 3}) {
+          SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth "
+                                          << depth << " width " << sizeof(T));
+          const std::vector<T> v = RandomValues<T>(n, shape, rng);
+          std::vector<T> expected = v;
+          std::sort(expected.begin(), expected.end());
+          std::vector<T> spare(n);
+          std::vector<T> up = v;
+          arrays::VectorSort(kind, up.data(), spare.data(), n, false, depth);
+          ASSERT_TRUE(up == expected);
+          std::vector<T> down = v;
+          arrays::VectorSort(kind, down.data(), spare.data(), n, true, depth);
+          ASSERT_TRUE(std::equal(down.begin(), down.end(), expected.rbegin()));
+        }
+      }
+    }
+  };
+  check(std::int32_t{}, arrays::VectorKind::kLong);
+  check(float{}, arrays::VectorKind::kSingle);
+  check(double{}, arrays::VectorKind::kDouble);
 }
 
 TEST_F(SortingTest, HostArraysMatchStdSort) {

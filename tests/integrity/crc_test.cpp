@@ -54,7 +54,8 @@ TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
   const std::string data = RandomBytes(5000, 256, 7);
   const integrity::CrcMethod methods[] = {integrity::CrcMethod::kSlicing,
                                           integrity::CrcMethod::kFolding,
-                                          integrity::CrcMethod::kWideFolding};
+                                          integrity::CrcMethod::kWideFolding,
+                                          integrity::CrcMethod::kAvx512Folding};
   for (auto method : methods) {
     if (!integrity::CrcMethodAvailable(method)) continue;
     for (std::size_t offset : {0u, 1u, 7u}) {

@@ -34,6 +34,7 @@ struct Level {
 // compressor's scans and the CRC's CR search take it as given).
 const Level kLevels[] = {
     {"best", cpu::kAll},
+    {"without AVX-512", cpu::kAll & ~cpu::kAvx512},
     {"without the wide folding", cpu::kAll & ~cpu::kVpclmulqdq},
     {"without AVX2", cpu::kAll & ~(cpu::kAvx2 | cpu::kVpclmulqdq)},
     {"SSE2 only", cpu::kSse2},
@@ -115,6 +116,7 @@ TEST_F(FastPathLevels, TheCrcGivesTheTablesAnswerAtEveryLevel) {
   const frame::ScopedCpuFeatures none(cpu::kSse2);
   EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kFolding));
   EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kWideFolding));
+  EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kAvx512Folding));
 }
 
 }  // namespace

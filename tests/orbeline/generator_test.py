@@ -26,7 +26,10 @@ ORB_EXTERN_C_BEGIN
 ORB_API float CGETVERSION(void) ORB_NOEXCEPT;
 
 /* ==== Files and directories ====
- * Names are DOS paths. */
+ * Names are DOS paths. Result codes:
+ *   -1  source missing
+ *   -2  destination not created
+ * Nothing else. */
 
 /* The size of the file file_name in bytes; -1 when it is missing. */
 ORB_API int32_t CFILESIZE(const char* file_name) ORB_NOEXCEPT;
@@ -91,7 +94,7 @@ with tempfile.TemporaryDirectory() as work:
     ]
     check("docs", docs == expected, "\n".join(docs))
     notes = read("family_notes.inc").splitlines()[1:]
-    check("notes", notes == ['{"Files and directories", "Names are DOS paths."},',
+    check("notes", notes == ['{"Files and directories", "Names are DOS paths. Result codes:\\n  -1  source missing\\n  -2  destination not created\\nNothing else."},',
                              '{"Windows", "Windows are 16-bit handles of the substitute window system."},'], notes)
     manual = read("orbeline.1")
     check("manual", manual.startswith(".TH ORBELINE 1") and ".SS Windows" in manual

@@ -72,6 +72,10 @@ TEST_F(HelpTest, LongContractsAreWrappedWithinTheWidth) {
   std::string text = Wrap(std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'), 2, 70);
   EXPECT_EQ(text, "  " + std::string(30, 'a') + " " + std::string(30, 'b') + "\n  " + std::string(30, 'c') + "\n");
   EXPECT_EQ(Wrap("", 2), "");
+  // Rows of a table (lines that start with a blank) stand as written; the text after them
+  // starts a line of its own.
+  EXPECT_EQ(Wrap("Codes:\n  -1  missing\n  -2  refused\nNothing else.", 2),
+            "  Codes:\n    -1  missing\n    -2  refused\n  Nothing else.\n");
 }
 
 TEST_F(HelpTest, TheJsonListingHoldsNamesKindsAndContracts) {

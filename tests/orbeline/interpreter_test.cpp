@@ -491,5 +491,127 @@ TEST_F(InterpreterTest, NothingIsLeftBehindAfterCallsAndErrors) {
   RunScript("w = \"a\": CMAX \"b\", w, w: y = CREPEAT(\"ab\", 2)");
 }
 
+// ---- Forms and controls ----
+
+// A form with a control outside any array, a control array and a list box, as a form file.
+constexpr char kForm[] =
+    "VERSION 2.00\nBegin Form Main\n   Caption = \"Main\"\n"
+    "   Begin CommandButton Go\n      Caption = \"OK\"\n   End\n"
+    "   Begin Frame Box\n      Caption = \"Box\"\n"
+    "      Begin Label Tick\n         Caption = \"zero\"\n         Index = 0\n      End\n"
+    "      Begin Label Tick\n         Caption = \"two\"\n         Index = 2\n      End\n   End\n"
+    "   Begin ListBox Names\n   End\nEnd\n";
+
+class FormsTest : public InterpreterTest {
+ protected:
+  // Runs the script with the form file loaded first, over the library's own routines.
+  Outcome Run(const std::string& script, Options options = {}) {
+    const std::string path = WriteFile("MAIN.FRM", kForm).string();
+    std::ostringstream out;
+    std::vector<std::string> lines = {"Load \"" + path + "\""};
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    Interpreter interpreter(LibraryRoutines(), out, options);
+    Interpreter::Outcome outcome = interpreter.RunScript(lines);
+    return {out.str(), interpreter.LastError(), outcome};
+  }
+};
+
+TEST_F(FormsTest, ControlsAreNamedByFormAndNameWithTheIndexOfAnArrayElement) {
+  const OutputCase cases[] = {
+      {"? CGETCTLCAPTION(Main!Go)", "OK\n"},
+      {"? CGETCTLCAPTION(main!GO)", "OK\n"},  // names are found without regard to case
+      {"? CGETCTLNAME(Main); CGETCTLCLASS(Main)", "MainForm\n"},
+      {"? CGETCTLNAMEINDEX(Main!Tick(2)); \" \"; CGETCTLCAPTION(Main!Tick(1 + 1))", "Tick(2) two\n"},
+      {"? CGETCTLCONTAINER(Main!Tick(0)); \" \"; CGETCTLFORM(Main!Tick(0))", "Box Main\n"},
+      // The window handle, both ways, works with the routines that take a window.
+      {"? Main!Go.hWnd = CGETHWND(Main!Go); CGETCAPTION(Main!Go.hWnd); \" \"; CGETNAME(Main.hWnd)", "-1 OK Main\n"},
+      {"? CSETCTLCAPTION(Main!Go, \"Run\"); Main!Go.Caption", " 0 Run\n"},
+      {"? Main!Tick(2).Index; Main!Go.Visible; Main.Caption", " 2 -1 Main\n"},
+      {"? Main!Go; \" \"; Main!Tick(2); \" \"; Main!Box", "Main!Go Main!Tick(2) Main!Box\n"},
+      {"? Main!Names.ListCount", " 0 \n"},
+      // The form routines over controls: the wait label shown with its form disabled, then undone.
+      {"? CDISABLEFI(Main!Go); CISFORMENABLED(Main.hWnd); CENABLEFI(Main!Go); CISFORMENABLED(Main.hWnd); Main!Go.Visible",
+       " 0  0  1 -1  0 \n"},
+      {"? CDISABLECTLREDRAW(Main!Names); CENABLECTLREDRAW(Main!Names)", " 0  0 \n"},
+      // Properties are set by name, a number given to a text becoming its text.
+      {"Main!Go.Caption = \"Stop\": Main.Caption = 12: Main!Go.Visible = 0: Main!Go.Left = 2.5\n"
+       "? CGETCTLCAPTION(Main!Go); Main.Caption; Main!Go.Visible; Main!Go.Left",
+       "Stop12 0  2 \n"},
+      {"Forms", "Form Main \"Main\"\n  CommandButton Go \"OK\"\n  Frame Box \"Box\"\n    Label Tick(0) \"zero\"\n"
+                "    Label Tick(2) \"two\"\n  ListBox Names \"\"\n"},
+  };
+  for (const OutputCase& c : cases) {
+    Outcome r = Run(c.script);
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << c.script << ": " << r.error;
+    EXPECT_EQ(r.out, c.printed) << c.script;
+  }
+  EXPECT_EQ(OrbFormCount(), 0);  // each session frees its forms
+}
+
+TEST_F(FormsTest, AMissingFormControlOrElementIsAClearError) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"? CGETCTLNAME(Main!Stop)", "line 2, column 15: form Main has no control named Stop"},
+      {"? CGETCTLNAME(Main!Tick)", "Main!Tick is a control array: give the index of an element, as in Main!Tick(0)"},
+      {"? CGETCTLNAME(Main!Tick(1))", "control array Main!Tick has no element 1"},
+      {"? CGETCTLNAME(Main!Go(0))", "Main!Go is not a control array: name it without an index"},
+      {"? CGETCTLNAME(Other!Go)", "no form named Other is loaded"},
+      {"? CGETCTLNAME(Other)", "no form named Other is loaded"},
+      {"? CGETCTLNAME(\"Main\")", "argument 1 of CGETCTLNAME is a control: name one as Form1!Command1"},
+      {"? Main!Go", ""},
+      {"x = Main!Go", "Main!Go is a control, not a value"},
+      {"? Main", "\"Main\" is a form, not a value: pass it to a routine that takes a control"},
+      {"? Main!Go.Nothing", "Main!Go has no property Nothing"},
+      {"? Main!Go.List(0)", "Main!Go is not a list box or a combo box"},
+      {"? Main!Names.List(0)", "Main!Names has no item 0 (it holds 0, from 0)"},
+      {"Unload Main: ? CGETCTLNAME(Main!Go)", "no form named Main is loaded"},
+      {"Unload Other", "no form named Other is loaded"},
+      {"Load \"C:\\MAIN.FRM\"", "a form named Main is loaded already"},
+      {"Load \"C:\\NONE.FRM\"", "cannot load the form file \"C:\\NONE.FRM\": "},
+      {"Unload", "Unload takes the name of a loaded form"},
+      {"Main!Go.Name = \"Other\"", "Main!Go.Name cannot be set: it is read-only"},
+      {"Main!Go.hWnd = 1", "Main!Go.hWnd cannot be set: it is read-only"},
+      {"Main!Go.Left = \"far\"", "type mismatch: a String where a number is needed"},
+      {"Main!Go = 1", "give the property to set, as in Main!Go.Caption = ..."},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Run(c.script);
+    if (c.error[0] == '\0') {
+      EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << c.script << ": " << r.error;
+      continue;
+    }
+    EXPECT_EQ(r.outcome, Interpreter::Outcome::Error) << c.script;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.script << ": " << r.error;
+  }
+  EXPECT_EQ(OrbFormCount(), 0);
+}
+
+TEST_F(FormsTest, AMalformedFormFileNamesTheFileAndTheLine) {
+  const std::string path = WriteFile("BAD.FRM", "VERSION 2.00\nBegin Form F\n  Caption \"x\"\nEnd\n").string();
+  Outcome r = RunScript("Load \"" + path + "\"");
+  EXPECT_EQ(r.outcome, Interpreter::Outcome::Error);
+  EXPECT_NE(r.error.find("cannot load the form file \"" + path + "\": line 3: "), std::string::npos) << r.error;
+  EXPECT_EQ(OrbFormCount(), 0);
+}
+
+TEST_F(FormsTest, ListBoxesFilledFromAFileReadBackTheirItems) {
+  WriteFile("ITEMS.TXT", "one\r\ntwo\r\nthree\r\n");
+  Outcome r = Run("? CFILETOLISTBOX(Main!Names.hWnd, \"C:\\ITEMS.TXT\"); Main!Names.ListCount; Main!Names.List(2)");
+  EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok) << r.error;
+  EXPECT_EQ(r.out, "-1  3 three\n");
+}
+
+TEST_F(FormsTest, JsonShowsAControlAsItsNameAndIndex) {
+  Options json;
+  json.json = true;
+  Outcome r = Run("? Main!Tick(2)", json);
+  EXPECT_NE(r.out.find("{\"kind\":\"Control\",\"value\":\"Main!Tick(2)\",\"name\":\"Tick\",\"index\":2}"),
+            std::string::npos)
+      << r.out;
+}
+
 }  // namespace
 }  // namespace orbeline::cli

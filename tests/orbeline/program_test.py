@@ -102,6 +102,65 @@ objects = [json.loads(line) for line in r.stdout.decode().splitlines()]
 check("json", r.returncode == 1 and len(objects) == 3 and objects[1]["byref"][0]["name"] == "n"
       and objects[1]["results"][0]["kind"] == "String" and objects[2]["error"] == "division by zero", objects)
 
+# Forms: loaded by --form or Load, controls named both ways, an array element, a missing
+# control, a malformed file (its name and line), routines on controls, the tree, JSON.
+FORM = ("VERSION 2.00\r\nBegin Form Main\r\n   Caption = \"Main\"\r\n"
+        "   Begin CommandButton Go\r\n      Caption = \"OK\"\r\n   End\r\n"
+        "   Begin Label Tick\r\n      Caption = \"two\"\r\n      Index = 2\r\n   End\r\n"
+        "   Begin ListBox Names\r\n   End\r\nEnd\r\n")
+with tempfile.TemporaryDirectory() as work:
+    with open(os.path.join(work, "MAIN.FRM"), "w", newline="") as f:
+        f.write(FORM)
+    with open(os.path.join(work, "BAD.FRM"), "w") as f:
+        f.write("VERSION 2.00\nBegin Form Bad\n  Caption \"x\"\nEnd\n")
+    with open(os.path.join(work, "NAMES.TXT"), "wb") as f:
+        f.write(b"Ann\r\nBob\r\n")
+    form = os.path.join(work, "MAIN.FRM")
+    r = run(["--form", form, "-e", "? CGETCTLCAPTION(Main!Go); CGETCTLNAME(Main); CGETCTLNAMEINDEX(Main!Tick(2))",
+             "-e", "? CSETCTLCAPTION(Main!Go, \"Run\"); CGETCAPTION(Main!Go.hWnd); Main!Go.hWnd = CGETHWND(Main!Go)",
+             "-e", "? CFILETOLISTBOX(Main!Names.hWnd, \"names.txt\"); Main!Names.ListCount; Main!Names.List(1)",
+             "-e", "Forms"], cwd=work)
+    check("--form and controls", r.returncode == 0 and r.stdout == (
+        b"OKMainTick(2)\n 0 Run-1 \n-1  2 Bob\n"
+        b"Form Main \"Main\"\n  CommandButton Go \"Run\"\n  Label Tick(2) \"two\"\n  ListBox Names \"\"\n"), (r.stdout, r.stderr))
+    r = run(["-e", "Load \"main.frm\": Unload Main: Load \"MAIN.FRM\": DoEvents: ? CGETCTLNAME(Main!Stop)"], cwd=work)
+    check("missing control", r.returncode == 1 and r.stderr ==
+          b"orbeline: line 1, column 72: form Main has no control named Stop\n", r.stderr)
+    r = run(["-e", "Load \"bad.frm\""], cwd=work)
+    check("malformed form", r.returncode == 1 and b'cannot load the form file "bad.frm": line 3: ' in r.stderr, r.stderr)
+    r = run(["--form", os.path.join(work, "BAD.FRM"), "-e", "? 1"], cwd=work)
+    check("--form malformed", r.returncode == 2 and b"BAD.FRM\": line 3: " in r.stderr and not r.stdout, (r.stdout, r.stderr))
+    r = run(["--form", form, "--json", "-e", "? Main!Tick(2)"], cwd=work)
+    check("json control", r.returncode == 0 and json.loads(r.stdout)["results"] ==
+          [{"kind": "Control", "value": "Main!Tick(2)", "name": "Tick", "index": 2}], r.stdout)
+
+# The environment report, and the mistakes of a settings file on standard error.
+with tempfile.TemporaryDirectory() as work:
+    os.makedirs(os.path.join(work, "d", "WINDOWS"))
+    with open(os.path.join(work, "d", "WINDOWS", "WIN.INI"), "w") as f:
+        f.write("[intl]\r\nsDate=/\r\n")
+    settings = os.path.join(work, "orbeline.ini")
+    with open(settings, "w") as f:
+        f.write(f"[drives]\nD = {work}/d\nE = {work}/missing\n[current]\ndrive = D\n"
+                "[windows]\ndirectory = D:\\WINDOWS\n[colours]\nred = 1\n")
+    env = dict(ENV, ORBELINE_SETTINGS=settings)
+    r = subprocess.run([PROGRAM, "--environment"], capture_output=True, env=env, timeout=60)
+    out = r.stdout.decode()
+    check("--environment", r.returncode == 0 and f"  D:  {work}/d  current directory D:\\\n" in out
+          and "current drive      D:\n" in out and "windows directory  D:\\WINDOWS" in out
+          and "system directory   D:\\WINDOWS\\SYSTEM" in out
+          and f"WIN.INI            found: {work}/d/WINDOWS/WIN.INI" in out, out)
+    warnings = r.stderr.decode().splitlines()
+    check("settings warnings", len(warnings) == 2 and all(w.startswith("orbeline: settings: ") for w in warnings)
+          and any("colours" in w for w in warnings) and any("missing" in w for w in warnings), warnings)
+    r = subprocess.run([PROGRAM, "-e", "? 1"], capture_output=True, env=env, timeout=60)
+    check("settings warnings go on", r.returncode == 0 and r.stdout == b" 1 \n" and b"orbeline: settings: " in r.stderr,
+          (r.stdout, r.stderr))
+    r = subprocess.run([PROGRAM, "--environment"], capture_output=True, env=dict(ENV, ORBELINE_SETTINGS=work + "/none.ini"),
+                       timeout=60)
+    check("unreadable settings", r.returncode == 0 and r.stderr.startswith(b"orbeline: settings: ")
+          and b"WIN.INI            not found" in r.stdout, (r.stdout, r.stderr))
+
 # At the prompt an error is reported and the session goes on.
 try:
     master, slave = os.openpty()

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "routine.h"
+#include "support/fixture.h"
 
 namespace orbeline::cli {
 namespace {
@@ -17,7 +18,9 @@ const Routine kTable[] = {
 #include "routine_table.inc"
 };
 
-TEST(RoutineTableMacros, TheTableNamesTheRoutinesEvenWhereASystemHeaderDefinedAMacro) {
+class RoutineTableMacrosTest : public orbeline::test::LibraryTest {};
+
+TEST_F(RoutineTableMacrosTest, TheTableNamesTheRoutinesEvenWhereASystemHeaderDefinedAMacro) {
   bool found = false;
   for (const Routine& r : kTable) {
     if (r.name == "CMIN") {

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "support/fixture.h"
 #include "interpreter.h"
 #include "routine.h"
 
@@ -70,19 +73,21 @@ TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
             "CGETSECTIONITEMS(String by value, String by value, Integer by reference) As String");
   EXPECT_EQ(Interpreter::Describe(*version), "CGETVERSION() As Single");
 
-  // Controls are the one kind the immediate window cannot make yet; every other routine must be
-  // callable.
+  // Every routine is callable; those declared over a HostControl take the Control kind.
   auto declared = DeclaredRoutines();
   for (const Routine& r : LibraryRoutines()) {
-    if (declared[std::string(r.name)].find("HostControl") != std::string::npos) continue;
     EXPECT_NE(r.result, Kind::Unsupported) << r.name;
     for (Kind k : r.arguments) EXPECT_NE(k, Kind::Unsupported) << r.name;
+    const bool takes_control = std::find(r.arguments.begin(), r.arguments.end(), Kind::Control) != r.arguments.end();
+    EXPECT_EQ(takes_control, declared[std::string(r.name)].find("HostControl") != std::string::npos) << r.name;
   }
 }
 
 // Help shows what the header says, so every routine's comment must name its arguments (each
 // name as a word of the contract) and each routine must have as many names as kinds.
-TEST(RoutineTable, EveryRoutineHasItsArgumentsNamedInItsContract) {
+class RoutineDocsTest : public orbeline::test::LibraryTest {};
+
+TEST_F(RoutineDocsTest, EveryRoutineHasItsArgumentsNamedInItsContract) {
   Catalog catalog(LibraryRoutines(), LibraryDocs(), LibraryFamilyNotes());
   ASSERT_EQ(LibraryDocs().size(), LibraryRoutines().size());
   for (const Routine& r : LibraryRoutines()) {

@@ -10,7 +10,6 @@ namespace orbeline {
 namespace {
 
 using test::FormOwner;
-using test::InstalledHost;
 using test::LoadForm;
 using test::Take;
 using test::Title;
@@ -274,7 +273,7 @@ struct FailingControls {
 TEST_F(ControlProperties, HostFailuresGiveTheFamilysFailures) {
   FailingControls::Reset();
   const HostOperations ops = FailingControls::Table();
-  InstalledHost installed(ops);
+  test::ScopedHostOperations installed(ops);
 
   // Every property string handed out is locked, unlocked and freed once.
   EXPECT_EQ(Take(CGETCTLCAPTION(C("Prompt"))), "Please wait");

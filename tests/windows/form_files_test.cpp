@@ -129,6 +129,18 @@ TEST_F(FormFiles, GroupsLineEndsCodeAndReferencesBeforeTheForm) {
   EXPECT_EQ(Take(CGETCTLCAPTION(form.get())), "crlf");
 }
 
+TEST_F(FormFiles, MenusHoldTheirItems) {
+  const char text[] =
+      "VERSION 2.00\nBegin Form F\n Begin Menu mnuFile\n  Caption = \"&File\"\n"
+      "  Begin Menu mnuOpen\n   Caption = \"&Open\"\n   Index = 0\n  End\n"
+      "  Begin Menu mnuOpen\n   Caption = \"&Recent\"\n   Index = 1\n  End\n End\nEnd\n";
+  FormOwner form(LoadForm(text));
+  ASSERT_TRUE(form) << OrbFormLoadError();
+  EXPECT_EQ(Take(CGETCTLCONTAINER(form("mnuOpen", 1))), "mnuFile");
+  EXPECT_EQ(Take(CGETCTLCAPTION(form("mnuOpen", 1))), "&Recent");
+  EXPECT_EQ(Take(CGETCTLNAMEINDEX(form("mnuOpen", 0))), "mnuOpen(0)");
+}
+
 TEST_F(FormFiles, MalformedFilesNameTheLineAndBuildNothing) {
   std::string deep = "VERSION 2.00\nBegin Form F\n";
   for (int i = 0; i < 64; ++i) deep += "Begin Box B" + std::to_string(i) + "\n";
@@ -220,7 +232,7 @@ TEST_F(FormFiles, AFormThatCannotBeBuiltLeavesNothing) {
   FewWindows few(4);  // the form, Prompt, Entry, Outer; not Inner
   std::int32_t line = 0;
   {
-    test::InstalledWindows installed(few);
+    windows::ScopedWindowSystem installed(few);
     EXPECT_EQ(LoadForm(test::kOrdersForm, &line), nullptr);
   }
   EXPECT_EQ(line, 21);  // Begin Frame Inner

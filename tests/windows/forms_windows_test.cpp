@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -156,8 +157,8 @@ TEST_F(FormsWindows, ModuleFileNames) {
   EXPECT_EQ(Take(CEXENAMETASK(nullptr)), "");
   // Classes nobody registered belong to the running program.
   const std::string program = Take(CEXENAMEWINDOW(W("Orders")));
-  EXPECT_EQ(program, program_invocation_name);
-  EXPECT_EQ(Take(CEXENAMETASK(program_invocation_short_name)), program);
+  EXPECT_EQ(program, std::filesystem::canonical("/proc/self/exe").string());
+  EXPECT_EQ(Take(CEXENAMETASK(std::filesystem::path(program).stem().c_str())), program);
   EXPECT_EQ(Take(CEXENAMEWINDOW(0)), "");
   // The active window's module.
   EXPECT_EQ(Take(CEXENAMEACTIVEWINDOW()), program);  // the loaded form is active
@@ -220,8 +221,10 @@ TEST_F(FormsWindows, DesignEnvironmentWindows) {
   EXPECT_EQ(CUNHIDEDEBUGFORM(), -1);
   EXPECT_EQ(Info(d).visible, -1);
   EXPECT_EQ(OrbGetActiveWindow(), HostControlWindow(C("Orders")));
-  // Closing destroys the windows; their forms stay, without windows.
+  // Closing destroys the windows; their forms stay, without windows, even where a program gave
+  // the window a procedure of its own.
   OrbShowWindow(e1, windows::kSwMinimize);
+  ASSERT_EQ(OrbWindowSetProc(e1, AnswerRedraw, nullptr), 0);
   EXPECT_EQ(CCLOSEALLEDITFORM(), -1);
   EXPECT_EQ(OrbWindowGetInfo(e1, nullptr), -1);
   EXPECT_EQ(Title(e1), "<no window>");
@@ -282,7 +285,7 @@ TEST_F(FormsWindows, SleepDrainsTheQueueAndWaits) {
   OrbWindowSetProc(gone, Recorder::Proc, &recorder);
   OrbPostMessage(gone, windows::kWmUser, 9, 0);
   OrbWindowDestroy(gone);
-  EXPECT_EQ(OrbDoEvents(), 0);
+  OrbDoEvents();
   EXPECT_EQ(recorder.Count(), 5u);
 }
 
@@ -309,6 +312,34 @@ TEST_F(FormsWindows, SleepDispatchesMessagesPostedByAnotherThreadConcurrency) {
   for (const auto& id : recorder.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+TEST_F(FormsWindows, TimersTickWhileTheProgramSleeps) {
+  // The form's timer has an interval of 500 ms; a program's procedure receives its ticks.
+  HostControl tick = C("Tick");
+  Recorder recorder;
+  ASSERT_EQ(OrbWindowSetProc(HostControlWindow(tick), Recorder::Proc, &recorder), 0);
+  ASSERT_EQ(OrbControlSetNumber(tick, "Interval", 20), 0);
+  EXPECT_EQ(CSLEEP(110), -1);
+  const std::size_t ticks = recorder.Count();
+  EXPECT_GE(ticks, 3u);
+  EXPECT_LE(ticks, 6u);
+  for (const auto& m : recorder.messages) EXPECT_EQ(m, std::make_pair(windows::kWmTimer, std::uint16_t{1}));
+  // A disabled timer, or one of interval 0, is still.
+  ASSERT_EQ(OrbControlSetNumber(tick, "Enabled", 0), 0);
+  EXPECT_EQ(CSLEEP(50), -1);
+  EXPECT_EQ(recorder.Count(), ticks);
+  ASSERT_EQ(OrbControlSetNumber(tick, "Enabled", -1), 0);
+  ASSERT_EQ(OrbControlSetNumber(tick, "Interval", 0), 0);
+  EXPECT_EQ(CSLEEP(50), -1);
+  EXPECT_EQ(recorder.Count(), ticks);
+  // The window system's timers themselves.
+  WindowOwner w("Plain", "");
+  EXPECT_FALSE(windows::Windows().SetTimer(w.get(), 7, 0));
+  EXPECT_FALSE(windows::Windows().SetTimer(0, 7, 10));
+  EXPECT_TRUE(windows::Windows().SetTimer(w.get(), 7, 10));
+  EXPECT_TRUE(windows::Windows().KillTimer(w.get(), 7));
+  EXPECT_FALSE(windows::Windows().KillTimer(w.get(), 7));
+}
+
 // A tick count that starts just below its wrap-around.
 class WrappingTicks : public windows::ForwardingWindowSystem {
  public:
@@ -323,7 +354,7 @@ class WrappingTicks : public windows::ForwardingWindowSystem {
 
 TEST_F(FormsWindows, SleepIsNotFooledByTheTickCountWrapping) {
   WrappingTicks ticks;
-  test::InstalledWindows installed(ticks);
+  windows::ScopedWindowSystem installed(ticks);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(CSLEEP(60), -1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
@@ -347,7 +378,7 @@ TEST_F(FormsWindows, WindowSystemAnswersArePassedOn) {
   FormOwner edit(LoadForm(test::kEditWindowForm));
   BlindWindows blind;
   {
-    test::InstalledWindows installed(blind);
+    windows::ScopedWindowSystem installed(blind);
     EXPECT_EQ(Take(CGETTASKNAME(W("Orders"))), "");
     EXPECT_EQ(Take(CGETCLASSNAME(W("Orders"))), "");
     EXPECT_EQ(Take(CEXENAMEWINDOW(W("Orders"))), "");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <random>
 #include <string>
@@ -133,6 +136,11 @@ TEST_F(ListLoaders, FailuresAddNothingMoreAndGiveZero) {
   // A FIFO is refused without waiting for a writer.
   ASSERT_EQ(::mkfifo((drive_root() / "PIPE.TXT").c_str(), 0600), 0);
   EXPECT_EQ(CFILETOLISTBOX(box.handle(), "C:\\pipe.txt"), 0);
+  // A link that leads out of the drive's folder is not followed.
+  const auto outside = WriteFile("../outside-" + drive_root().filename().string(), "secret\r\n");
+  ASSERT_EQ(::symlink(outside.c_str(), (drive_root() / "LINK.TXT").c_str()), 0);
+  EXPECT_EQ(CFILETOLISTBOX(box.handle(), "C:\\link.txt"), 0);
+  std::filesystem::remove(outside);
   EXPECT_EQ(OrbListCount(box.get()), 0);
   // A window that does not exist would answer 0 to every item; that is no success.
   EXPECT_EQ(CFILETOLISTBOX(0, "C:\\three.txt"), 0);

@@ -9,7 +9,7 @@
 #include "support/fixture.h"
 #include "support/host_guards.h"
 #include "windows/window_system.h"
-#include "windows/windows_api.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::test {
 
@@ -48,18 +48,6 @@ class WindowOwner {
 
  private:
   std::uint16_t w_;
-};
-
-// Installs a host operation table for the life of the guard.
-using InstalledHost = ScopedHostOperations;
-
-// Installs a window system for the life of the guard.
-class InstalledWindows {
- public:
-  explicit InstalledWindows(windows::WindowSystem& ws) { windows::InstallWindowSystem(&ws); }
-  ~InstalledWindows() { windows::InstallWindowSystem(nullptr); }
-  InstalledWindows(const InstalledWindows&) = delete;
-  InstalledWindows& operator=(const InstalledWindows&) = delete;
 };
 
 inline std::string Title(std::uint16_t window) {

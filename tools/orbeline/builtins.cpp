@@ -27,6 +27,7 @@ constexpr Builtin kBuiltins[] = {
 std::span<const Builtin> Builtins() { return kBuiltins; }
 
 const Builtin* FindBuiltin(const std::string& upper) {
+  if (upper.size() > 6) return nullptr;  // the longest is "LBOUND": most names end here
   for (const Builtin& b : kBuiltins) {
     if (upper == b.name) return &b;
   }

@@ -3,13 +3,14 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "evaluator.h"
 
 namespace orbeline::cli {
 
 struct Builtin {
-  const char* name;
+  std::string_view name;
   int min_args, max_args;
 };
 

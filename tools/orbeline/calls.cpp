@@ -113,6 +113,9 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           slot.string_ref = static_cast<HostString*>(ev.ElementAddress(*var, a));
         } else if (var && !element && var->type == VarType::String) {
           slot.string_ref = &var->string;
+        } else if (var && var->type == VarType::Variant && !element && HostVariantType(&var->variant) == HOST_TYPE_STRING) {
+          // A Variant holding a String passes the string it owns, as a String variable would.
+          slot.string_ref = &var->variant.value.string;
         } else if (var && (var->type == VarType::Variant) && !element) {
           Value v = Read(*var);
           slot.string_ref = &frame.Add(frame.strings, NewHostString(ToText(v, a.column), a.column));
@@ -207,6 +210,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
         report.size = records[i].size;
         break;
       }
+      case Kind::Control: slot.control = ev.ResolveControl(a, where()); break;
       case Kind::Unsupported:
       case Kind::Void:
       case Kind::StringResult:

@@ -232,6 +232,15 @@ std::string Catalog::Json(const std::vector<const Routine*>& routines) const {
 }
 
 std::string Wrap(std::string_view text, std::size_t indent, std::size_t width) {
+  // A line break in the text keeps the line after it apart; a line that starts with a blank
+  // (a row of a table of codes) is shown as it stands.
+  if (std::size_t newline = text.find('\n'); newline != std::string_view::npos) {
+    std::string_view first = text.substr(0, newline), rest = text.substr(newline + 1);
+    std::string out = !first.empty() && first.front() == ' ' ? std::string(indent, ' ') + std::string(first) + "\n"
+                                                            : Wrap(first, indent, width);
+    return out + Wrap(rest, indent, width);
+  }
+  if (!text.empty() && text.front() == ' ') return std::string(indent, ' ') + std::string(text) + "\n";
   std::string out, line;
   std::size_t i = 0;
   while (i < text.size()) {

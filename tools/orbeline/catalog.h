@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,7 +49,7 @@ class Catalog {
   std::string_view FamilyNoteOf(std::string_view family) const;
 
   std::span<const Routine> routines_;
-  std::map<std::string, const Routine*, std::less<>> by_name_;
+  std::unordered_map<std::string, const Routine*> by_name_;
   std::map<std::string_view, const RoutineDoc*, std::less<>> docs_;
   std::span<const FamilyNote> notes_;
 };

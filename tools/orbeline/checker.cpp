@@ -36,7 +36,18 @@ void Checker::CheckArguments(const Routine& r, const Expr& call) const {
 }
 
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
-  return s.form == Stmt::Form::Call && s.call->name == "HELP" && s.call->suffix == 0 && !catalog.Find("HELP");
+  return s.form == Stmt::Form::Call && std::string_view(s.call->name) == "HELP" && s.call->suffix == 0 &&
+         !catalog.Find("HELP");
+}
+
+bool IsFormStatement(const Stmt& s, const Catalog& catalog) {
+  if (s.form != Stmt::Form::Call || s.call->suffix != 0) return false;
+  const std::string& n = s.call->name;
+  return (n == "LOAD" || n == "UNLOAD" || n == "DOEVENTS" || n == "FORMS") && !catalog.Find(n);
+}
+
+bool IsFormName(const Routine& r, std::size_t index, const Expr& a) {
+  return index < r.arguments.size() && r.arguments[index] == Kind::Control && a.form == Expr::Form::Name;
 }
 
 bool Checker::IsScalar(const std::string& name) const {
@@ -71,6 +82,11 @@ void Checker::CheckStmt(const Stmt& s) {
       return;
     case Stmt::Form::Assign: {
       const Expr& t = *s.target;
+      if (t.form == Expr::Form::Control) {
+        CheckExpr(t);
+        CheckExpr(*s.value);
+        return;
+      }
       if (catalog_.Find(t.name) || FindBuiltin(t.name)) {
         Fail(Quoted(t.Shown()) + " is a routine or a built-in function, not a variable", t.column);
       }
@@ -83,7 +99,7 @@ void Checker::CheckStmt(const Stmt& s) {
         for (const ExprPtr& a : t.arguments) CheckExpr(*a);
       } else {
         if (IsArray(t.name)) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
-        scalars_.insert(t.name);
+        if (!variables_.Find(t.name)) scalars_.insert(t.name);  // a new variable, made when it runs
       }
       return;
     }
@@ -118,6 +134,23 @@ void Checker::CheckStmt(const Stmt& s) {
         }
         return;
       }
+      if (IsFormStatement(s, catalog_)) {
+        const std::string& n = c.name;
+        std::size_t most = n == "DOEVENTS" ? 0 : 1, least = (n == "LOAD" || n == "UNLOAD") ? 1 : 0;
+        if (c.arguments.size() < least || c.arguments.size() > most) {
+          Fail(n == "LOAD"     ? "Load takes the name of a form file, as in Load \"form1.frm\""
+               : n == "UNLOAD" ? "Unload takes the name of a loaded form, as in Unload Form1"
+               : n == "FORMS"  ? "Forms takes the name of a loaded form, or none"
+                               : "DoEvents takes no arguments",
+               c.column);
+        }
+        if (n == "LOAD") {
+          CheckExpr(*c.arguments[0]);
+        } else if (!c.arguments.empty() && c.arguments[0]->form != Expr::Form::Name) {
+          Fail(c.Shown() + " takes the name of a loaded form, as in " + c.Shown() + " Form1", c.arguments[0]->column);
+        }
+        return;
+      }
       const Routine* r = catalog_.Find(c.name);
       if (!r) {
         if (FindBuiltin(c.name)) Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " + c.Shown() + "(...)", c.column);
@@ -126,9 +159,12 @@ void Checker::CheckStmt(const Stmt& s) {
         }
         UnknownName(c, catalog_);
       }
-      for (const ExprPtr& a : c.arguments) CheckExpr(*a);
+      for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+        if (!IsFormName(*r, i, *c.arguments[i])) CheckExpr(*c.arguments[i]);
+      }
       if (c.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
       CheckArguments(*r, c);
+      c.routine = r;
       return;
     }
     case Stmt::Form::If: {
@@ -154,20 +190,35 @@ void Checker::CheckExpr(const Expr& e) const {
       if (IsScalar(e.name) || IsArray(e.name)) return;
       if (const Routine* r = catalog_.Find(e.name)) {
         if (!r->arguments.empty()) Fail(WrongCount(*r, "none"), e.column);
+        e.routine = r;
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {
         Fail(Quoted(e.Shown()) + " needs " + std::to_string(b->min_args) + " argument(s) in parentheses", e.column);
       }
+      if (forms_ && forms_->Find(e.name)) {
+        Fail(Quoted(e.Shown()) + " is a form, not a value: pass it to a routine that takes a control, read a property (" +
+                 e.Shown() + ".Caption), or list its controls with Forms " + e.Shown(),
+             e.column);
+      }
       UnknownName(e, catalog_);
     }
+    case Expr::Form::Control: {
+      if (e.control->index) CheckExpr(*e.control->index);
+      if (e.control->property_index) CheckExpr(*e.control->property_index);
+      return;
+    }
     case Expr::Form::Apply: {
-      for (const ExprPtr& a : e.arguments) CheckExpr(*a);
+      const Routine* routine = IsArray(e.name) || IsScalar(e.name) ? nullptr : catalog_.Find(e.name);
+      for (std::size_t i = 0; i < e.arguments.size(); ++i) {
+        if (!routine || !IsFormName(*routine, i, *e.arguments[i])) CheckExpr(*e.arguments[i]);
+      }
       if (IsArray(e.name)) return;
       if (IsScalar(e.name)) Fail(Quoted(e.Shown()) + " is not an array", e.column);
-      if (const Routine* r = catalog_.Find(e.name)) {
+      if (const Routine* r = routine) {
         if (e.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
         CheckArguments(*r, e);
+        e.routine = r;
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {

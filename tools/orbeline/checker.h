@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "forms.h"
 #include "syntax.h"
 #include "variables.h"
 
@@ -14,7 +15,9 @@ namespace orbeline::cli {
 
 class Checker {
  public:
-  Checker(const Catalog& catalog, const Variables& variables) : catalog_(catalog), variables_(variables) {}
+  // forms (when given) are the loaded forms, so that a form's name used as a value is explained.
+  Checker(const Catalog& catalog, const Variables& variables, const Forms* forms = nullptr)
+      : catalog_(catalog), variables_(variables), forms_(forms) {}
 
   // Throws LanguageError at the first problem.
   void Check(const std::vector<StmtPtr>& statements);
@@ -28,6 +31,7 @@ class Checker {
 
   const Catalog& catalog_;
   const Variables& variables_;
+  const Forms* forms_;
   // Names that statements earlier on the same line will have made when a later one runs.
   std::set<std::string> scalars_, arrays_;
 };
@@ -39,6 +43,13 @@ std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const 
 
 // "Help NAME" and "Help" written as statements: help shown, not the built-in function called.
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog);
+
+// Load "file.frm", Unload Form1, DoEvents and Forms [Form1], written as statements where no
+// routine has their name.
+bool IsFormStatement(const Stmt& s, const Catalog& catalog);
+
+// A bare name given where a routine takes a control: a form's name, found when the call runs.
+bool IsFormName(const Routine& r, std::size_t index, const Expr& a);
 
 // "unknown name ..." with the nearest routines.
 [[noreturn]] void UnknownName(const Expr& e, const Catalog& catalog);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "orbeline/host.h"
 #include "syntax.h"
 #include "value.h"
 #include "variables.h"
@@ -17,6 +18,9 @@ class Evaluator {
   // The address of the element of array v that the indexes of apply name (evaluated here).
   virtual void* ElementAddress(Variable& v, const Expr& apply) = 0;
   virtual std::string Help(const std::string& name) const = 0;
+  // The control or form an argument names (Form1!Command1, Form1!List1(2), Form1); where says
+  // which argument it is, for messages.
+  virtual HostControl ResolveControl(const Expr& e, const std::string& where) = 0;
 
  protected:
   ~Evaluator() = default;

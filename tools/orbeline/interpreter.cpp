@@ -1,5 +1,7 @@
 #include "interpreter.h"
 
+#include <cstring>
+
 #include "builtins.h"
 #include "calls.h"
 #include "checker.h"
@@ -38,7 +40,7 @@ Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statemen
   line_number_ = line.number;
   source_ = line.source;
   try {
-    Checker(catalog_, variables_).Check(statements);
+    Checker(catalog_, variables_, &forms_).Check(statements);
   } catch (const LanguageError& e) {
     ReportError(e, line.text);
     return Outcome::Error;
@@ -48,10 +50,10 @@ Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statemen
     json_byref_.clear();
     try {
       bool go_on = ExecuteStmt(*s);
-      if (options_.json) EmitJson(*s);
+      if (options_.json) EmitJson(*s, line.text);
       if (!go_on) return Outcome::Ended;
     } catch (const LanguageError& e) {
-      ReportError(e, s->text);
+      ReportError(e, std::string(s->Text(line.text)));
       return Outcome::Error;
     }
   }
@@ -73,6 +75,7 @@ Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Outcome o = RunParsed(parsed[i], lines[i]);
+    parsed[i].clear();  // freed while its memory is still at hand
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;
@@ -96,8 +99,8 @@ void Interpreter::ReportError(const LanguageError& e, const std::string& stateme
   }
 }
 
-void Interpreter::EmitJson(const Stmt& s) {
-  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.text)
+void Interpreter::EmitJson(const Stmt& s, const std::string& line) {
+  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.Text(line))
        << ",\"results\":[";
   for (std::size_t i = 0; i < json_results_.size(); ++i) out_ << (i ? "," : "") << json_results_[i];
   out_ << "],\"byref\":[";
@@ -122,7 +125,11 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
         ExecuteHelp(s);
         return true;
       }
-      const Routine* r = catalog_.Find(s.call->name);
+      if (IsFormStatement(s, catalog_)) {
+        ExecuteFormStatement(s);
+        return true;
+      }
+      const Routine* r = s.call->routine ? s.call->routine : catalog_.Find(s.call->name);
       if (!r) UnknownName(*s.call, catalog_);
       Value result = CallRoutine(*r, *s.call, *this, options_.json ? &json_byref_ : nullptr);
       if (options_.json && r->result != Kind::Void) json_results_.push_back("{" + JsonValueFields(result) + "}");
@@ -146,7 +153,20 @@ void Interpreter::ExecutePrint(const Stmt& s) {
   std::string line;
   bool newline = true;
   for (const PrintItem& item : s.items) {
-    if (item.value) {
+    if (item.value && item.value->form == Expr::Form::Control && item.value->control->property.empty()) {
+      // A control prints as its name: Form1!List1(2), or the form's name alone.
+      HostControl c = ControlOf(*item.value);
+      HostControl form = HostRelatedControl(c, HOST_RELATION_FORM);
+      std::string text = c == form ? ControlShown(c) : ControlShown(form) + "!" + ControlShown(c);
+      if (options_.json) {
+        char area[132] = {};
+        const char* name = HostControlName(c, area);
+        json_results_.push_back("{\"kind\":\"Control\",\"value\":" + JsonString(text) + ",\"name\":" +
+                                JsonString(name ? name : "") + ",\"index\":" + std::to_string(ControlIndex(c)) + "}");
+      }
+      line += text;
+      print_column_ += text.size();
+    } else if (item.value) {
       Value v = Evaluate(*item.value);
       if (options_.json) json_results_.push_back("{" + JsonValueFields(v) + "}");
       std::string text = PrintText(v, options_.raw);
@@ -189,6 +209,158 @@ void Interpreter::ExecuteHelp(const Stmt& s) {
   }
 }
 
+void Interpreter::Show(const std::string& text) {
+  if (options_.json) {
+    json_results_.push_back("{" + JsonValueFields(Value::OfString(text)) + "}");
+  } else {
+    out_ << text;
+    out_.flush();
+  }
+}
+
+bool Interpreter::LoadForm(const std::string& path, std::string& error) {
+  try {
+    forms_.Load(path, 0);
+    return true;
+  } catch (const LanguageError& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+void Interpreter::ExecuteFormStatement(const Stmt& s) {
+  const Expr& c = *s.call;
+  if (c.name == "LOAD") {
+    const Expr& a = *c.arguments[0];
+    std::string name = forms_.Load(ToText(Evaluate(a), a.column), a.column);
+    if (options_.json) json_results_.push_back("{" + JsonValueFields(Value::OfString(name)) + "}");
+  } else if (c.name == "UNLOAD") {
+    const Expr& a = *c.arguments[0];
+    forms_.Unload(a.name, a.Shown(), a.column);
+  } else if (c.name == "DOEVENTS") {
+    std::int32_t dispatched = OrbDoEvents();
+    if (options_.json) json_results_.push_back("{" + JsonValueFields(Value::OfLong(dispatched)) + "}");
+  } else {
+    Show(forms_.Tree(c.arguments.empty() ? "" : c.arguments[0]->name, c.arguments.empty() ? "" : c.arguments[0]->Shown(),
+                     c.column));
+  }
+}
+
+HostControl Interpreter::ControlOf(const Expr& e) {
+  const ControlRef& ref = *e.control;
+  std::int16_t index = -1;
+  if (ref.index) {
+    index = ToInteger(Evaluate(*ref.index), ref.index->column);
+    if (index < 0) Fail("the index of a control array's element is 0 or more", ref.index->column);
+  }
+  return forms_.Resolve(ref, index, e.column);
+}
+
+HostControl Interpreter::ResolveControl(const Expr& e, const std::string& where) {
+  if (e.form == Expr::Form::Control && e.control->property.empty()) return ControlOf(e);
+  if (e.form == Expr::Form::Name && !variables_.Find(e.name)) {
+    if (HostControl form = forms_.Find(e.name)) return form;
+    Fail("no form named " + e.Shown() + " is loaded", e.column);
+  }
+  Fail("type mismatch: " + where + " is a control: name one as Form1!Command1, Form1!List1(2) or Form1", e.column);
+}
+
+namespace {
+
+Value ShortestWholeNumber(std::int32_t n) {
+  return n >= -32768 && n <= 32767 ? Value::OfInteger(static_cast<std::int16_t>(n)) : Value::OfLong(n);
+}
+
+}  // namespace
+
+Value Interpreter::EvaluateControl(const Expr& e) {
+  const ControlRef& ref = *e.control;
+  if (ref.property.empty()) {
+    Fail(ref.Shown() + " is a control, not a value: pass it to a routine, or read a property such as " + ref.Shown() +
+             ".hWnd",
+         e.column);
+  }
+  HostControl c = ControlOf(e);
+  const std::uint16_t window = HostControlWindow(c);
+  const std::string& p = ref.property;
+  const std::string shown = ref.Shown() + "." + ref.property_spelling;
+  const int column = ref.property_column;
+  if (p != "LIST" && ref.property_index) Fail(shown + " takes no index", ref.property_index->column);
+  // The window handle is an Integer, as the plain routines take it.
+  if (p == "HWND") return Value::OfInteger(static_cast<std::int16_t>(window));
+  if (p == "LISTCOUNT" || p == "LIST") {
+    std::int32_t count = OrbListCount(window);
+    if (count < 0) Fail(ref.Shown() + " is not a list box or a combo box: it has no " + ref.property_spelling, column);
+    if (p == "LISTCOUNT") return ShortestWholeNumber(count);
+    if (!ref.property_index) Fail("List takes the index of an item, as in " + ref.Shown() + ".List(0)", column);
+    std::int32_t i = ToLong(Evaluate(*ref.property_index), ref.property_index->column);
+    char probe[1];
+    std::int32_t length = OrbListItem(window, i, probe, 1);
+    if (length < 0) {
+      Fail(ref.Shown() + " has no item " + std::to_string(i) + " (it holds " + std::to_string(count) + ", from 0)",
+           ref.property_index->column);
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    OrbListItem(window, i, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return Value::OfString(std::move(text));
+  }
+  const char* name = ref.property_spelling.c_str();
+  std::int16_t at = OrbControlPropertyIndex(c, name);
+  if (at < 0) Fail(ref.Shown() + " has no property " + ref.property_spelling, column);
+  std::int16_t kind = OrbControlPropertyInfo(c, at, nullptr, 0);
+  if (kind == HOST_KIND_TEXT) {
+    std::int32_t length = OrbControlGetText(c, name, nullptr, 0);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) OrbControlGetText(c, name, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return Value::OfString(std::move(text));
+  }
+  std::int32_t number = 0;
+  if (std::int16_t status = OrbControlGetNumber(c, name, &number); status != 0) {
+    Fail("the host cannot read " + shown + " (error " + std::to_string(status) + ")", column);
+  }
+  if (kind == HOST_KIND_SINGLE) {
+    float f;
+    std::memcpy(&f, &number, sizeof f);
+    return Value::OfSingle(f);
+  }
+  if (kind == HOST_KIND_BOOLEAN) return Value::OfTruth(number != 0);
+  return ShortestWholeNumber(number);
+}
+
+void Interpreter::SetProperty(const Expr& target, const Value& value, int value_column) {
+  const ControlRef& ref = *target.control;
+  const std::string shown = ref.Shown() + "." + ref.property_spelling;
+  const std::string& p = ref.property;
+  if (ref.property_index) Fail(shown + " takes no index", ref.property_index->column);
+  if (p == "HWND" || p == "LISTCOUNT" || p == "LIST") Fail(shown + " cannot be set: it is read-only", ref.property_column);
+  HostControl c = ControlOf(target);
+  const char* name = ref.property_spelling.c_str();
+  std::int16_t at = OrbControlPropertyIndex(c, name);
+  if (at < 0) Fail(ref.Shown() + " has no property " + ref.property_spelling, ref.property_column);
+  std::int16_t kind = OrbControlPropertyInfo(c, at, nullptr, 0);
+  std::int16_t status = 0;
+  if (kind == HOST_KIND_TEXT) {
+    // A number given to a text property becomes its text, as the host converts it.
+    const std::string text = value.type == Type::String ? value.text : FormatNumber(value);
+    status = OrbControlSetText(c, name, text.c_str());
+  } else if (kind == HOST_KIND_SINGLE) {
+    float f = ToSingle(value, value_column);
+    std::int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    status = OrbControlSetNumber(c, name, bits);
+  } else if (kind == HOST_KIND_BOOLEAN) {
+    status = OrbControlSetNumber(c, name, ToDouble(value, value_column) != 0.0 ? -1 : 0);
+  } else {
+    status = OrbControlSetNumber(c, name, ToLong(value, value_column));
+  }
+  if (status == HOST_ERROR_READ_ONLY) Fail(shown + " cannot be set: it is read-only", ref.property_column);
+  if (status == HOST_ERROR_BAD_VALUE) Fail(shown + " does not take that value", value_column);
+  if (status != 0) Fail("the host cannot set " + shown + " (error " + std::to_string(status) + ")", ref.property_column);
+  if (options_.json) json_results_.push_back("{" + JsonValueFields(EvaluateControl(target)) + "}");
+}
+
 Variable& Interpreter::ImplicitVariable(const Expr& target) {
   if (Variable* v = variables_.Find(target.name)) return *v;
   auto v = std::make_unique<Variable>();
@@ -201,6 +373,10 @@ Variable& Interpreter::ImplicitVariable(const Expr& target) {
 void Interpreter::ExecuteAssign(const Stmt& s) {
   Value value = Evaluate(*s.value);
   const Expr& t = *s.target;
+  if (t.form == Expr::Form::Control) {
+    SetProperty(t, value, s.value->column);
+    return;
+  }
   if (t.form == Expr::Form::Apply) {
     Variable* v = variables_.Find(t.name);
     if (!v || !v->is_array) Fail(Quoted(t.Shown()) + " is not an array", t.column);
@@ -278,6 +454,7 @@ Value Interpreter::Evaluate(const Expr& e) {
     case Expr::Form::Paren: return Evaluate(*e.left);
     case Expr::Form::Name: return EvaluateName(e);
     case Expr::Form::Apply: return EvaluateApply(e);
+    case Expr::Form::Control: return EvaluateControl(e);
     case Expr::Form::Unary: return ApplyUnary(e.op, Evaluate(*e.left), {e.column, e.left->column, 0});
     case Expr::Form::Binary: {
       // An error in the result so far is shown at the operator that made it.
@@ -295,6 +472,7 @@ Value Interpreter::Evaluate(const Expr& e) {
 }
 
 Value Interpreter::EvaluateName(const Expr& e) {
+  if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
     if (v->is_array) Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
     return Read(*v);
@@ -311,6 +489,7 @@ Value Interpreter::EvaluateName(const Expr& e) {
 }
 
 Value Interpreter::EvaluateApply(const Expr& e) {
+  if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
     if (!v->is_array) Fail(Quoted(e.Shown()) + " is not an array", e.column);
     return LoadNumber(ElementAddress(*v, e), v->type);

@@ -14,6 +14,7 @@
 
 #include "catalog.h"
 #include "evaluator.h"
+#include "forms.h"
 #include "routine.h"
 #include "script.h"
 #include "syntax.h"
@@ -51,6 +52,9 @@ class Interpreter : private Evaluator {
 
   const std::string& LastError() const { return last_error_; }
 
+  // Loads a form file as Load does (for --form): false with the message in error.
+  bool LoadForm(const std::string& path, std::string& error);
+
   // "CGETINI(String by value, ...) As String"
   static std::string Describe(const Routine& routine) { return Catalog::Describe(routine); }
   // Help on a name or the start of names, as the built-in Help gives it.
@@ -67,19 +71,26 @@ class Interpreter : private Evaluator {
   void ExecuteAssign(const Stmt& s);
   void ExecuteDim(const Stmt& s);
   void ExecuteHelp(const Stmt& s);
+  void ExecuteFormStatement(const Stmt& s);
+  void Show(const std::string& text);
 
   Value Evaluate(const Expr& e) override;
   Variable* FindVariable(const std::string& upper_name) const override { return variables_.Find(upper_name); }
   void* ElementAddress(Variable& v, const Expr& apply) override;
+  HostControl ResolveControl(const Expr& e, const std::string& where) override;
+  HostControl ControlOf(const Expr& e);
+  Value EvaluateControl(const Expr& e);
+  void SetProperty(const Expr& target, const Value& value, int value_column);
   Value EvaluateName(const Expr& e);
   Value EvaluateApply(const Expr& e);
   Variable& ImplicitVariable(const Expr& target);
 
-  void EmitJson(const Stmt& s);
+  void EmitJson(const Stmt& s, const std::string& line);
   void ReportError(const LanguageError& e, const std::string& statement);
 
   Catalog catalog_;
   Variables variables_;
+  Forms forms_;
   std::ostream& out_;
   Options options_;
   std::string last_error_;

@@ -20,6 +20,7 @@ std::string_view KindName(Kind kind) noexcept {
     case Kind::Variant: return "Variant";
     case Kind::Array: return "Array";
     case Kind::Record: return "Record";
+    case Kind::Control: return "Control";
     case Kind::Unsupported: return "unsupported kind";
   }
   return "?";

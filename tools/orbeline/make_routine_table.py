@@ -37,10 +37,23 @@ HEADING = re.compile(r"^====\s*(?P<family>.*?)\s*====\s*(?P<note>.*)$", re.S)
 
 
 def comment_text(comment):
-    """The words of a block comment, its lines joined."""
+    """The words of a block comment: its lines joined, except lines indented further (tables of
+    codes), which stay lines of their own, each after a "\n" and with its indentation."""
     body = comment[2:-2]
-    lines = [re.sub(r"^\s*\*?\s?", "", line).rstrip() for line in body.split("\n")]
-    return " ".join(line for line in lines if line).strip()
+    out = ""
+    after_table = False
+    for raw in body.split("\n"):
+        line = re.sub(r"^\s*\*?", "", raw, count=1).rstrip()
+        line = line[1:] if line.startswith(" ") else line
+        if not line.strip():
+            continue
+        if line.startswith(" "):
+            out += "\n" + line
+            after_table = True
+        else:
+            out += ("\n" if after_table else (" " if out else "")) + line.strip()
+            after_table = False
+    return out.strip(" ")
 
 
 def parameter_names(params):
@@ -110,7 +123,10 @@ def c_string(s):
 
 def roff(s):
     s = s.replace("\\", "\\e")
-    return re.sub(r"^([.'])", r"\\&\1", s, flags=re.M)
+    s = re.sub(r"^([.'])", r"\\&\1", s, flags=re.M)
+    # Lines of a table start with blanks, which breaks the line in roff; the text after a table
+    # starts a line of its own.
+    return re.sub(r"\n(?! )", "\n.br\n", s)
 
 
 def manual(routines, notes, usage):
@@ -153,9 +169,12 @@ _orbeline() {
       return ;;
     -e)
       return ;;
+    --form)
+      COMPREPLY=($(compgen -f -- "$cur"))
+      return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "-e --json --raw --list --version --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "-e --json --raw --list --form --environment --version --help" -- "$cur"))
     return
   fi
   COMPREPLY=($(compgen -f -- "$cur"))

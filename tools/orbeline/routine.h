@@ -31,6 +31,7 @@ enum class Kind : std::uint8_t {
   Variant,       // HostVariant*
   Array,         // HostArray
   Record,        // void*: the bytes of a record
+  Control,       // HostControl: a control or form, named as Form1!Command1, Form1!List1(2) or Form1
   Unsupported,   // a kind the immediate window cannot make (it refuses such calls)
 };
 
@@ -55,6 +56,7 @@ union Slot {
   HostVariant* variant;
   HostArray array;
   void* record;
+  HostControl control;
 };
 
 namespace detail {
@@ -75,6 +77,7 @@ constexpr Kind ArgumentKind() {
   else if constexpr (std::is_same_v<T, HostVariant*>) return Kind::Variant;
   else if constexpr (std::is_same_v<T, HostArray>) return Kind::Array;
   else if constexpr (std::is_same_v<T, void*>) return Kind::Record;
+  else if constexpr (std::is_same_v<T, HostControl>) return Kind::Control;
   else return Kind::Unsupported;
 }
 
@@ -106,6 +109,7 @@ T Read(const Slot& slot) {
   else if constexpr (kind == Kind::Variant) return slot.variant;
   else if constexpr (kind == Kind::Array) return slot.array;
   else if constexpr (kind == Kind::Record) return slot.record;
+  else if constexpr (kind == Kind::Control) return slot.control;
   else return T{};  // never called: the interpreter refuses unsupported kinds
 }
 

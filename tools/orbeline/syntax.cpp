@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace orbeline::cli {
@@ -18,12 +19,13 @@ struct Token {
   std::size_t begin = 0, end = 0;  // offsets in the line
 };
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+// The language's letters are ASCII whatever the locale; tested here without a library call.
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_'; }
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return s;
 }
 
@@ -113,6 +115,21 @@ class Lexer {
   void LexDecimal(Token& t) {
     t.kind = Token::Kind::Number;
     std::size_t start = pos_;
+    // Most numbers in scripts are a few digits standing alone: an Integer, read here directly.
+    {
+      std::size_t p = pos_;
+      std::int32_t v = 0;
+      while (p < line_.size() && p - pos_ < 4 && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+        v = v * 10 + (line_[p++] - '0');
+      }
+      bool alone = p > pos_ && (p == line_.size() || (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
+                                                      std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
+      if (alone) {
+        pos_ = p;
+        t.value = Value::OfInteger(static_cast<std::int16_t>(v));
+        return;
+      }
+    }
     bool fraction = false;
     while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == '.') {
@@ -226,7 +243,9 @@ class Lexer {
     while (pos_ < line_.size() && IsIdentChar(line_[pos_])) ++pos_;
     t.text = line_.substr(start, pos_ - start);
     t.upper = Upper(t.text);
-    t.suffix = TakeSuffix("%!#@$");
+    // "Form1!Command1": a ! between two names joins a form to its control; it is no suffix.
+    bool bang = pos_ + 1 < line_.size() && line_[pos_] == '!' && IsIdentStart(line_[pos_ + 1]);
+    t.suffix = bang ? 0 : TakeSuffix("%!#@$");
     // A trailing & is a Long suffix, unless it joins this name to something that follows.
     if (t.suffix == 0 && pos_ < line_.size() && line_[pos_] == '&') {
       std::size_t p = pos_ + 1;
@@ -250,7 +269,7 @@ class Lexer {
         return;
       }
     }
-    static const std::string kSingles = "+-*/\\^&=<>(),;:?";
+    static const std::string kSingles = "+-*/\\^&=<>(),;:?!.";
     if (kSingles.find(c) == std::string::npos) {
       std::string shown = (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
                               ? std::string("\"") + c + "\""
@@ -277,7 +296,7 @@ bool IsReserved(const std::string& upper) {
 
 class Parser {
  public:
-  Parser(const std::string& line, std::vector<Token> tokens) : line_(line), tokens_(std::move(tokens)) {}
+  explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
   std::vector<StmtPtr> Line() {
     auto statements = Statements(false);
@@ -300,13 +319,13 @@ class Parser {
   // compared, so a test costs a length check and a short compare.
   template <std::size_t N>
   static bool IsOp(const Token& t, const char (&op)[N]) {
-    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && t.text.compare(0, N - 1, op) == 0;
+    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && std::memcmp(t.text.data(), op, N - 1) == 0;
   }
   static bool IsOpText(const Token& t, const char* op) { return t.kind == Token::Kind::Op && t.text == op; }
   template <std::size_t N>
   static bool IsWord(const Token& t, const char (&word)[N]) {
     return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
-           t.upper.compare(0, N - 1, word) == 0;
+           std::memcmp(t.upper.data(), word, N - 1) == 0;
   }
   bool StatementEnds() const {
     return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
@@ -398,6 +417,16 @@ class Parser {
       // Exit and Quit alone are End too, as someone leaving the prompt types them.
       Next();
       s->form = Stmt::Form::End;
+    } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper) &&
+               (IsOp(Peek(1), "!") || IsOp(Peek(1), "."))) {
+      // Form1!Label1.Caption = "text" sets a property.
+      s->form = Stmt::Form::Assign;
+      s->target = ControlReference(NameOnly());
+      if (s->target->control->property.empty()) {
+        SyntaxError("give the property to set, as in " + s->target->control->Shown() + ".Caption = ...", Peek().column);
+      }
+      Expect("=");
+      s->value = Expression();
     } else if (first.kind == Token::Kind::Ident && !IsReserved(first.upper)) {
       if (IsOp(Peek(1), "=") || (IsOp(Peek(1), "(") && IsOp(AfterParens(index_ + 1), "="))) {
         s->form = Stmt::Form::Assign;
@@ -412,7 +441,8 @@ class Parser {
     }
     std::size_t end = tokens_[index_ > 0 ? index_ - 1 : 0].end;
     if (index_ > 0 && tokens_[index_ - 1].begin >= begin) {
-      s->text = line_.substr(begin, end > begin ? end - begin : 0);
+      s->text_begin = begin;
+      s->text_length = end > begin ? end - begin : 0;
     }
     return s;
   }
@@ -495,13 +525,15 @@ class Parser {
     s.value = Expression();
   }
 
+  // The name's texts move into the tree: a token is not looked at again once it is taken.
   ExprPtr NameOnly() {
-    const Token& t = Next();
+    Token& t = tokens_[index_];
+    Next();
     auto e = std::make_unique<Expr>();
     e->form = Expr::Form::Name;
     e->column = t.column;
-    e->name = t.upper;
-    e->spelling = t.text;
+    e->name = std::move(t.upper);
+    e->spelling = std::move(t.text);
     e->suffix = t.suffix;
     return e;
   }
@@ -551,7 +583,7 @@ class Parser {
   static constexpr int kNotLevel = 5;
 
   // The level of the binary operator t (0 the loosest) and its spelling; -1 when t is none.
-  static int LevelOf(const Token& t, const char** op) {
+  static int LevelOf(const Token& t, std::string_view* op) {
     if (t.kind == Token::Kind::Op) {
       const std::string& x = t.text;
       switch (x[0]) {
@@ -581,7 +613,7 @@ class Parser {
   // An expression of the operators of level min_level and above (precedence climbing).
   ExprPtr Binary(int min_level) {
     ExprPtr left = Operand(min_level);
-    const char* op = nullptr;
+    std::string_view op;
     for (;;) {
       const int level = LevelOf(Peek(), &op);
       if (level < min_level) return left;
@@ -640,7 +672,7 @@ class Parser {
       const Token& t = Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Unary;
-      e->op = t.text;
+      e->op = t.text == "-" ? "-" : "+";
       e->column = t.column;
       e->left = Unary();
       return e;
@@ -661,7 +693,7 @@ class Parser {
         const Token& t = Next();
         auto u = std::make_unique<Expr>();
         u->form = Expr::Form::Unary;
-        u->op = t.text;
+        u->op = t.text == "-" ? "-" : "+";
         u->column = t.column;
         u->left = Primary();
         chain->arguments.push_back(std::move(u));
@@ -676,11 +708,12 @@ class Parser {
     DepthGuard guard(*this);
     const Token& t = Peek();
     if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String) {
+      Token& taken = tokens_[index_];
       Next();
       auto e = std::make_unique<Expr>();
       e->form = Expr::Form::Literal;
-      e->column = t.column;
-      e->literal = t.value;
+      e->column = taken.column;
+      e->literal = std::move(taken.value);
       return e;
     }
     if (IsOp(t, "(")) {
@@ -694,6 +727,7 @@ class Parser {
     }
     if (t.kind == Token::Kind::Ident && !IsReserved(t.upper)) {
       ExprPtr e = NameOnly();
+      if (IsOp(Peek(), "!") || IsOp(Peek(), ".")) return ControlReference(std::move(e));
       if (IsOp(Peek(), "(")) {
         Next();
         e->form = Expr::Form::Apply;
@@ -704,7 +738,44 @@ class Parser {
     SyntaxError("expected a value" + Found(), t.column);
   }
 
-  const std::string& line_;
+  // Form1!Control1(index).Property(index), the form's name already read into e.
+  ExprPtr ControlReference(ExprPtr e) {
+    auto ref = std::make_unique<ControlRef>();
+    ref->form = e->name;
+    ref->form_spelling = e->spelling;
+    if (e->suffix) SyntaxError("a form's name has no type suffix", e->column);
+    if (IsOp(Peek(), "!")) {
+      Next();
+      const Token& c = Peek();
+      if (c.kind != Token::Kind::Ident || c.suffix) SyntaxError("expected the name of a control after \"!\"" + Found(), c.column);
+      ref->control = c.upper;
+      ref->control_spelling = c.text;
+      Next();
+      if (IsOp(Peek(), "(")) {
+        Next();
+        ref->index = Expression();
+        Expect(")");
+      }
+    }
+    if (IsOp(Peek(), ".")) {
+      Next();
+      const Token& p = Peek();
+      if (p.kind != Token::Kind::Ident || p.suffix) SyntaxError("expected the name of a property after \".\"" + Found(), p.column);
+      ref->property = p.upper;
+      ref->property_spelling = p.text;
+      ref->property_column = p.column;
+      Next();
+      if (IsOp(Peek(), "(")) {
+        Next();
+        ref->property_index = Expression();
+        Expect(")");
+      }
+    }
+    e->form = Expr::Form::Control;
+    e->control = std::move(ref);
+    return e;
+  }
+
   std::vector<Token> tokens_;
   std::size_t index_ = 0;
   int depth_ = 0;
@@ -714,8 +785,19 @@ class Parser {
 
 }  // namespace
 
+std::string ControlRef::Shown() const {
+  std::string s = form_spelling;
+  if (!control.empty()) {
+    s += "!" + control_spelling;
+    if (index) {
+      s += index->form == Expr::Form::Literal && index->literal.IsNumber() ? "(" + FormatNumber(index->literal) + ")" : "(...)";
+    }
+  }
+  return s;
+}
+
 std::vector<StmtPtr> ParseLine(const std::string& line) {
-  Parser parser(line, Lexer(line).Run());
+  Parser parser(Lexer(line).Run());
   return parser.Line();
 }
 

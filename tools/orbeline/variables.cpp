@@ -1,5 +1,6 @@
 #include "variables.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orbeline::cli {
@@ -104,6 +105,7 @@ Variable& Variables::Add(const std::string& upper_name, std::unique_ptr<Variable
 std::vector<std::string> Variables::Names() const {
   std::vector<std::string> names;
   for (const auto& [upper, v] : by_name_) names.push_back(v->shown);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -225,6 +227,11 @@ Value Read(const Variable& v) {
 }
 
 void Store(Variable& v, const Value& value, int column) {
+  if (v.type == VarType::Variant && value.type == Type::String && HostVariantType(&v.variant) == HOST_TYPE_STRING) {
+    // A String over a String: the variant's own string takes the bytes, with no copy between.
+    AssignHostString(&v.variant.value.string, value.text, column);
+    return;
+  }
   if (v.type == VarType::Variant) {
     ToVariant(&v.variant, value, column);
   } else {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +59,7 @@ class Variables {
   std::vector<std::string> Names() const;
 
  private:
-  std::map<std::string, std::unique_ptr<Variable>> by_name_;
+  std::unordered_map<std::string, std::unique_ptr<Variable>> by_name_;
 };
 
 // Host strings.

@@ -1,0 +1,270 @@
+// The byte-pair codec on corpora this program makes from fixed seeds (identical on every machine
+// and build): text, binary-like records, header-like declarations and random bytes, 1 MB each.
+// The expander beside raw inflate (no checksum on either side, as the byte-pair format carries
+// none) of libdeflate and zlib; the compressor beside its plain transcription (the test oracle),
+// whose bytes it must give exactly. Expansion figures are bytes produced per second.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
+#include "integrity/bpe_codec.h"
+
+#ifdef ORB_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
+namespace {
+
+namespace bpe = orbeline::integrity::bpe;
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::size_t kPart = 1 << 20;
+
+void Append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+
+// A vocabulary of made-up words, drawn with falling frequencies, in lines of about 70 letters.
+Bytes Text() {
+  std::mt19937 rng(1001);
+  static const char* const kSyllables[] = {"an", "ber", "con", "da", "el", "for", "ga", "hin",
+                                           "is", "jo", "ka", "li", "mor", "ne", "o", "per",
+                                           "qua", "re", "st", "ti", "un", "ver", "wa", "y"};
+  std::vector<std::string> words;
+  for (int w = 0; w < 600; ++w) {
+    std::string word;
+    const auto syllables = 1 + static_cast<int>(rng() % 3);
+    for (int s = 0; s < syllables; ++s) word += kSyllables[rng() % 24];
+    words.push_back(word);
+  }
+  Bytes b;
+  std::size_t line = 0;
+  while (b.size() < kPart) {
+    // Zipf-like: the square of a uniform draw favours the first words.
+    const double u = static_cast<double>(rng()) / 4294967296.0;
+    std::string w = words[static_cast<std::size_t>(u * u * static_cast<double>(words.size()))];
+    if (line == 0) w[0] = static_cast<char>(w[0] - 32);
+    Append(b, w);
+    line += w.size();
+    const auto r = static_cast<unsigned>(rng() % 20);
+    Append(b, r == 0 ? ", " : r == 1 ? ". " : " ");
+    if (line > 70) {
+      Append(b, "\r\n");
+      line = 0;
+    }
+  }
+  b.resize(kPart);
+  return b;
+}
+
+// Records of 32 bytes: a counter, small integers, a slowly moving float, a code from a short
+// list, and zero padding, little-endian as programs write them.
+Bytes Binary() {
+  std::mt19937 rng(2002);
+  Bytes b;
+  std::uint32_t counter = 1000;
+  float level = 20.0f;
+  while (b.size() < kPart) {
+    std::array<std::uint8_t, 32> r{};
+    counter += 1 + static_cast<std::uint32_t>(rng() % 3);
+    std::memcpy(r.data(), &counter, 4);
+    const auto small = static_cast<std::uint16_t>(rng() % 100);
+    std::memcpy(r.data() + 4, &small, 2);
+    r[6] = static_cast<std::uint8_t>(rng() % 4);
+    level += static_cast<float>(static_cast<int>(rng() % 21) - 10) / 100.0f;
+    std::memcpy(r.data() + 8, &level, 4);
+    static const std::uint32_t kCodes[] = {0x0000C3C3, 0x00FF00FF, 0x12345678, 0x0000FFFF};
+    std::memcpy(r.data() + 12, &kCodes[rng() % 4], 4);
+    for (int i = 16; i < 24; ++i) r[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rng() % 8 == 0 ? rng() : 0);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  b.resize(kPart);
+  return b;
+}
+
+// Declarations, defines and structures with numbered names, as header files hold them.
+Bytes Headers() {
+  std::mt19937 rng(3003);
+  static const char* const kTypes[] = {"int", "unsigned long", "const char *", "size_t",
+                                       "struct orb_node *", "double", "void *", "uint32_t"};
+  static const char* const kStems[] = {"orb_table", "orb_stream", "orb_cursor", "orb_entry",
+                                       "orb_buffer", "orb_option"};
+  Bytes b;
+  char line[200];
+  while (b.size() < kPart) {
+    const auto kind = static_cast<unsigned>(rng() % 4);
+    const char* stem = kStems[rng() % 6];
+    const auto id = static_cast<unsigned>(rng() % 500);
+    if (kind == 0) {
+      std::snprintf(line, sizeof line, "#define %s_FLAG_%u 0x%04xu\n", stem, id, static_cast<unsigned>(rng() % 65536));
+    } else if (kind == 1) {
+      std::snprintf(line, sizeof line, "extern %s %s_get_%u(%s self, %s value);\n",
+                    kTypes[rng() % 8], stem, id, kTypes[rng() % 8], kTypes[rng() % 8]);
+    } else if (kind == 2) {
+      std::snprintf(line, sizeof line, "/* Returns the %u-th %s of the list, or NULL. */\n", id,
+                    stem);
+    } else {
+      std::snprintf(line, sizeof line, "struct %s_%u {\n  %s first;\n  %s second;\n};\n\n", stem,
+                    id, kTypes[rng() % 8], kTypes[rng() % 8]);
+    }
+    Append(b, line);
+  }
+  b.resize(kPart);
+  return b;
+}
+
+Bytes Random() {
+  std::mt19937 rng(4004);
+  Bytes b(kPart);
+  for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+  return b;
+}
+
+const Bytes& Corpus(int part) {
+  static const std::array<Bytes, 4> parts = {Text(), Binary(), Headers(), Random()};
+  return parts[static_cast<std::size_t>(part)];
+}
+const char* const kPartNames[] = {"text", "binary", "headers", "random"};
+
+void Label(benchmark::State& state, std::size_t in, std::size_t packed) {
+  state.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(in);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in));
+  state.SetLabel(kPartNames[state.range(0)]);
+}
+
+const Bytes& Compressed(int part) {
+  static std::array<Bytes, 4> streams;
+  Bytes& s = streams[static_cast<std::size_t>(part)];
+  if (s.empty()) {
+    static orbeline::test::LibraryCompressor compressor;
+    s = compressor.CompressFile(Corpus(part));
+  }
+  return s;
+}
+
+// ---- Compressor ----
+
+void BM_Compress_Library(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  orbeline::test::LibraryCompressor compressor;
+  std::size_t n = 0;
+  for (auto _ : state) n = compressor.CompressFile(in).size();
+  if (compressor.CompressFile(in) != orbeline::test::oracle::BpeOracle::CompressFile(in)) {
+    state.SkipWithError("library and oracle differ");
+  }
+  Label(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_Library)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_Compress_Oracle(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  std::size_t n = 0;
+  for (auto _ : state) n = orbeline::test::oracle::BpeOracle::CompressFile(in).size();
+  Label(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_Oracle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// ---- Expander ----
+
+std::size_t LibraryExpand(const Bytes& stream, Bytes& out, Bytes& work) {
+  bpe::BlockExpander e(work);
+  std::size_t made = 0;
+  for (std::size_t pos = 3; pos < stream.size();) {
+    const auto r = e.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
+    if (r.status != bpe::BlockStatus::kComplete) std::abort();
+    std::memcpy(out.data() + made, r.bytes, r.produced);
+    made += r.produced;
+    pos += r.consumed;
+  }
+  return made;
+}
+
+void BM_Expand_Library(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  Bytes out(in.size());
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  for (auto _ : state) benchmark::DoNotOptimize(LibraryExpand(stream, out, work));
+  if (out != in) state.SkipWithError("round trip failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_Library)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The same bytes copied once: the speed limit of an expander that writes its output.
+void BM_Copy(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  Bytes out(in.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), in.data(), in.size());
+    benchmark::ClobberMemory();
+  }
+  Label(state, in.size(), in.size());
+}
+BENCHMARK(BM_Copy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+Bytes RawDeflate(const Bytes& in) {
+  z_stream z{};
+  if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) std::abort();
+  Bytes out(deflateBound(&z, static_cast<uLong>(in.size())));
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+void BM_Expand_ZlibRawInflate(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes stream = RawDeflate(in);
+  Bytes out(in.size());
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) std::abort();
+  for (auto _ : state) {
+    inflateReset(&z);
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+  }
+  inflateEnd(&z);
+  if (out != in) state.SkipWithError("round trip failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_ZlibRawInflate)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+#ifdef ORB_HAVE_LIBDEFLATE
+void BM_Expand_LibdeflateRaw(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  Bytes stream(libdeflate_deflate_compress_bound(c, in.size()));
+  stream.resize(libdeflate_deflate_compress(c, in.data(), in.size(), stream.data(), stream.size()));
+  libdeflate_free_compressor(c);
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  Bytes out(in.size());
+  for (auto _ : state) {
+    std::size_t made = 0;
+    if (libdeflate_deflate_decompress(d, stream.data(), stream.size(), out.data(), out.size(),
+                                      &made) != LIBDEFLATE_SUCCESS) {
+      std::abort();
+    }
+    benchmark::DoNotOptimize(made);
+  }
+  libdeflate_free_decompressor(d);
+  if (out != in) state.SkipWithError("round trip failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_LibdeflateRaw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,111 @@
+// CRC-32 kernels beside the strongest peers: isa-l's gzip CRC (its own run-time choice, and its
+// AVX kernel, which is what it runs on processors without AVX-512) and zlib's crc32, from 1 KB to
+// 256 MB of fixed-seed random bytes. Each of our kernels is measured forced, and by its run-time
+// choice. Figures are bytes per second.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "integrity/crc.h"
+
+#ifdef ORB_HAVE_ISAL
+#include <isa-l/crc.h>
+// isa-l's AVX kernel (128-bit carry-less multiplication), exported beside its dispatcher.
+extern "C" uint32_t crc32_gzip_refl_by8_02(uint32_t init_crc, const unsigned char* buf,
+                                           uint64_t len);
+#endif
+
+namespace {
+
+constexpr std::size_t kLargest = std::size_t{256} << 20;
+
+const std::vector<std::uint8_t>& Data() {
+  static const std::vector<std::uint8_t> data = [] {
+    std::vector<std::uint8_t> d(kLargest);
+    std::mt19937_64 rng(0xC0FFEE);
+    for (std::size_t i = 0; i < d.size(); i += 8) {
+      const std::uint64_t r = rng();
+      for (int b = 0; b < 8; ++b) d[i + b] = static_cast<std::uint8_t>(r >> (8 * b));
+    }
+    // Every kernel and peer must give the same CRC.
+    const std::span<const std::uint8_t> check(d.data(), 100000);
+    const std::uint32_t ours = ~orbeline::integrity::Crc32Update(0xFFFFFFFFu, check);
+    if (ours != crc32(0, check.data(), static_cast<uInt>(check.size()))) std::abort();
+#ifdef ORB_HAVE_ISAL
+    if (ours != crc32_gzip_refl(0, check.data(), check.size())) std::abort();
+    if (ours != crc32_gzip_refl_by8_02(0, check.data(), check.size())) std::abort();
+#endif
+    return d;
+  }();
+  return data;
+}
+
+template <class Crc>
+void Run(benchmark::State& state, Crc crc) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::uint8_t* p = Data().data();
+  for (auto _ : state) benchmark::DoNotOptimize(crc(p, n));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20, 16 << 20,
+                         256 << 20}) {
+    b->Arg(n);
+  }
+}
+
+void BM_Ours(benchmark::State& state) {
+  Run(state, [](const std::uint8_t* p, std::size_t n) {
+    return orbeline::integrity::Crc32Update(0xFFFFFFFFu, {p, n});
+  });
+}
+BENCHMARK(BM_Ours)->Apply(Sizes);
+
+// Arguments: size, then the method (1 folding, 2 wide folding, 3 AVX-512 folding).
+void BM_OursUsing(benchmark::State& state) {
+  const auto method = static_cast<orbeline::integrity::CrcMethod>(state.range(1));
+  if (!orbeline::integrity::CrcMethodAvailable(method)) {
+    state.SkipWithError("method not available on this processor");
+    return;
+  }
+  Run(state, [method](const std::uint8_t* p, std::size_t n) {
+    return orbeline::integrity::Crc32UpdateUsing(method, 0xFFFFFFFFu, {p, n});
+  });
+}
+BENCHMARK(BM_OursUsing)->ArgsProduct({{1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20,
+                                       16 << 20, 256 << 20},
+                                      {2, 3}});
+
+// The loop alone: what every figure above carries per call (the Debian Google Benchmark library
+// is a debug build, so its loop is not free).
+void BM_EmptyLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+}
+BENCHMARK(BM_EmptyLoop);
+
+void BM_Zlib(benchmark::State& state) {
+  Run(state, [](const std::uint8_t* p, std::size_t n) {
+    return crc32(0, p, static_cast<uInt>(n));
+  });
+}
+BENCHMARK(BM_Zlib)->Arg(64 << 10);
+
+#ifdef ORB_HAVE_ISAL
+void BM_Isal(benchmark::State& state) {
+  Run(state, [](const std::uint8_t* p, std::size_t n) { return crc32_gzip_refl(0, p, n); });
+}
+BENCHMARK(BM_Isal)->Apply(Sizes);
+
+void BM_IsalAvx(benchmark::State& state) {
+  Run(state, [](const std::uint8_t* p, std::size_t n) { return crc32_gzip_refl_by8_02(0, p, n); });
+}
+BENCHMARK(BM_IsalAvx)->Apply(Sizes);
+#endif
+
+}  // namespace
