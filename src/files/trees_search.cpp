@@ -41,12 +41,16 @@ HostString NextName(platform::DirectorySearch& search, const char* pattern, std:
 }
 
 // Runs the search of pattern under mask, giving each entry to visit.
+enum class Status { kWanted, kNamesOnly };
+
 template <typename Visit>
-void EachEntry(const char* pattern, std::uint8_t mask, Visit visit) noexcept {
+void EachEntry(const char* pattern, std::uint8_t mask, Visit visit,
+               Status status = Status::kWanted) noexcept {
   try {
     platform::DirectorySearch search;
     // Files are found whatever their hidden and system bits: those need not be read.
     search.WantStoredAttributes(mask != platform::kSearchFiles);
+    search.WantStatus(status == Status::kWanted);
     for (bool f = search.First(platform::DosName(pattern), mask); f; f = search.Next()) {
       visit(search.entry());
     }
@@ -110,7 +114,9 @@ HostString CSUBDIRECTORY(const char* pattern, int16_t first) noexcept {
 
 int16_t CCOUNTFILES(const char* pattern) noexcept {
   std::uint64_t n = 0;
-  files::EachEntry(pattern, platform::kSearchFiles, [&](const platform::SearchEntry&) { ++n; });
+  files::EachEntry(
+      pattern, platform::kSearchFiles, [&](const platform::SearchEntry&) { ++n; },
+      files::Status::kNamesOnly);
   return files::CountAsInteger(n);
 }
 

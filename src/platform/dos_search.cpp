@@ -139,6 +139,7 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) noexcept {
 bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcept {
   try {
     names_.clear();
+    listed_regular_.clear();
     next_ = 0;
     mask_ = mask;
     error_ = ENOENT;
@@ -168,15 +169,28 @@ bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcep
       error_ = errno;
       return false;
     }
+    std::vector<std::pair<std::string, bool>> matched;
     for (auto& e : listed) {
-      if (DosNameMatches(pattern_, e.name)) names_.push_back(std::move(e.name));
+      if (DosNameMatches(pattern_, e.name)) {
+        matched.emplace_back(std::move(e.name), e.type == EntryType::kFile);
+      }
     }
-    std::sort(names_.begin(), names_.end(), FoldedLess);
+    std::sort(matched.begin(), matched.end(),
+              [](const auto& a, const auto& b) { return FoldedLess(a.first, b.first); });
+    names_.reserve(matched.size() + 2);
+    listed_regular_.reserve(matched.size() + 2);
+    for (auto& m : matched) {
+      names_.push_back(std::move(m.first));
+      listed_regular_.push_back(m.second);
+    }
     if (!at_root_) {
       auto parent = LocateDosPath(dos_folder_ + "..", LocationStatus::kNotWanted);
       parent_ = parent ? std::move(parent->host) : folder_;
       for (const char* dot : {"..", "."}) {
-        if (DosNameMatches(pattern_, dot)) names_.insert(names_.begin(), dot);
+        if (DosNameMatches(pattern_, dot)) {
+          names_.insert(names_.begin(), dot);
+          listed_regular_.insert(listed_regular_.begin(), false);
+        }
       }
     }
     return Next();
@@ -190,7 +204,16 @@ bool DirectorySearch::First(std::string_view pattern, std::uint8_t mask) noexcep
 bool DirectorySearch::Next() noexcept {
   try {
     while (next_ < names_.size()) {
-      if (Admit(names_[next_++])) {
+      const std::size_t at = next_++;
+      if (!status_wanted_ && listed_regular_[at]) {
+        // A regular file by the listing's word: admitted by every mask, nothing more to ask.
+        entry_ = SearchEntry{};
+        entry_.name = names_[at];
+        entry_.regular = true;
+        error_ = 0;
+        return true;
+      }
+      if (Admit(names_[at])) {
         error_ = 0;
         return true;
       }

@@ -92,6 +92,10 @@ class DirectorySearch {
   // read-only and subdirectory. For callers that count, total or delete and never look at those
   // bits. Set before First; true by default.
   void WantStoredAttributes(bool wanted) noexcept { stored_wanted_ = wanted; }
+  // With false, an entry the listing reports as a regular file (not a link) is found without
+  // asking its status: its size and stamp read 0 and its attributes none. For callers that only
+  // count names. Other entries are looked at as always. Set before First; true by default.
+  void WantStatus(bool wanted) noexcept { status_wanted_ = wanted; }
   const SearchEntry& entry() const noexcept { return entry_; }
   int error() const noexcept { return error_; }
   // The host folder searched, and the pattern's folder part as written (drive and folders up
@@ -112,6 +116,8 @@ class DirectorySearch {
   std::uint8_t mask_ = 0;
   bool at_root_ = false;
   bool stored_wanted_ = true;
+  bool status_wanted_ = true;
+  std::vector<bool> listed_regular_;  // beside names_: the listing called it a regular file
   int error_ = ENOENT;
   SearchEntry entry_;
 };

@@ -113,6 +113,22 @@ TEST_F(Trees, PatternDeletionsCountWhatTheyDelete) {
   }
 }
 
+TEST_F(Trees, SearchesForNamesOnlyStillTellFilesFromFolders) {
+  WriteFile("N/B.TXT", "bbb");
+  Folder("N/DIR.TXT");
+  fs::create_directory_symlink(At("N/DIR.TXT"), At("N/LINK.TXT"));
+  platform::DirectorySearch search;
+  search.WantStatus(false);
+  std::vector<std::string> names;
+  for (bool f = search.First("C:\\N\\*.TXT", platform::kSearchFiles); f; f = search.Next()) {
+    names.push_back(search.entry().name);
+    EXPECT_EQ(search.entry().size, 0);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"B.TXT"});  // the link to a folder is looked at
+  EXPECT_EQ(CCOUNTFILES("C:\\N\\*.TXT"), 1);
+  EXPECT_EQ(CFILESSIZE("C:\\N\\*.TXT"), 3);
+}
+
 TEST_F(Trees, SearchesThatSkipStoredAttributesStillAdmitByThem) {
   WriteFile("H/HID.TXT", "h");
   WriteFile("H/RO.TXT", "r");
@@ -174,10 +190,46 @@ TEST_F(Trees, KillDirFilesAllLeavesTheStartFolder) {
 
 TEST_F(Trees, WalkerNeedsItsTable) {
   Tree();
-  test::ScratchBudget none(0);
-  EXPECT_EQ(CKILLDIRS("C:\\START", 0), -32760);
-  EXPECT_EQ(CKILLDIRFILESALL("C:\\START", "*.*"), -32760);
+  {
+    test::ScratchBudget none(0);
+    EXPECT_EQ(CKILLDIRS("C:\\START", 0), -32760);
+    EXPECT_EQ(CKILLDIRFILESALL("C:\\START", "*.*"), -32760);
+  }
   EXPECT_TRUE(Exists("START/A/B/C/F.TXT"));
+}
+
+TEST_F(Trees, WalkerFailuresAreNotCounted) {
+  Tree();
+  {
+    // A folder that cannot be listed is not walked.
+    FailingEnvironment fail(FailingEnvironment::Operation::kListDirectory);
+    platform::ScopedEnvironment guard(fail);
+    EXPECT_EQ(CKILLDIRS("C:\\START", 1), 0);
+  }
+  EXPECT_TRUE(Exists("START/A/B/C/F.TXT"));
+  {
+    // The second listing (of A) fails: A is still emptied of nothing and kept with B below it.
+    FailingEnvironment fail(FailingEnvironment::Operation::kListDirectory, 1, EIO, true);
+    platform::ScopedEnvironment guard(fail);
+    EXPECT_EQ(CKILLDIRS("C:\\START", 0), 0);
+  }
+  EXPECT_TRUE(Exists("START/A/B/C/F.TXT"));
+  {
+    // Removals that fail: the folders are emptied, none is counted.
+    FailingEnvironment fail(FailingEnvironment::Operation::kRemoveDirectory, 0, EBUSY);
+    platform::ScopedEnvironment guard(fail);
+    EXPECT_EQ(CKILLDIRS("C:\\START", 0), 0);
+  }
+  EXPECT_FALSE(Exists("START/A/B/C/F.TXT"));
+  EXPECT_TRUE(Exists("START/A/B/C"));
+  Tree();
+  {
+    // Deletions that fail from the second on: one file counted.
+    FailingEnvironment fail(FailingEnvironment::Operation::kUnlink, 1, EBUSY);
+    platform::ScopedEnvironment guard(fail);
+    EXPECT_EQ(CKILLDIRFILESALL("C:\\START", "*.*"), 1);
+  }
+  EXPECT_EQ(CKILLDIRS("C:\\START", 0), 3);
 }
 
 TEST_F(Trees, WalkerHandlesTheFirst699FoldersBreadthFirst) {
