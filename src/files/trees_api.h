@@ -21,15 +21,17 @@ ORB_EXTERN_C_BEGIN
 /* Deletes the file at path: -1 when it does not exist or was deleted, else the error number (13
  * for a read-only file or a folder, which are kept). */
 ORB_API int16_t CKILLFILE(const char* path) ORB_NOEXCEPT;
-/* As CKILLFILE, clearing the file's read-only, hidden, system and archive bits first: -1 when
- * path does not exist or was deleted, 0 when its attributes could not be cleared, else the
- * error number of the deletion. */
+/* As CKILLFILE, but a read-only file is deleted too, its read-only, hidden, system and archive
+ * bits cleared first (a file that is not read-only is deleted as it is): -1 when path does not
+ * exist or was deleted, 0 when its attributes could not be cleared, else the error number of
+ * the deletion. */
 ORB_API int16_t CKILLFILEALL(const char* path) ORB_NOEXCEPT;
 /* The number of files the file search of pattern finds and deletes (read-only files are kept
  * and not counted); 0 when none matches. At most 32,767. */
 ORB_API int16_t CKILLFILES(const char* pattern) ORB_NOEXCEPT;
-/* As CKILLFILES, clearing each file's attributes first (read-only files are deleted too; a file
- * whose attributes cannot be cleared is skipped): the number of files of pattern deleted. */
+/* As CKILLFILES, read-only files deleted too (their attributes cleared first, as CKILLFILEALL
+ * does; a file whose attributes cannot be cleared is skipped): the number of files of pattern
+ * deleted. */
 ORB_API int16_t CKILLFILESALL(const char* pattern) ORB_NOEXCEPT;
 /* Deletes the files matching pattern, as CKILLFILESALL, in every folder below path (the first
  * 699 folders, breadth-first), not in path itself: the number deleted (at most 32,767), or

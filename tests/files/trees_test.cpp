@@ -299,7 +299,7 @@ TEST_F(Trees, LinksAreRemovedNeverFollowed) {
   fs::remove_all(outside);
 }
 
-TEST_F(Trees, EnumerationsGoOnPerThread) {
+TEST_F(Trees, ConcurrencyEnumerationsGoOnPerThread) {
   WriteFile("E/X", "x");
   WriteFile("E/Y", "yy");
   Folder("E/SUB");
