@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+#include "frame/cpu_features.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ORB_SCANS_X86 1
+#include <immintrin.h>
+#else
+#define ORB_SCANS_X86 0
+#endif
+
 namespace orbeline::files {
 namespace {
 
@@ -31,13 +40,61 @@ std::uint64_t FoldLetters(std::uint64_t v) noexcept {
 
 bool IsSpace(std::uint8_t b) noexcept { return b == ' ' || (b >= 9 && b <= 13); }
 
+#if ORB_SCANS_X86
+#define ORB_AVX2 __attribute__((target("avx2,popcnt")))
+
+ORB_AVX2 inline std::uint64_t Mask64(const std::uint8_t* p, __m256i c) {
+  const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const auto mlo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)));
+  const auto mhi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c)));
+  return static_cast<std::uint64_t>(mlo) | (static_cast<std::uint64_t>(mhi) << 32);
+}
+
+// 64 bytes a step, as the eight-byte loop: every CR and LF is an end, less each LF after a CR.
+// Answers the bytes done; the rest is left to the plain loop.
+ORB_AVX2 std::size_t CountLineEndsAvx2(const std::uint8_t* p, std::size_t n, std::uint64_t& ends,
+                                       bool& after_cr) noexcept {
+  const __m256i cr_byte = _mm256_set1_epi8('\r');
+  const __m256i lf_byte = _mm256_set1_epi8('\n');
+  std::uint64_t total = 0;
+  std::uint64_t carry = after_cr ? 1 : 0;
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const std::uint64_t cr = Mask64(p + i, cr_byte);
+    const std::uint64_t lf = Mask64(p + i, lf_byte);
+    const std::uint64_t cr_before = (cr << 1) | carry;
+    total += static_cast<std::uint64_t>(_mm_popcnt_u64(cr | lf)) -
+             static_cast<std::uint64_t>(_mm_popcnt_u64(cr_before & lf));
+    carry = cr >> 63;
+  }
+  ends += total;
+  after_cr = carry != 0;
+  return i;
+}
+#endif
+
 }  // namespace
+
+ScanLevel BestScanLevel() noexcept {
+#if ORB_SCANS_X86
+  if (frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kPopcnt)) return ScanLevel::kAvx2;
+#endif
+  return ScanLevel::kPortable;
+}
 
 void CountLineEnds(std::span<const std::uint8_t> bytes, LineEndCount& count) noexcept {
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
   std::uint64_t ends = 0;
   bool after_cr = count.after_cr;
+#if ORB_SCANS_X86
+  if (n >= 64 && BestScanLevel() == ScanLevel::kAvx2) {
+    const std::size_t done = CountLineEndsAvx2(p, n, ends, after_cr);
+    p += done;
+    n -= done;
+  }
+#endif
   // Eight bytes at a time: every CR and every LF is an end, less each LF that follows a CR.
   while (n >= 8) {
     const std::uint64_t v = Load(p);

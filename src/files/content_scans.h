@@ -10,6 +10,11 @@
 
 namespace orbeline::files {
 
+// The fastest form of the scans this processor runs (the portable one unless a test withholds
+// features); every form gives the same counts.
+enum class ScanLevel { kPortable, kAvx2 };
+ScanLevel BestScanLevel() noexcept;
+
 // Line ends of a host text file: a CR LF pair is one, a lone CR or a lone LF one each.
 struct LineEndCount {
   std::uint64_t ends = 0;
@@ -27,7 +32,8 @@ struct TextCount {
 void CountText(std::span<const std::uint8_t> bytes, TextCount& count) noexcept;
 
 // Copies to out the bytes whose keep entry is true, in order; answers their count. out holds at
-// least bytes.size() bytes.
+// least bytes.size() bytes; it may be bytes.data() itself (each byte is read before its place is
+// written).
 using ByteSet = std::array<bool, 256>;
 std::size_t FilterBytes(std::span<const std::uint8_t> bytes, const ByteSet& keep,
                         std::uint8_t* out) noexcept;

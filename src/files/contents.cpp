@@ -89,9 +89,11 @@ std::int32_t Copy(const char* source, const char* destination) {
   FileTransfer transfer(kCopyCodes);
   if (const auto r = transfer.OpenSource(Name(source))) return r;
   if (const auto r = transfer.OpenDestination(Name(destination))) return r;
-  const bool ok = transfer.Pump(0, buffer.bytes(), [](std::span<std::uint8_t> piece) {
-    return std::span<const std::uint8_t>(piece);
-  });
+  // Bytes copied as they are: the driver's large pieces give the same file as 16,384-byte blocks.
+  const bool ok = transfer.Pump(0, transfer.StreamBuffer(kBlock, buffer.bytes()),
+                                [](std::span<std::uint8_t> piece) {
+                                  return std::span<const std::uint8_t>(piece);
+                                });
   return Finish(transfer, ok);
 }
 
@@ -107,9 +109,10 @@ std::int32_t Merge(const char* source1, const char* source2, const char* destina
   const auto whole = [](std::span<std::uint8_t> piece) {
     return std::span<const std::uint8_t>(piece);
   };
-  if (!transfer.Pump(0, buffer.bytes(), whole)) return transfer.failure();
+  const auto pieces = transfer.StreamBuffer(kBlock, buffer.bytes());
+  if (!transfer.Pump(0, pieces, whole)) return transfer.failure();
   transfer.SetShortWriteCode(kSecondShortWrite);
-  return Finish(transfer, transfer.Pump(1, buffer.bytes(), whole));
+  return Finish(transfer, transfer.Pump(1, pieces, whole));
 }
 
 std::int32_t Filter(const char* source, const char* destination, HostString* set, bool in_set) {
@@ -125,8 +128,11 @@ std::int32_t Filter(const char* source, const char* destination, HostString* set
   FileTransfer transfer(kCopyCodes);
   if (const auto r = transfer.OpenSource(Name(source))) return r;
   if (const auto r = transfer.OpenDestination(Name(destination))) return r;
-  const bool ok = transfer.Pump(0, input.bytes(), [&](std::span<std::uint8_t> piece) {
-    return std::span<const std::uint8_t>(output.data(), FilterBytes(piece, keep, output.data()));
+  // Large pieces where ordinary memory allows: the kept bytes, and so the file, are the same
+  // whatever the pieces' size. The filtered piece goes back into the input's own front.
+  std::span<std::uint8_t> pieces = transfer.StreamBuffer(kBlock, input.bytes());
+  const bool ok = transfer.Pump(0, pieces, [&](std::span<std::uint8_t> piece) {
+    return std::span<const std::uint8_t>(piece.data(), FilterBytes(piece, keep, piece.data()));
   });
   return Finish(transfer, ok);
 }
@@ -138,11 +144,12 @@ std::int32_t ReadThrough(const char* file, Scan scan) {
   if (!buffer) return kFirstBuffer;
   FileTransfer transfer(kReadCodes);
   if (const auto r = transfer.OpenSource(Name(file))) return r;
+  const auto pieces = transfer.StreamBuffer(kBlock, buffer.bytes());
   while (true) {
-    const std::ptrdiff_t got = transfer.Read(0, buffer.bytes());
+    const std::ptrdiff_t got = transfer.Read(0, pieces);
     if (got < 0) return kReadError;
     if (got == 0) return 0;
-    scan(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)));
+    scan(std::span<const std::uint8_t>(pieces.data(), static_cast<std::size_t>(got)));
   }
 }
 

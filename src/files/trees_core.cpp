@@ -21,17 +21,15 @@ int RemoveEntry(const std::string& host, Clearing clearing) noexcept {
   struct stat st;
   if (env.LinkStatus(host.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISLNK(st.st_mode)) {
-    if (clearing == Clearing::kClear) {
-      const std::uint8_t attributes = platform::DosAttributes(host.c_str(), st);
-      if ((attributes & platform::kDosChangeableBits) != 0 &&
-          platform::SetDosAttributes(host.c_str(), st,
-                                     attributes & ~platform::kDosChangeableBits &
-                                         ~platform::kDosDirectory) != 0) {
-        return ECANCELED;
-      }
-    } else if (S_ISREG(st.st_mode) && platform::IsDosReadOnly(st)) {
-      return EACCES;
+  // Of the attributes only read-only stands in the way of a deletion: the others are cleared
+  // with it, and otherwise left as they are (another name of the same file keeps them).
+  if (!S_ISLNK(st.st_mode) && platform::IsDosReadOnly(st)) {
+    if (clearing == Clearing::kKeep) return EACCES;
+    const std::uint8_t attributes = platform::DosAttributes(host.c_str(), st);
+    if (platform::SetDosAttributes(host.c_str(), st,
+                                   attributes & ~platform::kDosChangeableBits &
+                                       ~platform::kDosDirectory) != 0) {
+      return ECANCELED;
     }
   }
   return env.Unlink(host.c_str()) == 0 ? 0 : errno;
@@ -40,6 +38,7 @@ int RemoveEntry(const std::string& host, Clearing clearing) noexcept {
 std::uint64_t DeleteMatching(std::string_view pattern, Clearing clearing) noexcept {
   try {
     platform::DirectorySearch search;
+    search.WantStoredAttributes(false);
     std::uint64_t deleted = 0;
     std::string host;
     for (bool found = search.First(pattern, platform::kSearchFiles); found; found = search.Next()) {

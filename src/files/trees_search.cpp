@@ -45,6 +45,8 @@ template <typename Visit>
 void EachEntry(const char* pattern, std::uint8_t mask, Visit visit) noexcept {
   try {
     platform::DirectorySearch search;
+    // Files are found whatever their hidden and system bits: those need not be read.
+    search.WantStoredAttributes(mask != platform::kSearchFiles);
     for (bool f = search.First(platform::DosName(pattern), mask); f; f = search.Next()) {
       visit(search.entry());
     }

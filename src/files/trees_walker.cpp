@@ -2,6 +2,8 @@
 // folders below a start folder are listed breadth-first, at most 699 of them, sorted by path
 // (letters folded) and handled from the last to the first, so that each folder comes after all
 // of its descendants. Links are never followed: a link is removed itself, never descended.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "frame/scratch_heap.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_search.h"
+#include "platform/environment.h"
 #include "platform/file_transfer.h"
 
 namespace orbeline::files {
@@ -38,17 +41,35 @@ std::string HostChild(const std::string& folder, const std::string& name) {
   return host;
 }
 
-// Adds the folders of one folder to the table while it has room: no link, and at the first level
-// no name starting with a dot; below it, the "." and ".." every folder holds.
-void ListFolder(const std::string& dos, bool first_level, std::vector<Folder>& table) {
+enum class Emptying { kKeepFiles, kEmpty };
+
+// Adds the folders of one folder to the table while it has room: neither hidden nor system (as
+// the directory search finds them), no link, and at the first level no name starting with a dot;
+// below it, not the "." and ".." every folder holds. Emptying, it also removes the folder's files
+// and links (attributes cleared first; a link to a folder is removed itself) in the same pass.
+void ListFolder(const Folder& folder, bool first_level, Emptying emptying,
+                std::vector<Folder>& table) {
   platform::DirectorySearch search;
-  const std::string pattern = dos + "*.*";
-  for (bool found = search.First(pattern, platform::kSearchDirectories);
-       found && table.size() < kMaxFolders; found = search.Next()) {
+  // Every entry, its hidden and system bits read only for the folders that may join the table.
+  search.WantStoredAttributes(false);
+  constexpr std::uint8_t kEverything = platform::kSearchFiles | platform::kDosDirectory;
+  for (bool found = search.First(folder.dos + "*.*", kEverything); found; found = search.Next()) {
     const platform::SearchEntry& e = search.entry();
-    if (e.link || (e.attributes & platform::kDosDirectory) == 0) continue;
+    const bool subfolder = !e.link && (e.attributes & platform::kDosDirectory) != 0;
+    if (!subfolder) {
+      if (emptying == Emptying::kEmpty) {
+        RemoveEntry(HostChild(search.host_folder(), e.name), Clearing::kClear);
+      }
+      continue;
+    }
+    if (table.size() >= kMaxFolders) continue;
     if (first_level ? e.name.front() == '.' : (e.name == "." || e.name == "..")) continue;
-    table.push_back({dos + e.name + "\\", HostChild(search.host_folder(), e.name)});
+    std::string host = HostChild(search.host_folder(), e.name);
+    struct stat st;
+    if (platform::Env().LinkStatus(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    constexpr std::uint8_t kUnlisted = platform::kDosHidden | platform::kDosSystem;
+    if ((platform::DosAttributes(host.c_str(), st) & kUnlisted) != 0) continue;
+    table.push_back({folder.dos + e.name + "\\", std::move(host)});
   }
 }
 
@@ -64,18 +85,6 @@ bool FoldedLess(const Folder& a, const Folder& b) noexcept {
   return a.dos.size() < b.dos.size();
 }
 
-// Empties a folder before its removal: every file (attributes cleared first) and every link,
-// folder links included, which are removed themselves.
-void EmptyFolder(const Folder& folder) {
-  platform::DirectorySearch search;
-  constexpr std::uint8_t kEverything = platform::kSearchFiles | platform::kDosDirectory;
-  for (bool found = search.First(folder.dos + "*.*", kEverything); found; found = search.Next()) {
-    const platform::SearchEntry& e = search.entry();
-    if (!e.link && (e.attributes & platform::kDosDirectory) != 0) continue;
-    RemoveEntry(HostChild(folder.host, e.name), Clearing::kClear);
-  }
-}
-
 std::int16_t Walk(std::string_view start, std::string_view pattern, Mode mode) {
   frame::ScratchBlock reserved(kTableBytes);
   if (!reserved) return kNoTable;
@@ -86,11 +95,21 @@ std::int16_t Walk(std::string_view start, std::string_view pattern, Mode mode) {
 
   std::vector<Folder> table;
   table.reserve(64);
-  ListFolder(prefix, true, table);
+  // Removing folders, each folder's files go in the pass that lists it: every folder of the table
+  // is emptied once, as when emptied just before its removal. Deleting by pattern, the files go
+  // in the end, deepest folder first.
+  const Emptying emptying = mode == Mode::kFilesBelow ? Emptying::kKeepFiles : Emptying::kEmpty;
+  ListFolder({prefix, std::string()}, true, Emptying::kKeepFiles, table);
   // Breadth-first: the table grows at its end while it is read in order, one level after another.
-  for (std::size_t i = 0; i < table.size() && table.size() < kMaxFolders; ++i) {
-    const std::string dos = table[i].dos;
-    ListFolder(dos, false, table);
+  std::size_t i = 0;
+  for (; i < table.size() && table.size() < kMaxFolders; ++i) {
+    const Folder folder = table[i];
+    ListFolder(folder, false, emptying, table);
+  }
+  // Folders beyond the table's room are not listed; the folders in it are all emptied.
+  for (; emptying == Emptying::kEmpty && i < table.size(); ++i) {
+    const Folder folder = table[i];
+    ListFolder(folder, false, emptying, table);  // the table is full: nothing joins it
   }
   std::sort(table.begin(), table.end(), FoldedLess);
 
@@ -99,10 +118,9 @@ std::int16_t Walk(std::string_view start, std::string_view pattern, Mode mode) {
   for (auto it = table.rbegin(); it != table.rend(); ++it) {
     if (mode == Mode::kFilesBelow) {
       files += DeleteMatching(it->dos + std::string(pattern), Clearing::kClear);
-      continue;
+    } else if (RemoveFolder(it->host) == 0) {
+      ++folders;
     }
-    EmptyFolder(*it);
-    if (RemoveFolder(it->host) == 0) ++folders;
   }
   if (mode == Mode::kFoldersAndStart && RemoveDosFolder(start) == 0) ++folders;
   return CountAsInteger(mode == Mode::kFilesBelow ? files : folders);

@@ -222,7 +222,13 @@ bool DirectorySearch::Admit(const std::string& name) {
   if (plain_link) {
     e.attributes = 0;
   } else {
-    e.attributes = DosAttributes(host.c_str(), st);
+    constexpr std::uint8_t kAdmitted = kDosHidden | kDosSystem;
+    if (stored_wanted_ || (mask_ & kAdmitted) != kAdmitted) {
+      e.attributes = DosAttributes(host.c_str(), st);
+    } else {
+      e.attributes = static_cast<std::uint8_t>((IsDosReadOnly(st) ? kDosReadOnly : 0) |
+                                               (S_ISDIR(st.st_mode) ? kDosDirectory : 0));
+    }
     e.regular = S_ISREG(st.st_mode);
     if (e.regular) e.size = static_cast<std::int64_t>(st.st_size);
   }

@@ -87,6 +87,11 @@ class DirectorySearch {
   // The next match: true and entry(), else false and error() ENOENT (no more, also without a
   // First).
   bool Next() noexcept;
+  // With false, hidden, system and archive are not read (an extended attribute for each entry)
+  // when the mask admits hidden and system entries anyway: entry().attributes then holds only
+  // read-only and subdirectory. For callers that count, total or delete and never look at those
+  // bits. Set before First; true by default.
+  void WantStoredAttributes(bool wanted) noexcept { stored_wanted_ = wanted; }
   const SearchEntry& entry() const noexcept { return entry_; }
   int error() const noexcept { return error_; }
   // The host folder searched, and the pattern's folder part as written (drive and folders up
@@ -106,6 +111,7 @@ class DirectorySearch {
   std::size_t next_ = 0;
   std::uint8_t mask_ = 0;
   bool at_root_ = false;
+  bool stored_wanted_ = true;
   int error_ = ENOENT;
   SearchEntry entry_;
 };

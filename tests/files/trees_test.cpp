@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/trees_api.h"
+#include "platform/dos_search.h"
 #include "platform/environment.h"
 #include "support/environments.h"
 #include "support/fixture.h"
@@ -112,6 +113,30 @@ TEST_F(Trees, PatternDeletionsCountWhatTheyDelete) {
   }
 }
 
+TEST_F(Trees, SearchesThatSkipStoredAttributesStillAdmitByThem) {
+  WriteFile("H/HID.TXT", "h");
+  WriteFile("H/RO.TXT", "r");
+  ReadOnly("H/RO.TXT");
+  if (CFILESETHIDDEN("C:\\H\\HID.TXT") != -1) GTEST_SKIP() << "no extended attributes here";
+  for (const bool wanted : {true, false}) {
+    platform::DirectorySearch search;
+    search.WantStoredAttributes(wanted);
+    std::vector<std::pair<std::string, int>> seen;
+    for (bool f = search.First("C:\\H\\*.*", platform::kSearchFiles); f; f = search.Next()) {
+      seen.emplace_back(search.entry().name, search.entry().attributes);
+    }
+    const int hidden = wanted ? 0x02 : 0;
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"HID.TXT", hidden}, {"RO.TXT", 1}}));
+    // A mask that does not admit hidden entries still reads them, to leave them out.
+    search.WantStoredAttributes(wanted);
+    ASSERT_TRUE(search.First("C:\\H\\*.*", platform::kSearchDirectories));
+    EXPECT_EQ(search.entry().name, ".");
+    ASSERT_TRUE(search.Next());
+    ASSERT_TRUE(search.Next());
+    EXPECT_EQ(search.entry().name, "RO.TXT");
+  }
+}
+
 TEST_F(Trees, KillDirsEmptiesAndRemovesDeepestFirst) {
   Tree();
   EXPECT_EQ(CKILLDIRS("C:\\START", 0), 3);
@@ -173,7 +198,7 @@ TEST_F(Trees, WalkerHandlesTheFirst699FoldersBreadthFirst) {
   EXPECT_TRUE(Exists("T/D26/E19/F.TMP"));
   // Removal: the 669 emptied folders go; their 30 parents stay where children are left.
   EXPECT_EQ(CKILLDIRS("C:\\T", 0), 669 + 26);
-  EXPECT_TRUE(Exists("T/D26/E19"));
+  EXPECT_TRUE(Exists("T/D26/E19/F.TMP"));  // beyond the table: neither emptied nor removed
   EXPECT_FALSE(Exists("T/D25"));
   EXPECT_EQ(CKILLDIRS("C:\\T", 0), 4 * 25 - 19 + 4);
   EXPECT_TRUE(fs::is_empty(At("T")));
