@@ -130,10 +130,10 @@ Hwnd ApplicationWindow() {
   if (const auto slash = title.find_last_of("/\\"); slash != std::string::npos) {
     title.erase(0, slash + 1);
   }
-  windows::WindowSpec spec;
-  spec.class_name = "HostApplication";
-  spec.title = title;
-  g_application = ws.CreateWindow(spec);
+  windows::WindowRequest request;
+  request.class_name = "HostApplication";
+  request.title = title;
+  g_application = ws.CreateWindow(request);
   return g_application;
 }
 
@@ -166,18 +166,18 @@ std::unique_ptr<OrbHostControl> MakeControl(std::string_view class_name, bool to
 
 // Gives the control its window and publishes it; the lock is held.
 bool Publish(OrbHostControl& c, Hwnd parent, Hwnd owner, bool visible) {
-  windows::WindowSpec spec;
-  spec.class_name = c.class_name;
-  spec.parent = parent;
-  spec.owner = owner;
-  spec.visible = visible;
-  spec.on_destroy = WindowGone;
-  spec.destroy_context = &c;
-  if (c.window_text != 0) spec.title = c.name;
+  windows::WindowRequest request;
+  request.class_name = c.class_name;
+  request.parent = parent;
+  request.owner = owner;
+  request.visible = visible;
+  request.on_destroy = WindowGone;
+  request.destroy_context = &c;
+  if (c.window_text != 0) request.title = c.name;
   if (Property* p = FindProperty(c, c.window_text)) p->text = c.name;
   if (Property* p = FindProperty(c, HOST_PROP_NAME)) p->text = c.name;
   if (Property* p = FindProperty(c, HOST_PROP_VISIBLE)) p->number = visible ? -1 : 0;
-  c.window = windows::Windows().CreateWindow(spec);
+  c.window = windows::Windows().CreateWindow(request);
   if (c.window == 0) return false;
   g_by_window[c.window] = &c;
   g_live.insert(&c);

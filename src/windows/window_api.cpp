@@ -28,14 +28,14 @@ extern "C" {
 uint16_t OrbWindowCreate(const char* class_name, const char* title, uint16_t parent,
                          uint16_t owner, int16_t visible, int16_t sorted) noexcept {
   try {
-    windows::WindowSpec spec;
-    spec.class_name = class_name == nullptr ? "" : class_name;
-    spec.title = title == nullptr ? "" : title;
-    spec.parent = parent;
-    spec.owner = owner;
-    spec.visible = visible != 0;
-    spec.sorted = sorted != 0;
-    return windows::Windows().CreateWindow(spec);
+    windows::WindowRequest request;
+    request.class_name = class_name == nullptr ? "" : class_name;
+    request.title = title == nullptr ? "" : title;
+    request.parent = parent;
+    request.owner = owner;
+    request.visible = visible != 0;
+    request.sorted = sorted != 0;
+    return windows::Windows().CreateWindow(request);
   } catch (...) {
     return 0;
   }

@@ -117,24 +117,24 @@ class RealSystem final : public WindowSystem {
     modules_.push_back({1, ProgramName(file), file});
   }
 
-  Hwnd CreateWindow(const WindowSpec& spec) override {
-    if (spec.class_name.empty()) return 0;
+  Hwnd CreateWindow(const WindowRequest& request) override {
+    if (request.class_name.empty()) return 0;
     std::shared_ptr<Queue> queue = ThreadQueue();
     auto w = std::make_unique<Window>();
-    w->class_name = spec.class_name;
-    w->title = spec.title;
-    w->parent = spec.parent;
-    w->owner = spec.parent == 0 ? spec.owner : 0;
-    w->visible = spec.visible;
-    w->enabled = spec.enabled;
-    w->proc = spec.proc;
-    w->context = spec.context;
-    w->on_destroy = spec.on_destroy;
-    w->destroy_context = spec.destroy_context;
+    w->class_name = request.class_name;
+    w->title = request.title;
+    w->parent = request.parent;
+    w->owner = request.parent == 0 ? request.owner : 0;
+    w->visible = request.visible;
+    w->enabled = request.enabled;
+    w->proc = request.proc;
+    w->context = request.context;
+    w->on_destroy = request.on_destroy;
+    w->destroy_context = request.destroy_context;
     w->queue = std::move(queue);
     w->keeps_list = SameName(w->class_name, kListBoxClass) || SameName(w->class_name, kComboBoxClass);
     w->combo = SameName(w->class_name, kComboBoxClass);
-    w->sorted = spec.sorted && w->keeps_list;
+    w->sorted = request.sorted && w->keeps_list;
     std::lock_guard<std::mutex> lock(lock_);
     if ((w->parent != 0 && Find(w->parent) == nullptr) ||
         (w->owner != 0 && Find(w->owner) == nullptr)) {

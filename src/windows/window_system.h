@@ -75,7 +75,7 @@ struct Message {
 using WindowProc = std::int32_t (*)(void* context, Hwnd window, std::uint16_t message,
                                     std::uint16_t wparam, std::intptr_t lparam);
 
-struct WindowSpec {
+struct WindowRequest {
   std::string class_name;
   std::string title;
   Hwnd parent = 0;  // 0: a top-level window
@@ -109,7 +109,7 @@ class WindowSystem {
 
   // A new window on the calling thread (whose queue receives its posted messages); 0 when the
   // class name is empty, the parent or owner is not a window, or all 65,535 handles are in use.
-  virtual Hwnd CreateWindow(const WindowSpec& spec) = 0;
+  virtual Hwnd CreateWindow(const WindowRequest& request) = 0;
   // Destroys the window, its children and the windows it owns (each gets kWmDestroy first, the
   // deepest last); messages still queued for them are dropped. False when it is not a window.
   virtual bool DestroyWindow(Hwnd window) = 0;
@@ -228,7 +228,7 @@ class ScopedWindowSystem {
 class ForwardingWindowSystem : public WindowSystem {
  public:
   explicit ForwardingWindowSystem(WindowSystem& inner) : inner_(inner) {}
-  Hwnd CreateWindow(const WindowSpec& s) override { return inner_.CreateWindow(s); }
+  Hwnd CreateWindow(const WindowRequest& s) override { return inner_.CreateWindow(s); }
   bool DestroyWindow(Hwnd w) override { return inner_.DestroyWindow(w); }
   bool IsWindow(Hwnd w) override { return inner_.IsWindow(w); }
   bool SetWindowProc(Hwnd w, WindowProc p, void* c) override { return inner_.SetWindowProc(w, p, c); }

@@ -32,7 +32,8 @@ TEST_F(SessionTest, CompletesRoutinesBuiltInsStatementsAndVariablesInAnyCase) {
   EXPECT_EQ(Completions("CRE", catalog, {}), (Names{"CREMOVE", "CREVERSE"}));
   EXPECT_EQ(Completions("lef", catalog, {}), Names{"Left"});
   EXPECT_EQ(Completions("ex", catalog, {}), Names{"Exit"});
-  EXPECT_EQ(Completions("lo", catalog, {"longName$", "other"}), (Names{"Long", "longName$"}));
+  EXPECT_EQ(Completions("lo", catalog, {"longName$", "other"}), (Names{"Load", "Long", "longName$"}));
+  EXPECT_EQ(Completions("unl", catalog, {}), Names{"Unload"});
   EXPECT_EQ(Completions("zz", catalog, {}), Names{});
   EXPECT_EQ(CommonPrefix({"CREMOVE", "CREVERSE"}), "CRE");
   EXPECT_EQ(CommonPrefix({"Long", "longName$"}), "Long");

@@ -219,9 +219,9 @@ class FewWindows : public windows::ForwardingWindowSystem {
  public:
   explicit FewWindows(int allowed)
       : ForwardingWindowSystem(windows::RealWindowSystem()), allowed_(allowed) {}
-  windows::Hwnd CreateWindow(const windows::WindowSpec& spec) override {
-    if (spec.class_name != "HostApplication" && allowed_-- <= 0) return 0;
-    return inner_.CreateWindow(spec);
+  windows::Hwnd CreateWindow(const windows::WindowRequest& request) override {
+    if (request.class_name != "HostApplication" && allowed_-- <= 0) return 0;
+    return inner_.CreateWindow(request);
   }
 
  private:

@@ -24,7 +24,7 @@ std::string TitleCase(std::string_view upper) {
 }
 
 constexpr const char* kStatementWords[] = {"Print", "Dim", "Call", "Let", "If", "Then", "Else", "End",
-                                  "Exit", "Quit", "Error", "Rem", "Help", "As", "To", "Integer",
+                                  "Exit", "Quit", "Error", "Rem", "Help", "Load", "Unload", "DoEvents", "Forms", "As", "To", "Integer",
                                   "Long", "Single", "Double", "Currency", "String", "Variant",
                                   "And", "Or", "Not", "Xor", "Mod", "Eqv", "Imp"};
 
