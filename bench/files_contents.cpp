@@ -164,7 +164,8 @@ void Timed(benchmark::State& state, std::size_t bytes, Prepare prepare, Run run)
 }
 template <typename Run>
 void Timed(benchmark::State& state, std::size_t bytes, Run run) {
-  Timed(state, bytes, [] {}, run);
+  Timed(
+      state, bytes, [] {}, run);
 }
 
 template <typename Call>
@@ -193,8 +194,8 @@ BENCHMARK(BM_Copy_Cp)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BM_Merge_Routine(benchmark::State& state) {
   Files();
   Timed(state, kFileBytes * 3 / 2, [&] {
-    return InProcess(
-        [] { return CFILEMERGE("B:\\DATA.BIN", "B:\\HALF.BIN", "B:\\OUT.BIN") > 0; }, state);
+    return InProcess([] { return CFILEMERGE("B:\\DATA.BIN", "B:\\HALF.BIN", "B:\\OUT.BIN") > 0; },
+                     state);
   });
 }
 BENCHMARK(BM_Merge_Routine)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -243,15 +244,13 @@ BENCHMARK(BM_Statistics_Wc)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LineCount_Routine(benchmark::State& state) {
   Files();
-  Timed(state, kFileBytes, [&] {
-    return InProcess([] { return CFILELINECOUNT("B:\\TEXT.TXT") > 0; }, state);
-  });
+  Timed(state, kFileBytes,
+        [&] { return InProcess([] { return CFILELINECOUNT("B:\\TEXT.TXT") > 0; }, state); });
 }
 BENCHMARK(BM_LineCount_Routine)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LineCount_WcL(benchmark::State& state) {
-  Timed(state, kFileBytes,
-        [&] { return RunTool({"wc", "-l", Files().Host("TEXT.TXT")}, state); });
+  Timed(state, kFileBytes, [&] { return RunTool({"wc", "-l", Files().Host("TEXT.TXT")}, state); });
 }
 BENCHMARK(BM_LineCount_WcL)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -301,16 +300,17 @@ void BM_KillDirs_RmRf(benchmark::State& state) {
   const fs::path top = Files().folder / "TREE";
   Timed(
       state, 0, [&] { MakeTree(top); },
-      [&] { return RunTool({"rm", "-rf", top.string()}, state); });
+      [&] {
+        return RunTool({"rm", "-rf", top.string()}, state);
+      });
 }
 BENCHMARK(BM_KillDirs_RmRf)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- A folder of 100,000 files
 void BM_CountFiles_Routine(benchmark::State& state) {
   Files();
-  Timed(state, 0, [&] {
-    return InProcess([] { return CCOUNTFILES("B:\\MANY\\*.DAT") == 32767; }, state);
-  });
+  Timed(state, 0,
+        [&] { return InProcess([] { return CCOUNTFILES("B:\\MANY\\*.DAT") == 32767; }, state); });
 }
 BENCHMARK(BM_CountFiles_Routine)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -324,9 +324,8 @@ BENCHMARK(BM_CountFiles_Find)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_FilesSize_Routine(benchmark::State& state) {
   Files();
-  Timed(state, 0, [&] {
-    return InProcess([] { return CFILESSIZE("B:\\MANY\\*.DAT") > 0; }, state);
-  });
+  Timed(state, 0,
+        [&] { return InProcess([] { return CFILESSIZE("B:\\MANY\\*.DAT") > 0; }, state); });
 }
 BENCHMARK(BM_FilesSize_Routine)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -20,7 +20,9 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-bool IsSpace(std::uint8_t b) { return b == ' ' || (b >= 9 && b <= 13); }
+bool IsSpace(std::uint8_t b) {
+  return b == ' ' || (b >= 9 && b <= 13);
+}
 
 std::uint8_t Fold(std::uint8_t b) {
   return b >= 'A' && b <= 'Z' ? static_cast<std::uint8_t>(b + 32) : b;

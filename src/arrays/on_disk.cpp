@@ -82,8 +82,8 @@ bool Replaceable(std::string_view name) {
 }
 
 std::int32_t BoundPart(std::int32_t bounds, int shift) noexcept {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-      (static_cast<std::uint32_t>(bounds) >> shift) & 0xFFFFu));
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>((static_cast<std::uint32_t>(bounds) >> shift) & 0xFFFFu));
 }
 
 // The array's storage in bytes over every dimension, or -1 when it passes what a Long shows.
@@ -94,7 +94,8 @@ std::int64_t StorageBytes(HostArray array) noexcept {
   std::int64_t bytes = host.ArrayElementSize(array);
   for (std::int16_t d = 1; d <= dimensions; ++d) {
     const std::int32_t bounds = host.ArrayBounds(array, d);
-    const std::int64_t count = std::max<std::int64_t>(0, BoundPart(bounds, 16) - BoundPart(bounds, 0) + 1);
+    const std::int64_t count =
+        std::max<std::int64_t>(0, BoundPart(bounds, 16) - BoundPart(bounds, 0) + 1);
     bytes *= count;
     if (bytes > INT32_MAX) return -1;
   }
@@ -325,14 +326,13 @@ std::int32_t StringArray(const char* file, HostArray array, std::int16_t directi
   if (const auto r = CheckName(file)) return r;
   const std::int32_t bounds = frame::Host().ArrayBounds(array, 1);
   const std::int32_t lower = BoundPart(bounds, 0);
-  const std::int32_t upper = frame::Host().ArrayDimensions(array) < 1 ? lower - 1
-                                                                      : BoundPart(bounds, 16);
+  const std::int32_t upper =
+      frame::Host().ArrayDimensions(array) < 1 ? lower - 1 : BoundPart(bounds, 16);
   frame::ScratchBlock buffer(kPiece);
   if (!buffer) return kNoBuffer;
   std::int32_t count = 0;
-  const std::int32_t r = direction == 0
-                             ? SaveLines(file, array, lower, upper, buffer, count)
-                             : LoadLines(file, array, lower, upper, buffer, count);
+  const std::int32_t r = direction == 0 ? SaveLines(file, array, lower, upper, buffer, count)
+                                        : LoadLines(file, array, lower, upper, buffer, count);
   if (lines != nullptr) *lines = count;
   return r;
 }

@@ -90,10 +90,9 @@ std::int32_t Copy(const char* source, const char* destination) {
   if (const auto r = transfer.OpenSource(Name(source))) return r;
   if (const auto r = transfer.OpenDestination(Name(destination))) return r;
   // Bytes copied as they are: the driver's large pieces give the same file as 16,384-byte blocks.
-  const bool ok = transfer.Pump(0, transfer.StreamBuffer(kBlock, buffer.bytes()),
-                                [](std::span<std::uint8_t> piece) {
-                                  return std::span<const std::uint8_t>(piece);
-                                });
+  const bool ok = transfer.Pump(
+      0, transfer.StreamBuffer(kBlock, buffer.bytes()),
+      [](std::span<std::uint8_t> piece) { return std::span<const std::uint8_t>(piece); });
   return Finish(transfer, ok);
 }
 

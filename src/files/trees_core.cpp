@@ -26,9 +26,9 @@ int RemoveEntry(const std::string& host, Clearing clearing) noexcept {
   if (!S_ISLNK(st.st_mode) && platform::IsDosReadOnly(st)) {
     if (clearing == Clearing::kKeep) return EACCES;
     const std::uint8_t attributes = platform::DosAttributes(host.c_str(), st);
-    if (platform::SetDosAttributes(host.c_str(), st,
-                                   attributes & ~platform::kDosChangeableBits &
-                                       ~platform::kDosDirectory) != 0) {
+    if (platform::SetDosAttributes(
+            host.c_str(), st,
+            attributes & ~platform::kDosChangeableBits & ~platform::kDosDirectory) != 0) {
       return ECANCELED;
     }
   }

@@ -28,7 +28,9 @@ int MakeFolder(std::string_view dos_path) noexcept {
   }
 }
 
-std::int16_t FolderResult(int error) noexcept { return error == 0 ? -1 : ErrorResult(error); }
+std::int16_t FolderResult(int error) noexcept {
+  return error == 0 ? -1 : ErrorResult(error);
+}
 
 std::int16_t MakeChain(const char* path) noexcept {
   if (CISFILENAMEVALID(path) != -1) return 2;
@@ -56,7 +58,9 @@ int16_t CMAKEDIR(const char* path) noexcept {
   return files::FolderResult(files::MakeFolder(DosName(path)));
 }
 
-int16_t CMAKEMULTIPLEDIR(const char* path) noexcept { return files::MakeChain(path); }
+int16_t CMAKEMULTIPLEDIR(const char* path) noexcept {
+  return files::MakeChain(path);
+}
 
 int16_t CKILLDIR(const char* path) noexcept {
   return files::FolderResult(files::RemoveDosFolder(DosName(path)));

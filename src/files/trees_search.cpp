@@ -149,8 +149,8 @@ int16_t CFILESSLACK(const char* pattern, int32_t* size, int32_t* size_on_disk) n
   if (totals.on_disk == 0) return -1;
   // The totals themselves, unclamped: the share of slack is below 100 whatever their size.
   const std::uint64_t slack = totals.on_disk - totals.size;
-  const std::uint64_t percent = slack >= UINT64_MAX / 100 ? slack / (totals.on_disk / 100)
-                                                          : slack * 100 / totals.on_disk;
+  const std::uint64_t percent =
+      slack >= UINT64_MAX / 100 ? slack / (totals.on_disk / 100) : slack * 100 / totals.on_disk;
   return static_cast<int16_t>(percent);
 }
 

@@ -1,7 +1,6 @@
 // Arrays on disk: raw storage of every element type saved and loaded, String arrays as lines of
 // text, every result code, and saves that leave an existing file as it was when they fail.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -196,7 +195,7 @@ TEST_F(ArraysOnDisk, StringArraysSaveAndLoadLines) {
   };
   const Case cases[] = {
       {"1\r\n2\r\n3\r\n4\r\n5\r\n", 2, 6, 2, {"1", "2"}},
-      {"x\r\nlast", 2, 8, 2, {"x", "last"}},   // one more than the file holds
+      {"x\r\nlast", 2, 8, 2, {"x", "last"}},  // one more than the file holds
       {"lf\nonly\n", 2, 10, 2, {"lf", "only"}},
       {"a\rb\r\nz\x1Ahidden\r\n", 3, 7, 2, {"a\rb", "z", ""}},
       {"", 2, 0, 0, {"", ""}},

@@ -1,12 +1,13 @@
 // The line-end count at each level the processor offers, beside a plain loop, over texts dense in
 // CR and LF cut into blocks at every offset that matters (a CR LF pair split between blocks).
+#include "files/content_scans.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "files/content_scans.h"
 #include "frame/cpu_features.h"
 #include "support/fixture.h"
 

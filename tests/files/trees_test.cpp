@@ -2,7 +2,6 @@
 // pattern, the walker's order, limit and counts, links that are removed and never followed,
 // enumerations per thread, totals, and folders made and removed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -28,9 +27,7 @@ using test::Take;
 class Trees : public test::LibraryTest {
  protected:
   fs::path At(const std::string& relative) { return drive_root() / relative; }
-  bool Exists(const std::string& relative) {
-    return fs::exists(fs::symlink_status(At(relative)));
-  }
+  bool Exists(const std::string& relative) { return fs::exists(fs::symlink_status(At(relative))); }
   void Folder(const std::string& relative) { fs::create_directories(At(relative)); }
   void ReadOnly(const std::string& relative) {
     fs::permissions(At(relative), fs::perms::owner_write, fs::perm_options::remove);
@@ -304,8 +301,7 @@ TEST_F(Trees, ConcurrencyEnumerationsGoOnPerThread) {
   WriteFile("E/Y", "yy");
   Folder("E/SUB");
   EXPECT_EQ(Enumerate(CFILESINDIRECTORY, "C:\\E\\*.*"), (std::vector<std::string>{"X", "Y"}));
-  EXPECT_EQ(Enumerate(CSUBDIRECTORY, "C:\\E\\*.*"),
-            (std::vector<std::string>{".", "..", "SUB"}));
+  EXPECT_EQ(Enumerate(CSUBDIRECTORY, "C:\\E\\*.*"), (std::vector<std::string>{".", "..", "SUB"}));
   EXPECT_EQ(CCOUNTDIRECTORIES("C:\\E\\*.*"), 3);
   EXPECT_EQ(CCOUNTFILES("C:\\E\\*.*"), 2);
   EXPECT_EQ(Take(CFILESINDIRECTORY("C:\\E\\*.NONE", -1)), "");
