@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "files/trees_api.h"
+#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"

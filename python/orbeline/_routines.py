@@ -534,6 +534,34 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
                      (('data', 'String by reference'), ('count', 'Integer'), ('width', 'Integer')),
                      'As CSORTSTR (count records of width bytes at the start of data), '
                      'descending.'),
+ 'CARRAYONDISK': ('Long',
+                  (('file', 'String by value'), ('array', 'Array'), ('direction', 'Integer')),
+                  'direction 0 saves the whole storage of array (every dimension, no header) to '
+                  'file; any other direction loads file into array. The result is the byte count '
+                  'moved, or -1 empty file name, -2 name not valid, -3 (saving) the existing file '
+                  'cannot be replaced (read-only, not a regular file), -4 the file cannot be '
+                  'created (saving) or opened (loading), -11 a write failed in a full 32,768-byte '
+                  "piece, -12 in the last piece, -16 (loading) the file's size is not the array's "
+                  'size, the file is missing, or fewer bytes were read; (saving) fewer bytes were '
+                  'written (a full disk), -19 a read failed in a full piece, -20 in the last '
+                  'piece.'),
+ 'CARRAYSTRINGONDISK': ('Long',
+                        (('file', 'String by value'),
+                         ('array', 'Array'),
+                         ('direction', 'Integer'),
+                         ('lines', 'Long by reference')),
+                        'direction 0 saves the elements of the String array (dimension 1, lower to '
+                        'upper bound) to file, each followed by CR LF; any other direction loads '
+                        "file's lines (CR LF or LF ended, up to a Ctrl-Z) into the elements, one "
+                        'per line from the lower bound, lines beyond the upper bound unread and '
+                        'the elements after the last line read emptied. lines receives the number '
+                        'of lines written or read. The result is, saving, the bytes written; '
+                        "loading, the sum of each line's length plus one; or -1 empty file name, "
+                        '-2 name not valid, -3 the existing file cannot be replaced, -32760 no '
+                        'working memory, -32750 the file cannot be opened or created, -32730 a '
+                        'read error, -32740 a write error, -32720 a short write, on a full disk. '
+                        'Elements of up to 65,535 bytes are saved whole and lines of up to 65,535 '
+                        'bytes loaded whole; a longer line fills several elements.'),
  'CTYPESCOMPARE': ('Integer',
                    (('record1', 'Record'), ('record2', 'Record'), ('count', 'Integer')),
                    'True when the first count bytes of record1 and record2 are equal; False when '
@@ -791,6 +819,82 @@ ROUTINES = {'CGETVERSION': ('Single', (), "The library's version, 3.52 as a Sing
  'CFILEDATECREATED': ('String', (('path', 'String by value'),), ''),
  'CFILELASTDATEACCESS': ('String', (('path', 'String by value'),), ''),
  'CFILELASTDATEMODIFIED': ('String', (('path', 'String by value'),), ''),
+ 'CKILLFILE': ('Integer',
+               (('path', 'String by value'),),
+               'Deletes the file at path: -1 when it does not exist or was deleted, else the error '
+               'number (13 for a read-only file or a folder, which are kept).'),
+ 'CKILLFILEALL': ('Integer',
+                  (('path', 'String by value'),),
+                  'As CKILLFILE, but a read-only file is deleted too, its read-only, hidden, '
+                  'system and archive bits cleared first (a file that is not read-only is deleted '
+                  'as it is): -1 when path does not exist or was deleted, 0 when its attributes '
+                  'could not be cleared, else the error number of the deletion.'),
+ 'CKILLFILES': ('Integer',
+                (('pattern', 'String by value'),),
+                'The number of files the file search of pattern finds and deletes (read-only files '
+                'are kept and not counted); 0 when none matches. At most 32,767.'),
+ 'CKILLFILESALL': ('Integer',
+                   (('pattern', 'String by value'),),
+                   'As CKILLFILES, read-only files deleted too (their attributes cleared first, as '
+                   'CKILLFILEALL does; a file whose attributes cannot be cleared is skipped): the '
+                   'number of files of pattern deleted.'),
+ 'CKILLDIRFILESALL': ('Integer',
+                      (('path', 'String by value'), ('pattern', 'String by value')),
+                      'Deletes the files matching pattern, as CKILLFILESALL, in every folder below '
+                      'path (the first 699 folders, breadth-first), not in path itself: the number '
+                      'deleted (at most 32,767), or -32760 when no working memory can be had.'),
+ 'CKILLDIRS': ('Integer',
+               (('path', 'String by value'), ('flag', 'Integer')),
+               'Empties and removes every folder below path (the first 699, breadth-first; each '
+               'after all of its descendants), then, when flag is not 0, path itself: the number '
+               'of folders removed, or -32760 when no working memory can be had. A folder that '
+               'cannot be emptied stays.'),
+ 'CFILESINDIRECTORY': ('String',
+                       (('pattern', 'String by value'), ('first', 'Integer')),
+                       'With first = -1, the first file name the file search of pattern finds, '
+                       'else the next of the same search; the empty string when there is no more. '
+                       'Names are bare. Each thread has its own search.'),
+ 'CSUBDIRECTORY': ('String',
+                   (('pattern', 'String by value'), ('first', 'Integer')),
+                   'As CFILESINDIRECTORY for the folders the directory search of pattern finds '
+                   '("." and ".." too), with first = -1 starting a new search.'),
+ 'CFILESSIZE': ('Long',
+                (('pattern', 'String by value'),),
+                'The sum of the sizes of the files of pattern; 0 when none (at most '
+                '2,147,483,647).'),
+ 'CFILESSIZEONDISK': ('Long',
+                      (('pattern', 'String by value'),),
+                      'The sum of the sizes of the files of pattern, each rounded up to whole '
+                      "clusters of the pattern's drive (cluster 1 when the drive cannot be asked); "
+                      '0 when none or when the drive part is not a letter.'),
+ 'CFILESSLACK': ('Integer',
+                 (('pattern', 'String by value'),
+                  ('size', 'Long by reference'),
+                  ('size_on_disk', 'Long by reference')),
+                 'The percentage of the space on disk of the files of pattern not used by their '
+                 'contents, truncated, and the two totals in size and size_on_disk (when not '
+                 'null); -1 when the total on disk is 0; 0, with the totals untouched, when the '
+                 'drive part is not a letter.'),
+ 'CCOUNTFILES': ('Integer',
+                 (('pattern', 'String by value'),),
+                 'The number of files of pattern (at most 32,767).'),
+ 'CCOUNTDIRECTORIES': ('Integer',
+                       (('pattern', 'String by value'),),
+                       'The number of folders the directory search of pattern finds, "." and ".." '
+                       'included (at most 32,767).'),
+ 'CMAKEDIR': ('Integer',
+              (('path', 'String by value'),),
+              'Creates the folder path: -1 when created, else the error number (13 when anything '
+              'stands there already).'),
+ 'CMAKEMULTIPLEDIR': ('Integer',
+                      (('path', 'String by value'),),
+                      'Creates path and every folder on the way to it: -1 when a folder stands at '
+                      'path afterwards; 2 when path fails the name check of CISFILENAMEVALID; 13 '
+                      'when a file stands there; else the error number of the check.'),
+ 'CKILLDIR': ('Integer',
+              (('path', 'String by value'),),
+              'Removes the empty folder path: -1 when removed, else the error number (13 when it '
+              "is not empty, read-only or a drive's root; 2 when it is missing or not a folder)."),
  'CCMPFILETIME': ('Integer',
                   (('file1', 'String by value'), ('file2', 'String by value')),
                   "1 when file1's modification stamp is later than file2's, -1 when earlier, 0 "

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/trees_api.h"
+#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
 #include "platform/dos_files.h"
 #include "platform/file_transfer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/trees_api.h"
+#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
 #include "orbeline/orbeline.h"
 #include "platform/dos_attributes.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/trees_api.h"
+#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
 #include "frame/scratch_heap.h"
 #include "platform/dos_attributes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/trees_api.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/arrays.h"
 #include "support/environments.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/trees_api.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_search.h"
 #include "platform/environment.h"
 #include "support/environments.h"
