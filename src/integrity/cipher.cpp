@@ -33,15 +33,18 @@ std::size_t KeyStep(std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
   }
   key_position %= k;
   const std::size_t next = (key_position + n % k) % k;
-  // The key, with the mask folded in, laid out often enough that every run is long.
-  constexpr std::size_t kMinRun = 64;
+  // The key, with the mask folded in, laid out often enough that every run is long (512 bytes
+  // measured faster than 64 to 256 on both 1 KB and 60 KB).
+  // Laid out by doubling copies: a division per pattern byte cost more than a 1 KB key step.
+  constexpr std::size_t kMinRun = 512;
   std::uint8_t pattern[2 * kMinRun];
   const std::uint8_t* source = key.data();
   std::size_t period = k;
   if (k < kMinRun) {
     period = k * ((kMinRun + k - 1) / k);
-    for (std::size_t i = 0; i < period; ++i) {
-      pattern[i] = static_cast<std::uint8_t>(key[i % k] ^ mask);
+    for (std::size_t i = 0; i < k; ++i) pattern[i] = static_cast<std::uint8_t>(key[i] ^ mask);
+    for (std::size_t filled = k; filled < period; filled *= 2) {
+      std::memcpy(pattern + filled, pattern, std::min(filled, period - filled));
     }
     source = pattern;
     mask = 0;

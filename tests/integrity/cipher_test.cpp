@@ -100,7 +100,14 @@ std::string StepByStep(std::string data, std::string_view key, std::size_t key_p
 }
 
 TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
-  const std::string keys[] = {"k", "seven77", RandomBytes(64, 256, 1), RandomBytes(1000, 256, 2)};
+  // Keys on both sides of the length below which the key is laid out as a repeated pattern.
+  const std::string keys[] = {"k",
+                              "seven77",
+                              RandomBytes(64, 256, 1),
+                              RandomBytes(300, 256, 6),
+                              RandomBytes(511, 256, 7),
+                              RandomBytes(512, 256, 8),
+                              RandomBytes(1000, 256, 2)};
   for (std::size_t n : {1u, 100u, 8191u, 8192u, 8193u, 10000u, 16384u, 16385u}) {
     const std::string data = RandomBytes(n, 256, static_cast<std::uint32_t>(n));
     for (const auto& key : keys) {
