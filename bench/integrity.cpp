@@ -210,7 +210,7 @@ BENCHMARK(BM_Inflate)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // ---- Cipher ----
 
 void BM_Encrypt_String(benchmark::State& state) {
-  const Bytes data = RandomBytes(60000, 3);
+  const Bytes data = RandomBytes(static_cast<std::size_t>(state.range(1)), 3);
   HostString s = HostStringCreate(data.data(), static_cast<std::uint16_t>(data.size()));
   HostString key = HostStringCreate("a key of some length", 20);
   const auto level = static_cast<std::int16_t>(state.range(0));
@@ -219,7 +219,7 @@ void BM_Encrypt_String(benchmark::State& state) {
   HostStringDestroy(s);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
-BENCHMARK(BM_Encrypt_String)->Arg(4)->Arg(-1);
+BENCHMARK(BM_Encrypt_String)->ArgsProduct({{4, -1}, {60000, 1024}});
 
 // ---- File routines on ORBELINE_BENCH_FILE ----
 

@@ -106,6 +106,30 @@ void TranslateByTable(const std::uint8_t* table, std::uint8_t* data, std::size_t
   for (; i < length; ++i) data[i] = table[data[i]];
 }
 
+void ReverseTranslateByTable(const std::uint8_t* table, std::uint8_t* data,
+                             std::size_t length) noexcept {
+  std::size_t front = 0;
+  std::size_t back = length;
+  for (; back - front >= 16; front += 8, back -= 8) {
+    const std::uint64_t f = __builtin_bswap64(Load64(data + front));
+    const std::uint64_t b = __builtin_bswap64(Load64(data + back - 8));
+    std::uint64_t rf = 0;
+    std::uint64_t rb = 0;
+    for (unsigned k = 0; k < 64; k += 8) {
+      rf |= std::uint64_t{table[(b >> k) & 0xFF]} << k;
+      rb |= std::uint64_t{table[(f >> k) & 0xFF]} << k;
+    }
+    Store64(data + front, rf);
+    Store64(data + back - 8, rb);
+  }
+  for (; back - front >= 2; ++front, --back) {
+    const std::uint8_t f = data[front];
+    data[front] = table[data[back - 1]];
+    data[back - 1] = table[f];
+  }
+  if (back > front) data[front] = table[data[front]];
+}
+
 #ifdef ORB_TRANSFORMS_X86
 bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
 
@@ -114,9 +138,8 @@ bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
 // x lies at or above row k (x - 16k wraps to an index with its top bit set, which gives 0,
 // otherwise), so the XOR of the eight leaves row hi(x) at lo(x). The upper half runs on the same
 // indices with their top bit flipped, and the top bit of x picks the half.
-__attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, std::uint8_t* p,
-                                                   std::size_t n) noexcept {
-  __m256i steps[16];
+__attribute__((target("avx2"))) inline void LoadSteps(const std::uint8_t* table,
+                                                     __m256i* steps) noexcept {
   for (int k = 0; k < 16; ++k) {
     steps[k] = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * k)));
@@ -124,23 +147,59 @@ __attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, st
   for (int k = 15; k > 0; --k) {
     if (k != 8) steps[k] = _mm256_xor_si256(steps[k], steps[k - 1]);
   }
+}
+
+__attribute__((target("avx2"))) inline __m256i TranslateVector(const __m256i* steps,
+                                                              __m256i x) noexcept {
   const __m256i sixteen = _mm256_set1_epi8(16);
   const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
+  __m256i index = x;
+  __m256i low = _mm256_shuffle_epi8(steps[0], index);
+  __m256i high = _mm256_shuffle_epi8(steps[8], _mm256_xor_si256(index, top));
+  for (int k = 1; k < 8; ++k) {
+    index = _mm256_sub_epi8(index, sixteen);
+    low = _mm256_xor_si256(low, _mm256_shuffle_epi8(steps[k], index));
+    high = _mm256_xor_si256(high, _mm256_shuffle_epi8(steps[k + 8], _mm256_xor_si256(index, top)));
+  }
+  return _mm256_blendv_epi8(low, high, x);
+}
+
+__attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, std::uint8_t* p,
+                                                   std::size_t n) noexcept {
+  __m256i steps[16];
+  LoadSteps(table, steps);
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    __m256i index = x;
-    __m256i low = _mm256_shuffle_epi8(steps[0], index);
-    __m256i high = _mm256_shuffle_epi8(steps[8], _mm256_xor_si256(index, top));
-    for (int k = 1; k < 8; ++k) {
-      index = _mm256_sub_epi8(index, sixteen);
-      low = _mm256_xor_si256(low, _mm256_shuffle_epi8(steps[k], index));
-      high = _mm256_xor_si256(high,
-                              _mm256_shuffle_epi8(steps[k + 8], _mm256_xor_si256(index, top)));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_blendv_epi8(low, high, x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), TranslateVector(steps, x));
   }
   TranslateByTable(table, p + i, n - i);
+}
+
+// The 32 bytes in reverse order.
+__attribute__((target("avx2"))) inline __m256i ReverseVector(__m256i x) noexcept {
+  const __m256i within = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                          15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(x, within), 0x4E);
+}
+
+// Vectors from both ends trade places, each reversed and translated; the windows never overlap
+// (i + 32 <= n - i - 32), and what is left in the middle goes byte by byte.
+__attribute__((target("avx2"))) void ReverseTranslateWide(const std::uint8_t* table,
+                                                          std::uint8_t* p,
+                                                          std::size_t n) noexcept {
+  __m256i steps[16];
+  LoadSteps(table, steps);
+  std::size_t i = 0;
+  for (; i + 64 <= n - i; i += 32) {
+    std::uint8_t* front = p + i;
+    std::uint8_t* back = p + n - i - 32;
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(front));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(back));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(front), TranslateVector(steps, ReverseVector(b)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(back), TranslateVector(steps, ReverseVector(f)));
+  }
+  ReverseTranslateByTable(table, p + i, n - 2 * i);
 }
 #endif
 
@@ -225,6 +284,28 @@ void AsciiToEbcdic(std::uint8_t* data, std::size_t length) noexcept {
 
 void EbcdicToAscii(std::uint8_t* data, std::size_t length) noexcept {
   Translate(kE2A, data, length);
+}
+
+void ReverseAndTranslate(const std::array<std::uint8_t, 256>& table, std::uint8_t* data,
+                         std::size_t length) noexcept {
+  if (data == nullptr) return;
+#ifdef ORB_TRANSFORMS_X86
+  if (length >= 64 && HasAvx2()) return ReverseTranslateWide(table.data(), data, length);
+#endif
+  ReverseTranslateByTable(table.data(), data, length);
+}
+
+void ReverseAndTranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>& table,
+                              std::uint8_t* data, std::size_t length) noexcept {
+  if (data == nullptr) return;
+#ifdef ORB_TRANSFORMS_X86
+  if (method == TranslateMethod::kWide && HasAvx2()) {
+    return ReverseTranslateWide(table.data(), data, length);
+  }
+#else
+  (void)method;
+#endif
+  ReverseTranslateByTable(table.data(), data, length);
 }
 
 bool TranslateMethodAvailable(TranslateMethod method) noexcept {

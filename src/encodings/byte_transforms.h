@@ -51,6 +51,13 @@ bool TranslateMethodAvailable(TranslateMethod method) noexcept;
 void TranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>& table,
                     std::uint8_t* data, std::size_t length) noexcept;
 
+// The buffer's bytes in reverse order, then every byte x replaced by table[x]: one pass where a
+// caller would otherwise reverse and translate apart. The fastest method, or the one chosen.
+void ReverseAndTranslate(const std::array<std::uint8_t, 256>& table, std::uint8_t* data,
+                         std::size_t length) noexcept;
+void ReverseAndTranslateUsing(TranslateMethod method, const std::array<std::uint8_t, 256>& table,
+                              std::uint8_t* data, std::size_t length) noexcept;
+
 // The byte with its eight bits in mirror order (0x01 gives 0x80).
 std::uint8_t MirrorByte(std::uint8_t value) noexcept;
 

@@ -1,6 +1,7 @@
 #include "frame/scratch_heap.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "orbeline/environment.h"
 
@@ -11,13 +12,50 @@ thread_local std::int64_t t_budget = -1;  // negative: no limit
 thread_local std::int64_t t_bytes_in_use = 0;
 thread_local std::int32_t t_blocks_in_use = 0;
 
+// Short blocks are kept for the thread's next calls: a short string routine otherwise spent
+// about a third of its time in the allocator. A kept block is zero-filled again when taken.
+constexpr std::size_t kKeptBlockSize = 64;
+constexpr int kKeptBlocks = 8;
+
+struct KeptBlocks {
+  std::uint8_t* blocks[kKeptBlocks] = {};
+  int count = 0;
+  bool open = true;  // false once the thread's storage is being torn down
+  ~KeptBlocks() {
+    open = false;
+    while (count > 0) std::free(blocks[--count]);
+  }
+};
+thread_local KeptBlocks t_kept;
+
+std::uint8_t* TakeBlock(std::size_t size) noexcept {
+  if (size > kKeptBlockSize) return static_cast<std::uint8_t*>(std::calloc(1, size));
+  std::uint8_t* block = nullptr;
+  if (t_kept.count > 0) {
+    block = t_kept.blocks[--t_kept.count];
+  } else {
+    block = static_cast<std::uint8_t*>(std::malloc(kKeptBlockSize));
+    if (block == nullptr) return nullptr;
+  }
+  std::memset(block, 0, size);
+  return block;
+}
+
+void GiveBack(std::uint8_t* block, std::size_t size) noexcept {
+  if (size <= kKeptBlockSize && t_kept.open && t_kept.count < kKeptBlocks) {
+    t_kept.blocks[t_kept.count++] = block;
+    return;
+  }
+  std::free(block);
+}
+
 }  // namespace
 
 ScratchBlock::ScratchBlock(std::size_t size) noexcept {
   if (size == 0 || size > kMaxScratchBlock) return;
   const auto wanted = static_cast<std::int64_t>(size);
   if (t_budget >= 0 && t_bytes_in_use + wanted > t_budget) return;
-  data_ = static_cast<std::uint8_t*>(std::calloc(1, size));
+  data_ = TakeBlock(size);
   if (data_ == nullptr) return;
   size_ = size;
   t_bytes_in_use += wanted;
@@ -44,7 +82,7 @@ ScratchBlock& ScratchBlock::operator=(ScratchBlock&& other) noexcept {
 
 void ScratchBlock::Release() noexcept {
   if (data_ == nullptr) return;
-  std::free(data_);
+  GiveBack(data_, size_);
   t_bytes_in_use -= static_cast<std::int64_t>(size_);
   --t_blocks_in_use;
   data_ = nullptr;

@@ -1,6 +1,7 @@
 #include "integrity/cipher.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -32,15 +33,18 @@ std::size_t KeyStep(std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
   }
   key_position %= k;
   const std::size_t next = (key_position + n % k) % k;
-  // The key, with the mask folded in, laid out often enough that every run is long.
-  constexpr std::size_t kMinRun = 64;
+  // The key, with the mask folded in, laid out often enough that every run is long (512 bytes
+  // measured faster than 64 to 256 on both 1 KB and 60 KB).
+  // Laid out by doubling copies: a division per pattern byte cost more than a 1 KB key step.
+  constexpr std::size_t kMinRun = 512;
   std::uint8_t pattern[2 * kMinRun];
   const std::uint8_t* source = key.data();
   std::size_t period = k;
   if (k < kMinRun) {
     period = k * ((kMinRun + k - 1) / k);
-    for (std::size_t i = 0; i < period; ++i) {
-      pattern[i] = static_cast<std::uint8_t>(key[i % k] ^ mask);
+    for (std::size_t i = 0; i < k; ++i) pattern[i] = static_cast<std::uint8_t>(key[i] ^ mask);
+    for (std::size_t filled = k; filled < period; filled *= 2) {
+      std::memcpy(pattern + filled, pattern, std::min(filled, period - filled));
     }
     source = pattern;
     mask = 0;
@@ -73,6 +77,45 @@ std::uint8_t KeyMask(std::int16_t level) noexcept {
   return level == 0 || level == 1 ? 0xFF : 0x00;
 }
 
+// Below 8,192 bytes the two bit-moving steps mirror every byte, swap its bit pairs and reverse
+// the byte order, so levels 3 and 4 become one reversal with a per-byte table: the table steps
+// composed for one byte, in their order (enciphering) or their inverse order (deciphering).
+constexpr std::size_t kWholeBufferMoves = 8192;
+
+struct ByteTables {
+  std::array<std::uint8_t, 256> encipher3, encipher4, decipher3, decipher4;
+};
+
+const ByteTables& Composed() noexcept {
+  static const ByteTables tables = [] {
+    ByteTables t{};
+    for (unsigned v = 0; v < 256; ++v) {
+      std::uint8_t b = static_cast<std::uint8_t>(v);
+      enc::ReverseAllBitsByChar(&b, 1);
+      b = enc::MirrorByte(b);
+      t.encipher3[v] = b;
+      t.encipher4[v] = enc::kAsciiToEbcdic[b];
+      std::uint8_t d = enc::MirrorByte(static_cast<std::uint8_t>(v));
+      enc::ReverseAllBitsByChar(&d, 1);
+      t.decipher3[v] = d;
+      d = enc::MirrorByte(enc::kEbcdicToAscii[v]);
+      enc::ReverseAllBitsByChar(&d, 1);
+      t.decipher4[v] = d;
+    }
+    return t;
+  }();
+  return tables;
+}
+
+// Out of line, so that the paths that do not take it keep their own code as it was.
+[[gnu::noinline]] void ReverseComposed(bool encipher, std::int16_t level, std::uint8_t* p,
+                                       std::size_t n) noexcept {
+  const auto& t = Composed();
+  const auto& table = encipher ? (level >= 4 ? t.encipher4 : t.encipher3)
+                               : (level >= 4 ? t.decipher4 : t.decipher3);
+  enc::ReverseAndTranslate(table, p, n);
+}
+
 }  // namespace
 
 std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key,
@@ -86,7 +129,11 @@ std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buf
   level = std::min(level, kTopLevel);
   const std::size_t next =
       KeyStep(buffer.data(), source, buffer.size(), key, key_position, KeyMask(level));
-  TransformsAfterKey(buffer.data(), buffer.size(), level);
+  if (level >= 3 && buffer.size() < kWholeBufferMoves) {
+    ReverseComposed(true, level, buffer.data(), buffer.size());
+  } else {
+    TransformsAfterKey(buffer.data(), buffer.size(), level);
+  }
   return next;
 }
 
@@ -100,9 +147,13 @@ std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::
   level = std::min(level, kTopLevel);
   std::uint8_t* p = buffer.data();
   const std::size_t n = buffer.size();
-  if (level >= 4) enc::EbcdicToAscii(p, n);
-  if (level >= 3) enc::ReverseAllBits(p, n);
-  if (level >= 1) enc::ReverseAllBitsByChar(p, n);
+  if (level >= 3 && n < kWholeBufferMoves) {
+    ReverseComposed(false, level, p, n);
+  } else {
+    if (level >= 4) enc::EbcdicToAscii(p, n);
+    if (level >= 3) enc::ReverseAllBits(p, n);
+    if (level >= 1) enc::ReverseAllBitsByChar(p, n);
+  }
   return KeyStep(p, p, n, key, key_position, KeyMask(level));
 }
 

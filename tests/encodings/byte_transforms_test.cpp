@@ -276,5 +276,38 @@ TEST_F(CodeTables, EveryMethodGivesThePlainTablesBytes) {
   }
 }
 
+// Reversing and translating in one pass gives the bytes of the two steps apart, for lengths on
+// both sides of the vector pairs, odd ones with a middle byte among them, at every method.
+TEST_F(CodeTables, ReverseAndTranslateMatchesTheStepsApart) {
+  std::mt19937 gen(13);
+  Buffer data(8192 + 128);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    data[i] = static_cast<std::uint8_t>(i < 8192 ? i / 32 + i % 32 : gen());
+  }
+  for (auto method : {TranslateMethod::kTable, TranslateMethod::kWide}) {
+    if (!TranslateMethodAvailable(method)) continue;
+    for (const auto* table : {&kAsciiToEbcdic, &kEbcdicToAscii}) {
+      for (std::size_t n : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 63u, 64u, 65u, 95u, 96u, 127u, 128u,
+                            129u, 1000u, 1024u, 8191u, 8320u}) {
+        for (std::size_t offset : {0u, 3u}) {
+          if (offset + n > data.size()) continue;
+          const Buffer original(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                                data.begin() + static_cast<std::ptrdiff_t>(offset + n));
+          Buffer want(original.rbegin(), original.rend());
+          for (auto& b : want) b = (*table)[b];
+          Buffer got = original;
+          ReverseAndTranslateUsing(method, *table, got.data(), got.size());
+          ASSERT_EQ(got, want) << "method " << static_cast<int>(method) << " length " << n
+                               << " offset " << offset;
+          got = original;
+          ReverseAndTranslate(*table, got.data(), got.size());
+          ASSERT_EQ(got, want) << "length " << n << " offset " << offset;
+        }
+      }
+    }
+  }
+  ReverseAndTranslate(kAsciiToEbcdic, nullptr, 5);  // a null buffer is left alone
+}
+
 }  // namespace
 }  // namespace orbeline::encodings

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "frame/call_conventions.h"
 #include "frame/process_state.h"
@@ -120,6 +122,30 @@ TEST(ScratchHeap, GivesZeroFilledBlocksUpTo65535BytesWithinTheBudget) {
   }
   EXPECT_EQ(frame::ScratchBlocksInUse(), 0);
   EXPECT_EQ(frame::ScratchBytesInUse(), 0);
+}
+
+// Short blocks are kept and handed out again; every one still comes zero-filled, counted, and
+// within the budget, however many are held at once and whatever was written into them.
+TEST(ScratchHeap, KeptShortBlocksComeBackZeroFilled) {
+  for (std::size_t size : {1u, 12u, 63u, 64u, 65u}) {
+    for (int round = 0; round < 3; ++round) {
+      std::vector<frame::ScratchBlock> held;
+      for (int i = 0; i < 10; ++i) {
+        held.emplace_back(size);
+        ASSERT_TRUE(held.back());
+        for (std::size_t j = 0; j < size; ++j) ASSERT_EQ(held.back().data()[j], 0) << size;
+        std::memset(held.back().data(), 0xA5, size);
+      }
+      EXPECT_EQ(frame::ScratchBlocksInUse(), 10);
+      EXPECT_EQ(frame::ScratchBytesInUse(), static_cast<std::int64_t>(10 * size));
+    }
+    EXPECT_EQ(frame::ScratchBlocksInUse(), 0);
+    EXPECT_EQ(frame::ScratchBytesInUse(), 0);
+  }
+  test::ScratchBudget budget(20);
+  frame::ScratchBlock a(12);
+  EXPECT_TRUE(a);
+  EXPECT_FALSE(frame::ScratchBlock(9));
 }
 
 class InternationalSettings : public LibraryTest {};

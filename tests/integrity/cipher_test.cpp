@@ -6,6 +6,7 @@
 #include <string>
 
 #include "encodings/byte_transforms.h"
+#include "frame/cpu_features.h"
 #include "orbeline/orbeline.h"
 #include "support/environments.h"
 #include "support/strings.h"
@@ -99,7 +100,14 @@ std::string StepByStep(std::string data, std::string_view key, std::size_t key_p
 }
 
 TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
-  const std::string keys[] = {"k", "seven77", RandomBytes(64, 256, 1), RandomBytes(1000, 256, 2)};
+  // Keys on both sides of the length below which the key is laid out as a repeated pattern.
+  const std::string keys[] = {"k",
+                              "seven77",
+                              RandomBytes(64, 256, 1),
+                              RandomBytes(300, 256, 6),
+                              RandomBytes(511, 256, 7),
+                              RandomBytes(512, 256, 8),
+                              RandomBytes(1000, 256, 2)};
   for (std::size_t n : {1u, 100u, 8191u, 8192u, 8193u, 10000u, 16384u, 16385u}) {
     const std::string data = RandomBytes(n, 256, static_cast<std::uint32_t>(n));
     for (const auto& key : keys) {
@@ -115,6 +123,32 @@ TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
         buffer = data;
         integrity::DecipherBuffer({p, n}, AsBytes(key), 5, l);
         ASSERT_EQ(buffer, StepByStep(data, key, 5, level, false));
+      }
+    }
+  }
+}
+
+// Short buffers at levels 3 and up take one reversal through a composed table; with each
+// processor level forced, every length around the vector pairs lands on the steps' bytes.
+TEST_F(Cipher, ShortBuffersMatchTheStepsAtEveryProcessorLevel) {
+  const std::string keys[] = {"k", RandomBytes(70, 256, 5)};
+  for (std::uint32_t allowed : {frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx2, 0u}) {
+    frame::ScopedCpuFeatures features(allowed);
+    for (std::size_t n : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 1024u, 4097u, 8190u, 8191u}) {
+      const std::string data = RandomBytes(n, 256, static_cast<std::uint32_t>(n + 7));
+      for (const auto& key : keys) {
+        for (int level = 2; level <= 5; ++level) {
+          SCOPED_TRACE("features " + std::to_string(allowed) + " length " + std::to_string(n) +
+                       " key " + std::to_string(key.size()) + " level " + std::to_string(level));
+          const auto l = static_cast<std::int16_t>(level);
+          std::string buffer = data;
+          auto* p = reinterpret_cast<std::uint8_t*>(buffer.data());
+          integrity::EncipherBuffer({p, n}, AsBytes(key), 3, l);
+          ASSERT_EQ(buffer, StepByStep(data, key, 3, level, true));
+          buffer = data;
+          integrity::DecipherBuffer({p, n}, AsBytes(key), 3, l);
+          ASSERT_EQ(buffer, StepByStep(data, key, 3, level, false));
+        }
       }
     }
   }
