@@ -348,9 +348,6 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
     // bytes of the block do not make the compiler read them again.
     std::uint8_t* const count = counts.count;
     std::uint16_t* const pair = counts.pair;
-    // The tally too: the table is handed to the walk by address, and a tally kept there would
-    // make each new pair a store and a load through memory. It goes back for the walk only.
-    unsigned occupied = counts.occupied;
     while (used < kDistinctLimit && p < stop) {
       const std::uint8_t b = *p++;
       // Most pairs are new or at home: the home slot, near at hand, is tried first.
@@ -360,15 +357,13 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
       if (c == 0) {
         pair[home] = key;
         count[home] = 1;
-        ++occupied;
+        ++counts.occupied;
         c = 1;
       } else if (pair[home] == key) {
         c += c != 255 ? 1u : 0u;
         count[home] = static_cast<std::uint8_t>(c);
       } else {
-        counts.occupied = occupied;
         c = counts.RaiseAwayReading(last, b);
-        occupied = counts.occupied;
       }
       peak = c > peak ? c : peak;
       *q++ = b;
@@ -376,7 +371,6 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
       used += present[b] ^ 1u;
       present[b] = 1;
     }
-    counts.occupied = occupied;
     size = static_cast<std::size_t>(q - buffer);
     complete = size == kMaxBlockInput;
   }
