@@ -36,25 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (back.size() != input.size() || !std::equal(back.begin(), back.end(), input.begin())) {
     std::abort();
   }
-  // The run driver, in a room the input chooses, gives the same bytes in as many runs as it takes;
-  // a block that does not fit the room goes through Expand.
-  const std::size_t room = 1 + (data[size - 1] * 61u) % 12000;
-  std::vector<std::uint8_t> run_out(room);
-  std::vector<std::uint8_t> again;
-  for (std::size_t pos = 3; pos < stream.size();) {
-    const auto rest = std::span<const std::uint8_t>(stream).subspan(pos);
-    const bpe::RunResult r = expander.ExpandRun(rest, run_out);
-    if (r.status != bpe::BlockStatus::kComplete || r.produced > room) std::abort();
-    again.insert(again.end(), run_out.begin(), run_out.begin() + static_cast<std::ptrdiff_t>(r.produced));
-    pos += r.consumed;
-    if (r.consumed == 0) {
-      const bpe::BlockResult one = expander.Expand(rest);
-      if (one.status != bpe::BlockStatus::kComplete || one.produced <= room) std::abort();
-      again.insert(again.end(), one.bytes, one.bytes + one.produced);
-      pos += one.consumed;
-    }
-  }
-  if (again != back) std::abort();
 
   // The string form through the exported routine, wherever it fits a host string.
   if (!input.empty() && input.size() <= 65535) {

@@ -338,10 +338,15 @@ HostString ExpandString(HostString* data) noexcept {
   if (total == 0) return orbeline::frame::EmptyString();
   ScratchBlock result(total);
   if (!result) return orbeline::frame::EmptyString();
-  const bpe::RunResult run = expander.ExpandRun(blocks, {result.data(), total});
-  if (run.status != bpe::BlockStatus::kComplete || run.consumed != blocks.size() ||
-      run.produced != total) {
-    return orbeline::frame::EmptyString();  // cannot happen after the measuring pass
+  std::size_t made = 0;
+  for (std::size_t at = 0; at < blocks.size();) {
+    const bpe::BlockResult block = expander.Expand(blocks.subspan(at));
+    if (block.status != bpe::BlockStatus::kComplete || made + block.produced > total) {
+      return orbeline::frame::EmptyString();  // cannot happen after the measuring pass
+    }
+    at += block.consumed;
+    std::memcpy(result.data() + made, block.bytes, block.produced);
+    made += block.produced;
   }
   return orbeline::frame::NewString(result.data(), total);
 }

@@ -82,15 +82,6 @@ struct BlockResult {
   const std::uint8_t* bytes = nullptr;
 };
 
-// How a run of blocks read.
-struct RunResult {
-  // Of the block the run stopped at: kComplete when it stopped at the end of the input or
-  // because the next block's expansion does not fit the room left.
-  BlockStatus status = BlockStatus::kComplete;
-  std::size_t consumed = 0;  // bytes of input of the whole blocks expanded
-  std::size_t produced = 0;  // bytes of their expansion written to the front of out
-};
-
 // Expands one block at a time in a caller-given work area.
 class BlockExpander {
  public:
@@ -101,16 +92,10 @@ class BlockExpander {
   BlockResult Expand(std::span<const std::uint8_t> input) noexcept;
   // Reads the block and answers its size, without expanding it.
   BlockResult Measure(std::span<const std::uint8_t> input) noexcept;
-  // Expands the blocks at the front of input one after another straight into out, until the
-  // input ends, a block is not whole and sound, or a block's expansion does not fit the room
-  // left. The bytes the blocks give are those of Expand, block by block; bytes of out past
-  // result.produced may be overwritten.
-  RunResult ExpandRun(std::span<const std::uint8_t> input, std::span<std::uint8_t> out) noexcept;
 
  private:
   struct Work;
-  BlockResult Read(std::span<const std::uint8_t> input, bool expand,
-                   std::uint8_t* target) noexcept;
+  BlockResult Read(std::span<const std::uint8_t> input, bool expand) noexcept;
   std::uint16_t Resolve(unsigned value, unsigned depth) noexcept;
   std::uint16_t Combine(unsigned value, std::uint16_t left, std::uint16_t right) noexcept;
   Work* work_;

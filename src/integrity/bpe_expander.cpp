@@ -32,7 +32,6 @@ constexpr std::array<std::uint16_t, 256> Ones() {
   return t;
 }
 constexpr std::array<std::uint16_t, 256> kOnes = Ones();
-
 }  // namespace
 
 struct BlockExpander::Work {
@@ -57,49 +56,11 @@ BlockExpander::BlockExpander(std::span<std::uint8_t> work) noexcept {
 }
 
 BlockResult BlockExpander::Expand(std::span<const std::uint8_t> input) noexcept {
-  return Read(input, true, work_->output);
+  return Read(input, true);
 }
 
 BlockResult BlockExpander::Measure(std::span<const std::uint8_t> input) noexcept {
-  return Read(input, false, nullptr);
-}
-
-RunResult BlockExpander::ExpandRun(std::span<const std::uint8_t> input,
-                                   std::span<std::uint8_t> out) noexcept {
-  const std::uint8_t* const in = input.data();
-  const std::size_t n = input.size();
-  std::uint8_t* const o = out.data();
-  const std::size_t room = out.size();
-  std::size_t at = 0;
-  std::size_t made = 0;
-  while (at < n) {
-    const std::uint8_t* const p = in + at;
-    const std::size_t left = n - at;
-    // Blocks without codes are most of incompressible data and only a copy each: taken here,
-    // without the table's walk or a call.
-    if (left >= 6 && p[0] == 0xFE && p[1] == 0x7F && p[2] == 0xFE && p[3] == 0xFF) {
-      const std::size_t count = (static_cast<std::size_t>(p[4]) << 8) | p[5];
-      if (count > kMaxBlockInput) return {BlockStatus::kMalformed, at, made};
-      if (left - 6 < count) return {BlockStatus::kTruncated, at, made};
-      if (room - made < count) break;
-      std::memcpy(o + made, p + 6, count);
-      made += count;
-      at += 6 + count;
-      continue;
-    }
-    // With room for the longest block and the slack of its whole-slot copies the expansion is
-    // laid straight into out; otherwise in the work area, and copied when it fits.
-    std::uint8_t* const direct = room - made >= kMaxBlockInput + kShort ? o + made : nullptr;
-    const BlockResult r = Read({p, left}, true, direct != nullptr ? direct : work_->output);
-    if (r.status != BlockStatus::kComplete) return {r.status, at, made};
-    if (r.bytes != direct) {
-      if (room - made < r.produced) break;
-      std::memcpy(o + made, r.bytes, r.produced);
-    }
-    made += r.produced;
-    at += r.consumed;
-  }
-  return {BlockStatus::kComplete, at, made};
+  return Read(input, false);
 }
 
 // The expansion length of a value, laying out short ones. Depth is bounded by the 256 values:
@@ -133,9 +94,7 @@ std::uint16_t BlockExpander::Combine(unsigned v, std::uint16_t ll, std::uint16_t
   return total;
 }
 
-// Expands into target, which has room for kMaxBlockInput + kShort bytes.
-BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand,
-                                std::uint8_t* target) noexcept {
+BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand) noexcept {
   Work& w = *work_;
   const std::uint8_t* const in = input.data();
   const std::size_t n = input.size();
@@ -216,8 +175,8 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
     return {BlockStatus::kComplete, consumed, total, nullptr};
   }
 
-  std::uint8_t* out = target;
-  const std::uint8_t* const end = target + kMaxBlockInput;
+  std::uint8_t* out = w.output;
+  const std::uint8_t* const end = w.output + kMaxBlockInput;
   for (std::size_t d = 0; d < count; ++d) {
     const unsigned first = data[d];
     const std::uint16_t len = w.length[first];
@@ -244,7 +203,7 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
       }
     }
   }
-  return {BlockStatus::kComplete, consumed, static_cast<std::size_t>(out - target), target};
+  return {BlockStatus::kComplete, consumed, static_cast<std::size_t>(out - w.output), w.output};
 }
 
 }  // namespace orbeline::integrity::bpe

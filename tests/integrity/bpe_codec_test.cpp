@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -459,91 +458,6 @@ TEST_F(Compression, StringResultsAboveTheHostLimitAreEmpty) {
   EXPECT_EQ(CompressString(RandomBytes(65535, 256, 2)), "");
   const std::string most = RandomBytes(60000, 256, 2);
   EXPECT_EQ(ExpandString(CompressString(most)), most);
-}
-
-// The run driver gives exactly the blocks that Expand gives one by one, as many as fit the room
-// it has, and stops at the first block that is not whole and sound with that block's status.
-TEST_F(Compression, RunsOfBlocksGiveWhatExpandGivesBlockByBlock) {
-  const auto file_blocks = [](const std::string& input) {
-    const auto stream = test::oracle::BpeOracle::CompressFile(AsBytes(input));
-    return std::vector<std::uint8_t>(stream.begin() + 3, stream.end());
-  };
-  const std::vector<std::uint8_t> whole = file_blocks(RandomBytes(20000, 256, 7) +
-                                                      test::TextLike(12000, 8) +
-                                                      RandomBytes(3000, 40, 9));
-  std::vector<std::uint8_t> flipped = whole;
-  flipped[flipped.size() / 2] ^= 0x5A;
-  std::vector<std::uint8_t> oversized = file_blocks(RandomBytes(900, 256, 10));
-  oversized[4] = 0x13;  // a block without codes that claims 5,000 bytes and more
-  // A table of literals spelt out in groups, not in the short form.
-  const std::vector<std::uint8_t> spelt = {0x00, 0x00, 0xFE, 0x80, 0xFE, 0x00, 0x03, 'x', 'y', 'z'};
-  const std::vector<std::uint8_t> streams[] = {
-      whole,
-      {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() - 7)},
-      {whole.begin(), whole.begin() + 4},
-      flipped,
-      oversized,
-      file_blocks(test::SourceLike(30000, 11)),
-      file_blocks(test::BinaryLike(30000, 12)),
-      file_blocks(std::string(9000, 'a') + "b"),
-      spelt,
-      {},
-  };
-  const std::size_t rooms[] = {0, 1, 399, 4999, 5000, 5031, 5032, 9000, 100000};
-
-  std::vector<std::uint8_t> work(bpe::BlockExpander::WorkBytes());
-  bpe::BlockExpander expander(work);
-  for (std::size_t s = 0; s < std::size(streams); ++s) {
-    const std::vector<std::uint8_t>& stream = streams[s];
-    // The model: every block through Expand, until one is not complete.
-    struct Piece {
-      std::size_t consumed;
-      std::vector<std::uint8_t> bytes;
-    };
-    std::vector<Piece> pieces;
-    bpe::BlockStatus last = bpe::BlockStatus::kComplete;
-    for (std::size_t at = 0; at < stream.size();) {
-      const auto r = expander.Expand(std::span<const std::uint8_t>(stream).subspan(at));
-      if (r.status != bpe::BlockStatus::kComplete) {
-        last = r.status;
-        break;
-      }
-      pieces.push_back({r.consumed, {r.bytes, r.bytes + r.produced}});
-      at += r.consumed;
-    }
-    for (const std::size_t room : rooms) {
-      SCOPED_TRACE("stream " + std::to_string(s) + " room " + std::to_string(room));
-      std::vector<std::uint8_t> out(room);
-      std::size_t at = 0;
-      std::size_t next = 0;
-      while (true) {
-        // What the run must give from here: the whole pieces that fit, in order.
-        std::size_t consumed = 0;
-        std::vector<std::uint8_t> expected;
-        std::size_t k = next;
-        while (k < pieces.size() && expected.size() + pieces[k].bytes.size() <= room) {
-          consumed += pieces[k].consumed;
-          expected.insert(expected.end(), pieces[k].bytes.begin(), pieces[k].bytes.end());
-          ++k;
-        }
-        const bpe::BlockStatus status = k == pieces.size() ? last : bpe::BlockStatus::kComplete;
-        const auto r =
-            expander.ExpandRun(std::span<const std::uint8_t>(stream).subspan(at), out);
-        ASSERT_EQ(r.status, status);
-        ASSERT_EQ(r.consumed, consumed);
-        ASSERT_EQ(r.produced, expected.size());
-        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
-        at += consumed;
-        next = k;
-        if (consumed == 0) break;  // the end, a bad block, or one that cannot fit
-      }
-      if (room == 0 || pieces.empty()) continue;
-      // Nothing is skipped: with room for the largest block, the run reaches the model's end.
-      if (room >= 5000) {
-        EXPECT_EQ(next, pieces.size());
-      }
-    }
-  }
 }
 
 }  // namespace
