@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
+#include "orbeline/orbeline.h"
 #include "support/random_values.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "integrity/bpe_codec.h"
 #include "support/bpe_library_driver.h"
 #include "support/bpe_oracle.h"
-#include "integrity/bpe_codec.h"
 
 #ifdef ORB_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -29,14 +29,16 @@ namespace bpe = orbeline::integrity::bpe;
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kPart = 1 << 20;
 
-void Append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+void Append(Bytes& b, const std::string& s) {
+  b.insert(b.end(), s.begin(), s.end());
+}
 
 // A vocabulary of made-up words, drawn with falling frequencies, in lines of about 70 letters.
 Bytes Text() {
   std::mt19937 rng(1001);
-  static const char* const kSyllables[] = {"an", "ber", "con", "da", "el", "for", "ga", "hin",
-                                           "is", "jo", "ka", "li", "mor", "ne", "o", "per",
-                                           "qua", "re", "st", "ti", "un", "ver", "wa", "y"};
+  static const char* const kSyllables[] = {"an",  "ber", "con", "da", "el",  "for", "ga", "hin",
+                                           "is",  "jo",  "ka",  "li", "mor", "ne",  "o",  "per",
+                                           "qua", "re",  "st",  "ti", "un",  "ver", "wa", "y"};
   std::vector<std::string> words;
   for (int w = 0; w < 600; ++w) {
     std::string word;
@@ -82,7 +84,8 @@ Bytes Binary() {
     std::memcpy(r.data() + 8, &level, 4);
     static const std::uint32_t kCodes[] = {0x0000C3C3, 0x00FF00FF, 0x12345678, 0x0000FFFF};
     std::memcpy(r.data() + 12, &kCodes[rng() % 4], 4);
-    for (int i = 16; i < 24; ++i) r[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rng() % 8 == 0 ? rng() : 0);
+    for (int i = 16; i < 24; ++i)
+      r[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rng() % 8 == 0 ? rng() : 0);
     b.insert(b.end(), r.begin(), r.end());
   }
   b.resize(kPart);
@@ -92,10 +95,11 @@ Bytes Binary() {
 // Declarations, defines and structures with numbered names, as header files hold them.
 Bytes Headers() {
   std::mt19937 rng(3003);
-  static const char* const kTypes[] = {"int", "unsigned long", "const char *", "size_t",
-                                       "struct orb_node *", "double", "void *", "uint32_t"};
-  static const char* const kStems[] = {"orb_table", "orb_stream", "orb_cursor", "orb_entry",
-                                       "orb_buffer", "orb_option"};
+  static const char* const kTypes[] = {"int",    "unsigned long",     "const char *",
+                                       "size_t", "struct orb_node *", "double",
+                                       "void *", "uint32_t"};
+  static const char* const kStems[] = {"orb_table", "orb_stream", "orb_cursor",
+                                       "orb_entry", "orb_buffer", "orb_option"};
   Bytes b;
   char line[200];
   while (b.size() < kPart) {
@@ -103,7 +107,8 @@ Bytes Headers() {
     const char* stem = kStems[rng() % 6];
     const auto id = static_cast<unsigned>(rng() % 500);
     if (kind == 0) {
-      std::snprintf(line, sizeof line, "#define %s_FLAG_%u 0x%04xu\n", stem, id, static_cast<unsigned>(rng() % 65536));
+      std::snprintf(line, sizeof line, "#define %s_FLAG_%u 0x%04xu\n", stem, id,
+                    static_cast<unsigned>(rng() % 65536));
     } else if (kind == 1) {
       std::snprintf(line, sizeof line, "extern %s %s_get_%u(%s self, %s value);\n",
                     kTypes[rng() % 8], stem, id, kTypes[rng() % 8], kTypes[rng() % 8]);

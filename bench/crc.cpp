@@ -2,6 +2,8 @@
 // AVX kernel, which is what it runs on processors without AVX-512) and zlib's crc32, from 1 KB to
 // 256 MB of fixed-seed random bytes. Each of our kernels is measured forced, and by its run-time
 // choice. Figures are bytes per second.
+#include "integrity/crc.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -10,8 +12,6 @@
 #include <random>
 #include <span>
 #include <vector>
-
-#include "integrity/crc.h"
 
 #ifdef ORB_HAVE_ISAL
 #include <isa-l/crc.h>
@@ -54,8 +54,8 @@ void Run(benchmark::State& state, Crc crc) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (std::int64_t n : {1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20, 16 << 20,
-                         256 << 20}) {
+  for (std::int64_t n :
+       {1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20, 16 << 20, 256 << 20}) {
     b->Arg(n);
   }
 }
@@ -78,9 +78,9 @@ void BM_OursUsing(benchmark::State& state) {
     return orbeline::integrity::Crc32UpdateUsing(method, 0xFFFFFFFFu, {p, n});
   });
 }
-BENCHMARK(BM_OursUsing)->ArgsProduct({{1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20,
-                                       16 << 20, 256 << 20},
-                                      {2, 3}});
+BENCHMARK(BM_OursUsing)
+    ->ArgsProduct({{1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20, 16 << 20, 256 << 20},
+                   {2, 3}});
 
 // The loop alone: what every figure above carries per call (the Debian Google Benchmark library
 // is a debug build, so its loop is not free).
@@ -90,9 +90,8 @@ void BM_EmptyLoop(benchmark::State& state) {
 BENCHMARK(BM_EmptyLoop);
 
 void BM_Zlib(benchmark::State& state) {
-  Run(state, [](const std::uint8_t* p, std::size_t n) {
-    return crc32(0, p, static_cast<uInt>(n));
-  });
+  Run(state,
+      [](const std::uint8_t* p, std::size_t n) { return crc32(0, p, static_cast<uInt>(n)); });
 }
 BENCHMARK(BM_Zlib)->Arg(64 << 10);
 

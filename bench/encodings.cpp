@@ -11,9 +11,9 @@
 #include "encodings/bit_strings.h"
 #include "encodings/byte_transforms.h"
 #include "encodings/compact.h"
-#include "orbeline/orbeline.h"
 #include "encodings/radix.h"
 #include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

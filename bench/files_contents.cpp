@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"

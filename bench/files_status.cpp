@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -34,9 +34,9 @@ constexpr int kEntriesPerFolder = 10000;
 
 struct Corpus {
   fs::path root;
-  std::string exact_dos;   // five components, the host's spelling
+  std::string exact_dos;  // five components, the host's spelling
   std::string exact_host;
-  std::string wrong_dos;   // five components, every one in the wrong case
+  std::string wrong_dos;  // five components, every one in the wrong case
   std::string wrong_host;
   std::vector<std::string> wrong_folders;  // the host folders a resolution of wrong_dos scans
   std::vector<std::string> wrong_names;    // the name sought in each
@@ -80,7 +80,10 @@ const Corpus& TheCorpus() {
       c.wrong_folders.push_back(folder.string());
       c.wrong_names.push_back(next);
       folder /= next;
-      if (level + 1 < kLevels) fs::create_directories(folder); else Touch(folder);
+      if (level + 1 < kLevels)
+        fs::create_directories(folder);
+      else
+        Touch(folder);
       std::string upper = next;
       for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       c.wrong_dos += "\\" + upper;
@@ -181,7 +184,8 @@ void StatAndGetxattr(benchmark::State& state) {
   char value[16];
   for (auto _ : state) {
     benchmark::DoNotOptimize(::stat(c.exact_host.c_str(), &st));
-    benchmark::DoNotOptimize(::getxattr(c.exact_host.c_str(), "user.DOSATTRIB", value, sizeof value));
+    benchmark::DoNotOptimize(
+        ::getxattr(c.exact_host.c_str(), "user.DOSATTRIB", value, sizeof value));
   }
 }
 

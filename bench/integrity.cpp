@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "integrity/bpe_codec.h"
+#include "integrity/crc.h"
+#include "orbeline/environment.h"
+#include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 #include "support/bpe_library_driver.h"
 #include "support/bpe_oracle.h"
 #include "support/strings.h"
-#include "integrity/bpe_codec.h"
-#include "integrity/crc.h"
-#include "orbeline/orbeline.h"
-#include "orbeline/environment.h"
-#include "orbeline/host.h"
 
 namespace {
 

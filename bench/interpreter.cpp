@@ -21,7 +21,7 @@ using orbeline::cli::Interpreter;
 constexpr int kStatements = 10000;
 
 const orbeline::cli::Routine kRoutines[] = {
-    {"CGET", &CGET},         {"CGETIN", &CGETIN},   {"CCOUNT", &CCOUNT},
+    {"CGET", &CGET},         {"CGETIN", &CGETIN},     {"CCOUNT", &CCOUNT},
     {"CREVERSE", &CREVERSE}, {"CISDIGIT", &CISDIGIT},
 };
 
@@ -33,16 +33,27 @@ struct NullBuffer : std::streambuf {
 // separators drawn from a fixed seed.
 const std::vector<std::string>& Script() {
   static const std::vector<std::string> lines = [] {
-    std::vector<std::string> s = {"r = \"alpha|beta|gamma|delta|epsilon\"", "c = \"1,22,333,4444\"", "d = \"12345\""};
+    std::vector<std::string> s = {"r = \"alpha|beta|gamma|delta|epsilon\"", "c = \"1,22,333,4444\"",
+                                  "d = \"12345\""};
     std::mt19937 random(20261224);
     while (s.size() < kStatements + 3) {
       const auto field = std::to_string(1 + random() % 5);
       switch (random() % 5) {
-        case 0: s.push_back("x = CGET(r, " + field + ")"); break;
-        case 1: s.push_back("y = CGETIN(c, \",\", " + field + ")"); break;
-        case 2: s.push_back("n = CCOUNT(r, \"|\")"); break;
-        case 3: s.push_back("t = CREVERSE(d)"); break;
-        default: s.push_back("b = CISDIGIT(d)"); break;
+        case 0:
+          s.push_back("x = CGET(r, " + field + ")");
+          break;
+        case 1:
+          s.push_back("y = CGETIN(c, \",\", " + field + ")");
+          break;
+        case 2:
+          s.push_back("n = CCOUNT(r, \"|\")");
+          break;
+        case 3:
+          s.push_back("t = CREVERSE(d)");
+          break;
+        default:
+          s.push_back("b = CISDIGIT(d)");
+          break;
       }
     }
     return s;
@@ -51,8 +62,8 @@ const std::vector<std::string>& Script() {
 }
 
 void SetStatementCounter(benchmark::State& state) {
-  state.counters["per_statement"] =
-      benchmark::Counter(kStatements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_statement"] = benchmark::Counter(
+      kStatements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Script_ParseCheckRun(benchmark::State& state) {
@@ -60,7 +71,8 @@ void BM_Script_ParseCheckRun(benchmark::State& state) {
   std::ostream out(&sink);
   for (auto _ : state) {
     Interpreter interpreter(kRoutines, out, {});
-    if (interpreter.RunScript(Script()) != Interpreter::Outcome::Ok) state.SkipWithError(interpreter.LastError().c_str());
+    if (interpreter.RunScript(Script()) != Interpreter::Outcome::Ok)
+      state.SkipWithError(interpreter.LastError().c_str());
   }
   SetStatementCounter(state);
 }
@@ -75,7 +87,8 @@ void BM_Lines_ParseCheckRun(benchmark::State& state) {
     Interpreter interpreter(kRoutines, out, {});
     int number = 0;
     for (const std::string& line : Script()) {
-      if (interpreter.RunLine(line, ++number) != Interpreter::Outcome::Ok) state.SkipWithError(interpreter.LastError().c_str());
+      if (interpreter.RunLine(line, ++number) != Interpreter::Outcome::Ok)
+        state.SkipWithError(interpreter.LastError().c_str());
     }
   }
   SetStatementCounter(state);
@@ -84,7 +97,8 @@ BENCHMARK(BM_Lines_ParseCheckRun)->Unit(benchmark::kMillisecond);
 
 void BM_Script_ParseOnly(benchmark::State& state) {
   for (auto _ : state) {
-    for (const std::string& line : Script()) benchmark::DoNotOptimize(orbeline::cli::ParseLine(line));
+    for (const std::string& line : Script())
+      benchmark::DoNotOptimize(orbeline::cli::ParseLine(line));
   }
   SetStatementCounter(state);
 }
@@ -110,11 +124,21 @@ void BM_DirectCalls(benchmark::State& state) {
   for (auto _ : state) {
     for (const Call& call : calls) {
       switch (call.form) {
-        case 0: HostStringDestroy(CGET(&r, call.field)); break;
-        case 1: HostStringDestroy(CGETIN(&c, &comma, call.field)); break;
-        case 2: benchmark::DoNotOptimize(CCOUNT(&r, &bar)); break;
-        case 3: HostStringDestroy(CREVERSE(&d)); break;
-        default: benchmark::DoNotOptimize(CISDIGIT(&d)); break;
+        case 0:
+          HostStringDestroy(CGET(&r, call.field));
+          break;
+        case 1:
+          HostStringDestroy(CGETIN(&c, &comma, call.field));
+          break;
+        case 2:
+          benchmark::DoNotOptimize(CCOUNT(&r, &bar));
+          break;
+        case 3:
+          HostStringDestroy(CREVERSE(&d));
+          break;
+        default:
+          benchmark::DoNotOptimize(CISDIGIT(&d));
+          break;
       }
     }
   }

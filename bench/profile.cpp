@@ -3,7 +3,6 @@
 // such reads, whatever it looks up or lists. A write replaces the whole file, so CPUTINI is also
 // measured beside the least any replacement costs: the file written anew and renamed.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,8 +38,8 @@ struct Corpus {
   Corpus() {
     // ORBELINE_BENCH_FOLDER puts the drive on another file system (a tmpfs, say); /tmp otherwise.
     const char* folder = std::getenv("ORBELINE_BENCH_FOLDER");
-    std::string pattern = std::string(folder != nullptr ? folder : "/tmp") +
-                          "/orbeline-bench-profile-XXXXXX";
+    std::string pattern =
+        std::string(folder != nullptr ? folder : "/tmp") + "/orbeline-bench-profile-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root = pattern;
     fs::create_directories(root / "WINDOWS");
@@ -52,14 +51,15 @@ struct Corpus {
       std::string name = "Printer " + std::to_string(i) + " ";
       const int extra = static_cast<int>(random() % 12);
       for (int k = 0; k < extra; ++k) name += static_cast<char>('A' + random() % 26);
-      text += name + "=" + drivers[random() % 6] + ",LPT" + std::to_string(1 + random() % 3) +
-              ":\r\n";
+      text +=
+          name + "=" + drivers[random() % 6] + ",LPT" + std::to_string(1 + random() % 3) + ":\r\n";
       if (i == kEntries / 2) middle_device = name;
       if (i == kEntries - 1) last_device = name;
     }
     text += "\r\n[printerports]\r\nLaser=laser,LPT1:,15,45\r\nPostScript=pscript,FILE:,15,45\r\n";
-    text += "\r\n[intl]\r\niCountry=49\r\nsCountry=Germany\r\nsLanguage=deu\r\nsCurrency=EUR\r\n"
-            "sList=;\r\niDate=1\r\nsDate=.\r\nsTime=:\r\n";
+    text +=
+        "\r\n[intl]\r\niCountry=49\r\nsCountry=Germany\r\nsLanguage=deu\r\nsCurrency=EUR\r\n"
+        "sList=;\r\niDate=1\r\nsDate=.\r\nsTime=:\r\n";
     std::FILE* f = std::fopen(win_ini.c_str(), "wb");
     if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size()) std::abort();
     std::fclose(f);

@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
+#include "orbeline/orbeline.h"
 #include "support/random_values.h"
 
 #ifdef ORB_HAVE_VQSORT
@@ -178,8 +178,8 @@ void IntegerSizes(benchmark::internal::Benchmark* b) {
   b->Args({65535, 0})->Args({65535, 1})->Args({8192, 0})->Unit(benchmark::kMicrosecond);
 }
 
-#define ORB_SORT_LINES(T)               \
-  BENCHMARK(BM_Routine<T>)->Apply(Sizes); \
+#define ORB_SORT_LINES(T)                  \
+  BENCHMARK(BM_Routine<T>)->Apply(Sizes);  \
   BENCHMARK(BM_CopyOnly<T>)->Apply(Sizes); \
   BENCHMARK(BM_StdSort<T>)->Apply(Sizes)
 
@@ -248,7 +248,9 @@ BENCHMARK(BM_VqsortMillion<std::int32_t>)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 BENCHMARK(BM_VqsortMillion<float>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VqsortMillion<double>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(BM_CoreMillion<std::int32_t>)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreMillion<std::int32_t>)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreMillion<float>)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreMillion<double>)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 

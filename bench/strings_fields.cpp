@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "orbeline/host.h"
-#include "strings/fields.h"
 #include "orbeline/orbeline.h"
+#include "strings/fields.h"
 #include "strings/tokens.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
-#include "support/temporary.h"
 #include "orbeline/orbeline.h"
+#include "support/temporary.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ const std::string& ListFile() {
         OrbSetCurrentDrive('C') != 0) {
       std::abort();
     }
-    static const char* const kWords[] = {"order", "line", "customer", "of", "the", "invoice",
-                                         "paid", "42", "north", "account", "due", "a"};
+    static const char* const kWords[] = {"order", "line", "customer", "of",      "the", "invoice",
+                                         "paid",  "42",   "north",    "account", "due", "a"};
     std::mt19937 gen(1993);
     std::uniform_int_distribution<int> word(0, 11), count(1, 9);
     std::string text;
@@ -44,7 +44,8 @@ const std::string& ListFile() {
       text += "\r\n";
     }
     const std::string file = folder + "/LINES.TXT";
-    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     return file;
   }();
   return path;
@@ -123,7 +124,8 @@ void MeasureWait(benchmark::State& state, Wait wait) {
     const double cpu_before = ThreadCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     wait();
-    wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    wall +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     cpu += ThreadCpuMilliseconds() - cpu_before;
   }
   state.counters["wall_ms"] = wall / static_cast<double>(state.iterations());

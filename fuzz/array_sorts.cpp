@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "arrays/sorting.h"
 #include "arrays/sorting_vector.h"
 #include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "support/record_order_model.h"
 
 namespace {
@@ -23,8 +23,8 @@ void Check(bool ok) {
 }
 
 // The comparison written out plainly: letters folded, a zero byte or the end of data ends a text.
-// With working memory the records are ranked or indexed as the table stood: run by run of records that
-// compare equal, the sorted table holds what a plain sort of the table as it stood puts there.
+// With working memory the records are ranked or indexed as the table stood: run by run of records
+// that compare equal, the sorted table holds what a plain sort of the table as it stood puts there.
 void CheckAsItStood(const std::string& before, const std::string& after, std::size_t n,
                     std::size_t w, bool descending) {
   Check(orbeline::test::FirstRunOutOfOrder(before, after, n, w, descending) == n);
@@ -37,7 +37,8 @@ void FuzzTable(const std::uint8_t* data, std::size_t size, std::uint8_t mode) {
   if (mode & 2) OrbSetScratchBudget(0);
   HostString s = HostStringCreate(before.data(), static_cast<std::uint16_t>(before.size()));
   const bool descending = (mode & 1) != 0;
-  const std::int16_t result = descending ? CREVERSESORTSTR(&s, count, width) : CSORTSTR(&s, count, width);
+  const std::int16_t result =
+      descending ? CREVERSESORTSTR(&s, count, width) : CSORTSTR(&s, count, width);
   OrbSetScratchBudget(-1);
   std::uint16_t length = 0;
   const char* bytes = HostStringDeref(s, &length);
@@ -135,11 +136,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data += 1;
   size -= 1;
   switch ((mode >> 2) % 5) {
-    case 0: FuzzTable(data, size, mode); break;
-    case 1: FuzzNumbers<std::int16_t>(data, size, mode); break;
-    case 2: FuzzNumbers<std::int32_t>(data, size, mode); break;
-    case 3: FuzzNumbers<float>(data, size, mode); break;
-    default: FuzzNumbers<double>(data, size, mode); break;
+    case 0:
+      FuzzTable(data, size, mode);
+      break;
+    case 1:
+      FuzzNumbers<std::int16_t>(data, size, mode);
+      break;
+    case 2:
+      FuzzNumbers<std::int32_t>(data, size, mode);
+      break;
+    case 3:
+      FuzzNumbers<float>(data, size, mode);
+      break;
+    default:
+      FuzzNumbers<double>(data, size, mode);
+      break;
   }
   return 0;
 }

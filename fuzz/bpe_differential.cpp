@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "integrity/bpe_codec.h"
+#include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 #include "support/bpe_library_driver.h"
 #include "support/bpe_oracle.h"
-#include "integrity/bpe_codec.h"
-#include "orbeline/orbeline.h"
-#include "orbeline/host.h"
 
 namespace bpe = orbeline::integrity::bpe;
 
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static orbeline::test::LibraryCompressor compressor;
   // Half the inputs go through the compressor without its index.
-  const std::vector<std::uint8_t> stream = compressor.CompressFile(input, piece, (data[0] & 1) == 0);
+  const std::vector<std::uint8_t> stream =
+      compressor.CompressFile(input, piece, (data[0] & 1) == 0);
   if (stream != orbeline::test::oracle::BpeOracle::CompressFile(input)) std::abort();
 
   std::vector<std::uint8_t> expander_work(bpe::BlockExpander::WorkBytes());

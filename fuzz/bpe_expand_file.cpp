@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 #include "support/temporary.h"
 
 namespace {

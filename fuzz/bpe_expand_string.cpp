@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -19,14 +19,17 @@ HostString TypeMid(void* record, std::int16_t start, std::int16_t length) noexce
   if (s == 0 || n == 0) return HostStringCreate(nullptr, 0);
   return HostStringCreate(static_cast<char*>(record) + s - 1, n);
 }
-void TypeClear(void* record, std::int16_t count) noexcept { std::memset(record, 0, static_cast<std::uint16_t>(count)); }
+void TypeClear(void* record, std::int16_t count) noexcept {
+  std::memset(record, 0, static_cast<std::uint16_t>(count));
+}
 std::int16_t TypesCompare(void* a, void* b, std::int16_t count) noexcept {
   auto n = static_cast<std::uint16_t>(count);
   return n != 0 && std::memcmp(a, b, n) == 0 ? -1 : 0;
 }
 void SplitPath(const char* path, void* record) noexcept {
   auto* fields = static_cast<HostString*>(record);
-  for (int i = 0; i < 4; ++i) HostStringAssign(&fields[i], path, static_cast<std::uint16_t>(std::strlen(path)));
+  for (int i = 0; i < 4; ++i)
+    HostStringAssign(&fields[i], path, static_cast<std::uint16_t>(std::strlen(path)));
 }
 std::int16_t ArrayShape(HostArray a, void* record) noexcept {
   std::int32_t bounds = HostArrayBounds(a, 1);
@@ -54,13 +57,20 @@ void Fill(HostString* s, const char* pattern) noexcept {
   std::size_t k = std::strlen(pattern);
   for (std::uint16_t i = 0; k != 0 && i < n; ++i) p[i] = pattern[i % k];
 }
-void Increment(std::int16_t* v) noexcept { *v = static_cast<std::int16_t>(*v + 1); }
-void Grow(double* v) noexcept { *v *= 2; }
+void Increment(std::int16_t* v) noexcept {
+  *v = static_cast<std::int16_t>(*v + 1);
+}
+void Grow(double* v) noexcept {
+  *v *= 2;
+}
 std::int16_t Store(HostVariant* a, HostVariant*, HostVariant* result) noexcept {
-  return HostSetVariant(result, HostVariantType(a) == HOST_TYPE_STRING ? HOST_TYPE_LONG : HOST_TYPE_INTEGER,
+  return HostSetVariant(result,
+                        HostVariantType(a) == HOST_TYPE_STRING ? HOST_TYPE_LONG : HOST_TYPE_INTEGER,
                         "\x01\x00\x00\x00");
 }
-std::int64_t Twice(std::int64_t c) noexcept { return c / 2 * 2; }
+std::int64_t Twice(std::int64_t c) noexcept {
+  return c / 2 * 2;
+}
 
 const orbeline::cli::Routine kRoutines[] = {
     {"CGETVERSION", &CGETVERSION},

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "encodings/number_images.h"
 #include "encodings/radix.h"
 #include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "files/path_names.h"
-#include "orbeline/orbeline.h"
-#include "orbeline/environment.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
+#include "orbeline/orbeline.h"
 
 namespace {
 

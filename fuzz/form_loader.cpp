@@ -20,7 +20,9 @@ std::int32_t Lines(const std::uint8_t* data, std::size_t size) {
   return lines;
 }
 
-void Release(HostString s) { HostStringDestroy(s); }
+void Release(HostString s) {
+  HostStringDestroy(s);
+}
 
 // Reads every property of a control through the routines and the host.
 void Walk(HostControl c) {

@@ -1,5 +1,7 @@
 // Profile text from anywhere: finding, listing and editing never fail, an edit is read back, and
 // the lists a file gives fit any area exactly.
+#include "platform/profile_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "orbeline/environment.h"
 #include "platform/profile.h"
 #include "platform/profile_scan.h"
-#include "platform/profile_text.h"
 #include "support/temporary.h"
 
 namespace {
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)orbeline::platform::ProfileSections(text);
   (void)orbeline::platform::ProfileEdit(text, section, nullptr, nullptr);
   (void)orbeline::platform::ProfileEdit(text, section, key.c_str(), nullptr);
-  const std::string edited = orbeline::platform::ProfileEdit(text, section, key.c_str(), value.c_str());
+  const std::string edited =
+      orbeline::platform::ProfileEdit(text, section, key.c_str(), value.c_str());
   // Names and values that a file can hold as written must read back after the write.
   auto plain = [](const std::string& s, bool name) {
     if (s.empty() || s.find_first_of("\r\n") != std::string::npos) return false;
@@ -92,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name && (s.find_first_of("=[];") != std::string::npos)) return false;
     return true;
   };
-  if (plain(section, true) && plain(key, true) &&
-      (value.empty() || plain(value, false)) &&
+  if (plain(section, true) && plain(key, true) && (value.empty() || plain(value, false)) &&
       text.find('\r') == std::string::npos && text.find('[') == std::string::npos) {
     auto back = orbeline::platform::ProfileFind(edited, section, key);
     if (!back || *back != value) __builtin_trap();

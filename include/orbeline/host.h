@@ -20,7 +20,8 @@ ORB_EXTERN_C_BEGIN
 typedef struct OrbHostString* HostString;
 
 /* An array of 1 to 60 dimensions, each with Integer bounds, stored with the first index varying
- * fastest. Elements are numbers, records (fixed-size byte blocks) or strings (HostString handles). */
+ * fastest. Elements are numbers, records (fixed-size byte blocks) or strings (HostString handles).
+ */
 typedef struct OrbHostArray* HostArray;
 
 /* Type codes, shared by variants and array elements. */
@@ -71,7 +72,8 @@ ORB_API void HostStringDestroy(HostString s) ORB_NOEXCEPT;
  * bytes is given as a handle made by HostStringCreate, never by address. (null, 0) empties it.
  * Answers 0, or 1 for a null variable or when memory is exhausted (the variable keeps its old
  * value). */
-ORB_API int16_t HostStringAssign(HostString* variable, const void* data, uint16_t length) ORB_NOEXCEPT;
+ORB_API int16_t HostStringAssign(HostString* variable, const void* data,
+                                 uint16_t length) ORB_NOEXCEPT;
 /* The number of strings made and not yet released, across the process. */
 ORB_API int64_t HostStringLiveCount(void) ORB_NOEXCEPT;
 
@@ -334,8 +336,8 @@ ORB_API int32_t OrbDoEvents(void) ORB_NOEXCEPT;
 
 /* A window procedure: answers a message sent or dispatched to the window. lparam carries a
  * number or an address. */
-typedef int32_t (*OrbWindowProc)(void* context, uint16_t window, uint16_t message,
-                                 uint16_t wparam, intptr_t lparam);
+typedef int32_t (*OrbWindowProc)(void* context, uint16_t window, uint16_t message, uint16_t wparam,
+                                 intptr_t lparam);
 
 /* A new window of class_name on the calling thread, titled title (null: ""), a child of parent
  * or, for parent 0, a top-level window owned by owner (0: none); visible when visible is non-zero.

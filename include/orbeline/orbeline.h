@@ -392,15 +392,15 @@ ORB_API int16_t CMINI(HostArray array) ORB_NOEXCEPT;
 ORB_API int32_t CMINL(HostArray array) ORB_NOEXCEPT;
 ORB_API float CMINS(HostArray array) ORB_NOEXCEPT;
 ORB_API double CMIND(HostArray array) ORB_NOEXCEPT;
-/* Fills the 14-byte shape record with the shape of array (seven Integers: bounds of dimension 1 as the host gives them,
- * the same bounds again, element size, dimension count, element count in its low 16 bits);
- * True, or False for a null record address. */
+/* Fills the 14-byte shape record with the shape of array (seven Integers: bounds of dimension 1 as
+ * the host gives them, the same bounds again, element size, dimension count, element count in its
+ * low 16 bits); True, or False for a null record address. */
 ORB_API int16_t CARRAYPRM(HostArray array, void* shape) ORB_NOEXCEPT;
 
 /* ==== Sorting ==== */
 
-/* Sorts the covered elements of array in place, ascending; True. Equal values (-0.0 and 0.0 among them)
- * may end in any order; Single and Double not-a-number values go to the ends (by their sign
+/* Sorts the covered elements of array in place, ascending; True. Equal values (-0.0 and 0.0 among
+ * them) may end in any order; Single and Double not-a-number values go to the ends (by their sign
  * bit), every other value in numeric order. */
 ORB_API int16_t CSORTI(HostArray array) ORB_NOEXCEPT;
 ORB_API int16_t CSORTL(HostArray array) ORB_NOEXCEPT;
@@ -479,8 +479,7 @@ ORB_API void CSWAPSTR(HostString* a, HostString* b) ORB_NOEXCEPT;
 
 /* Stores the larger of value1 and value2 (as Longs) into result as a Long; the host's status of
  * that store (0 when stored). */
-ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2,
-                     HostVariant* result) ORB_NOEXCEPT;
+ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2, HostVariant* result) ORB_NOEXCEPT;
 /* Stores the smaller of value1 and value2 (as Longs) into result as a Long; the host's status of
  * that store (0 when stored).
  * <termios.h> defines CMIN as a macro: the routine is declared whatever came before this header,
@@ -488,15 +487,12 @@ ORB_API int16_t CMAX(HostVariant* value1, HostVariant* value2,
  * call (or call the routine from a file that does not include <termios.h>). */
 #pragma push_macro("CMIN")
 #undef CMIN
-ORB_API int16_t CMIN(HostVariant* value1, HostVariant* value2,
-                     HostVariant* result) ORB_NOEXCEPT;
+ORB_API int16_t CMIN(HostVariant* value1, HostVariant* value2, HostVariant* result) ORB_NOEXCEPT;
 #pragma pop_macro("CMIN")
 /* True when low <= value <= high (as Longs). */
-ORB_API int16_t CBETWEEN(HostVariant* value, HostVariant* low,
-                         HostVariant* high) ORB_NOEXCEPT;
+ORB_API int16_t CBETWEEN(HostVariant* value, HostVariant* low, HostVariant* high) ORB_NOEXCEPT;
 /* True when low < value < high (as Longs). */
-ORB_API int16_t CTRUEBETWEEN(HostVariant* value, HostVariant* low,
-                             HostVariant* high) ORB_NOEXCEPT;
+ORB_API int16_t CTRUEBETWEEN(HostVariant* value, HostVariant* low, HostVariant* high) ORB_NOEXCEPT;
 
 /* ==== Integers ==== */
 
@@ -518,19 +514,20 @@ ORB_API void CDECRL(int32_t* variable) ORB_NOEXCEPT;
 
 /* -1 when the year (as given, signed: 0 and -4 are leap years, -100 is not) is a leap year. */
 ORB_API int16_t CISLEAPYEAR(int16_t year) ORB_NOEXCEPT;
-/* -1 when the date year, month, day exists, else 0; years 0 to 99 are first read as 2000 to 2050 and 1951 to 1999. */
+/* -1 when the date year, month, day exists, else 0; years 0 to 99 are first read as 2000 to 2050
+ * and 1951 to 1999. */
 ORB_API int16_t CISDATE(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* The length of month in year (28 to 31), two-digit years read as by CISDATE; -1 for a month outside 1 to
- * 12. */
+/* The length of month in year (28 to 31), two-digit years read as by CISDATE; -1 for a month
+ * outside 1 to 12. */
 ORB_API int16_t CDAYSINMONTH(int16_t year, int16_t month) ORB_NOEXCEPT;
-/* The weekday of year, month, day: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any other mode 0
- * (Monday) to 6; -1 for an invalid date. */
+/* The weekday of year, month, day: mode 0 gives 0 (Sunday) to 6, mode 1 gives 1 (Monday) to 7, any
+ * other mode 0 (Monday) to 6; -1 for an invalid date. */
 ORB_API int16_t CDAYOFWEEK(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
 /* The day of the year of year, month, day, 1 to 366; -1 for an invalid date. */
 ORB_API int16_t CDAYOFYEAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
-/* The week of the year of year, month, day: mode 0 Sunday weeks from the week of 1 January (1 to 54); other modes
- * Monday weeks, week 1 the first with four days of the year, earlier days 0 (mode 1: the week of
- * 31 December before); late December may be week 53. -1 for an invalid date. */
+/* The week of the year of year, month, day: mode 0 Sunday weeks from the week of 1 January (1 to
+ * 54); other modes Monday weeks, week 1 the first with four days of the year, earlier days 0 (mode
+ * 1: the week of 31 December before); late December may be week 53. -1 for an invalid date. */
 ORB_API int16_t CWEEKOFYEAR(int16_t year, int16_t month, int16_t day, int16_t mode) ORB_NOEXCEPT;
 /* The day number of the date year, month, day; -1 for an invalid date. */
 ORB_API int32_t CDATETOSCALAR(int16_t year, int16_t month, int16_t day) ORB_NOEXCEPT;
@@ -545,9 +542,10 @@ ORB_API int16_t CSCALARTODATE(int32_t n, int16_t* year, int16_t* month, int16_t*
  * Texts use the time separator of the international settings at the moment of the call. */
 
 /* Exactly width (1 to 11) characters: widths 1 and 2 the minutes' last digits, 3 and 4 hour digits
- * then minutes, 5 to 11 hours, separator and minutes; blanks for leading hour zeros when fill is 0; minutes as hundredths of an hour when mode is -1; a row of "?" when the
- * value does not fit. A negative value shows "-" first, then the value laid out as for width - 1.
- * The empty string for width 0 or above 11, a negative value in width 1, or no memory. */
+ * then minutes, 5 to 11 hours, separator and minutes; blanks for leading hour zeros when fill is 0;
+ * minutes as hundredths of an hour when mode is -1; a row of "?" when the value does not fit. A
+ * negative value shows "-" first, then the value laid out as for width - 1. The empty string for
+ * width 0 or above 11, a negative value in width 1, or no memory. */
 ORB_API HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill,
                                 int16_t mode) ORB_NOEXCEPT;
 /* The value as "hh:nn" (CINTOFIXHOUR width 5 with zeros). */
@@ -573,8 +571,9 @@ ORB_API int16_t CTIMEBETWEEN(int16_t start, int16_t end) ORB_NOEXCEPT;
 /* -1 when time lies from start to end (both wrapped once, both included; the span may cross
  * midnight). */
 ORB_API int16_t CCHECKTIME(int16_t time, int16_t start, int16_t end) ORB_NOEXCEPT;
-/* The sum modulo one day of the two "hh:nn:ss" texts a and b of exactly 8 characters, in that form with the
- * time separator; a field whose sum cannot show in two digits (digits are not checked) shows
+/* The sum modulo one day of the two "hh:nn:ss" texts a and b of exactly 8 characters, in that form
+ * with the time separator; a field whose sum cannot show in two digits (digits are not checked)
+ * shows
  * "??". The empty string when either text is not 8 characters long. */
 ORB_API HostString CADDTWOTIMES(const char* a, const char* b) ORB_NOEXCEPT;
 /* The local time of day in minutes (seconds dropped); -1 when the clock cannot be read. */
@@ -641,8 +640,8 @@ ORB_API int16_t CFILERESETARCHIVE(const char* path) ORB_NOEXCEPT;
 ORB_API int16_t CFILERESETHIDDEN(const char* path) ORB_NOEXCEPT;
 ORB_API int16_t CFILERESETREADONLY(const char* path) ORB_NOEXCEPT;
 ORB_API int16_t CFILERESETSYSTEM(const char* path) ORB_NOEXCEPT;
-/* Sets the bits of flag in the attributes of path: True when written; False also for a bit that cannot be given (the
- * volume label, 0x40 and above, the subdirectory bit on a file). */
+/* Sets the bits of flag in the attributes of path: True when written; False also for a bit that
+ * cannot be given (the volume label, 0x40 and above, the subdirectory bit on a file). */
 ORB_API int16_t CFILESETFLAG(const char* path, int16_t flag) ORB_NOEXCEPT;
 /* Clears the bits of flag in the attributes of path (a folder keeps its subdirectory bit): True
  * when written. */
@@ -674,9 +673,9 @@ ORB_API int32_t CFILESIZE(const char* path) ORB_NOEXCEPT;
  * cannot be found counts as empty). */
 ORB_API int16_t CISFILEEMPTY(const char* path) ORB_NOEXCEPT;
 
-/* The stamps of path in local time, seconds rounded down to even. Times: 8 characters, hours (24-hour
- * clock), minutes and seconds of two digits each with the time separator between them. Dates:
- * 10 characters, day, month (two digits each) and year (four) in the date order of the
+/* The stamps of path in local time, seconds rounded down to even. Times: 8 characters, hours
+ * (24-hour clock), minutes and seconds of two digits each with the time separator between them.
+ * Dates: 10 characters, day, month (two digits each) and year (four) in the date order of the
  * international settings (0 month-day-year, 2 year-month-day, else day-month-year) with the
  * date separator between them. Created: the birth time where the file system keeps it, else
  * the last modification. A drive's root gives 1 January 1980, 00:00:00. The empty string when
@@ -806,8 +805,8 @@ ORB_API int32_t CFILELINECOUNT(const char* file) ORB_NOEXCEPT;
 ORB_API int32_t CFILESTATISTICS(const char* file, int32_t* lines, int32_t* words,
                                 int32_t* characters) ORB_NOEXCEPT;
 
-/* Adds each line of the text file file_name (CR LF read as one line end, Ctrl-Z ending the text; a line
- * of more than 4,095 characters arrives as pieces of 4,095) as an item of the list box (combo
+/* Adds each line of the text file file_name (CR LF read as one line end, Ctrl-Z ending the text; a
+ * line of more than 4,095 characters arrives as pieces of 4,095) as an item of the list box (combo
  * box) window: -1 when every line was added, 0 when the window is missing, the name is longer
  * than 127 characters, the file is not a readable regular file, the 32 KB buffer cannot be had,
  * a read fails, or the box answers -1 (error) or -2 (full). */
@@ -979,8 +978,8 @@ ORB_API HostString CGETFORM(int16_t window) ORB_NOEXCEPT;
 ORB_API int16_t CGETCTLINDEX(HostControl control) ORB_NOEXCEPT;
 /* As CGETCTLINDEX, with window in place of control. */
 ORB_API int16_t CGETINDEX(int16_t window) ORB_NOEXCEPT;
-/* The name of control followed by its index in parentheses ("Command1(3)"), the name alone outside an
- * array; an index of 1000 or more is given whole. */
+/* The name of control followed by its index in parentheses ("Command1(3)"), the name alone outside
+ * an array; an index of 1000 or more is given whole. */
 ORB_API HostString CGETCTLNAMEINDEX(HostControl control) ORB_NOEXCEPT;
 /* As CGETCTLNAMEINDEX, with window in place of control. */
 ORB_API HostString CGETNAMEINDEX(int16_t window) ORB_NOEXCEPT;
@@ -1008,7 +1007,8 @@ ORB_API int16_t CGETCTLPROPTEXT(HostControl control) ORB_NOEXCEPT;
 ORB_API int16_t CGETCTLPROPDATAFIELD(HostControl control) ORB_NOEXCEPT;
 /* Sets the text property at index (from the three above): the host's status, passed on
  * (HOST_ERROR_NO_PROPERTY for an index outside the list); 0 for the null control. */
-ORB_API int16_t CSETCTLPROPSTRING(HostControl control, int16_t index, const char* text) ORB_NOEXCEPT;
+ORB_API int16_t CSETCTLPROPSTRING(HostControl control, int16_t index,
+                                  const char* text) ORB_NOEXCEPT;
 
 /* ==== Forms, windows and tasks ==== */
 
@@ -1078,9 +1078,9 @@ ORB_API HostString CGETWININI(int16_t selector) ORB_NOEXCEPT;
 /* The value of entry in section of the profile file file (default_value when missing). */
 ORB_API HostString CGETINI(const char* section, const char* entry, const char* default_value,
                            const char* file) ORB_NOEXCEPT;
-/* Writes value as entry in section of the profile file file; non-zero when written, 0 otherwise (also for a CR or LF in any text, and for
- * a name that would not read back as written: "]" in the section, "=" or a leading "[" or ";" in
- * the entry). */
+/* Writes value as entry in section of the profile file file; non-zero when written, 0 otherwise
+ * (also for a CR or LF in any text, and for a name that would not read back as written: "]" in the
+ * section, "=" or a leading "[" or ";" in the entry). */
 ORB_API int16_t CPUTINI(const char* section, const char* entry, const char* value,
                         const char* file) ORB_NOEXCEPT;
 /* The entries of section of the profile file file as name=value, each followed by a carriage

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::arrays {
 

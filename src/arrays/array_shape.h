@@ -11,9 +11,9 @@ namespace orbeline::arrays {
 
 // The record the caller's shape routine receives: seven 16-bit fields, 14 bytes.
 struct ArrayShape {
-  std::int16_t boundsLower;     // the host's bounds of dimension 1: low word
-  std::int16_t boundsUpper;     // and high word
-  std::int16_t lowerBound;      // the same bounds again
+  std::int16_t boundsLower;  // the host's bounds of dimension 1: low word
+  std::int16_t boundsUpper;  // and high word
+  std::int16_t lowerBound;   // the same bounds again
   std::int16_t upperBound;
   std::int16_t elementSize;     // bytes per element
   std::int16_t dimensionCount;  // number of dimensions

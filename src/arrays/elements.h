@@ -15,8 +15,7 @@ namespace orbeline::arrays {
 template <class T>
 std::span<T> CoveredElements(HostArray array) noexcept {
   const Coverage coverage = CoverArray(array, sizeof(T));
-  if (coverage.count == 0 ||
-      reinterpret_cast<std::uintptr_t>(coverage.first) % alignof(T) != 0) {
+  if (coverage.count == 0 || reinterpret_cast<std::uintptr_t>(coverage.first) % alignof(T) != 0) {
     return {};
   }
   return {reinterpret_cast<T*>(coverage.first), coverage.count};

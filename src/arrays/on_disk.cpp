@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "files/path_lookup.h"
-#include "orbeline/orbeline.h"
 #include "frame/host_interface.h"
 #include "frame/limits.h"
 #include "frame/scratch_heap.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::arrays {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <type_traits>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
+#include "orbeline/orbeline.h"
 
-using orbeline::frame::Truth;
 using orbeline::frame::StoreLong;
+using orbeline::frame::Truth;
 using orbeline::frame::VariantToLong;
 
 namespace {
@@ -34,10 +34,18 @@ T WrapAdd(T value, T delta) noexcept {
 
 extern "C" {
 
-void CSWAPI(int16_t* a, int16_t* b) noexcept { SwapBytes(a, b); }
-void CSWAPL(int32_t* a, int32_t* b) noexcept { SwapBytes(a, b); }
-void CSWAPS(float* a, float* b) noexcept { SwapBytes(a, b); }
-void CSWAPD(double* a, double* b) noexcept { SwapBytes(a, b); }
+void CSWAPI(int16_t* a, int16_t* b) noexcept {
+  SwapBytes(a, b);
+}
+void CSWAPL(int32_t* a, int32_t* b) noexcept {
+  SwapBytes(a, b);
+}
+void CSWAPS(float* a, float* b) noexcept {
+  SwapBytes(a, b);
+}
+void CSWAPD(double* a, double* b) noexcept {
+  SwapBytes(a, b);
+}
 
 void CSWAPSTR(HostString* a, HostString* b) noexcept {
   if (a == nullptr || b == nullptr) return;

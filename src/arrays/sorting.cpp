@@ -10,12 +10,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "orbeline/orbeline.h"
 #include "arrays/elements.h"
 #include "arrays/sorting_vector.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::arrays {
 
@@ -373,10 +373,13 @@ void WriteCounted(std::int16_t* out, std::size_t n, const std::uint16_t* count, 
   while (step + 4 <= span && n - at >= 16) {
     std::uint64_t four;
     std::memcpy(&four, count + (Descending ? span - step - 4 : step), 8);
-    if (Descending) four = (four >> 48) | ((four >> 16) & 0xFFFF0000ull) |
-                           ((four << 16) & 0xFFFF00000000ull) | (four << 48);
+    if (Descending)
+      four = (four >> 48) | ((four >> 16) & 0xFFFF0000ull) | ((four << 16) & 0xFFFF00000000ull) |
+             (four << 48);
     // Counts above 3 in the group could reach past the end: stop before it and go one by one.
-    if (at + (four & 0xFFFFu) + ((four >> 16) & 0xFFFFu) + ((four >> 32) & 0xFFFFu) + (four >> 48) + 4 > n) {
+    if (at + (four & 0xFFFFu) + ((four >> 16) & 0xFFFFu) + ((four >> 32) & 0xFFFFu) + (four >> 48) +
+            4 >
+        n) {
       break;
     }
     put(static_cast<std::uint32_t>(four & 0xFFFFu));
@@ -629,7 +632,8 @@ void RankRecords(std::span<const std::uint8_t> table, std::size_t width, bool de
     if (end - run > 1) {
       bool ends = false;
       FoldedPrefix(table, (entries[run] & 0xFFFFu) * width, &ends);
-      if (!ends) SettleRun<std::uint64_t>(table, width, descending, entries.subspan(run, end - run));
+      if (!ends)
+        SettleRun<std::uint64_t>(table, width, descending, entries.subspan(run, end - run));
     }
     run = end;
   }
@@ -662,8 +666,7 @@ void SortDescending(std::span<double> e, std::span<std::uint8_t> work) noexcept 
   SortElements<double, true>(e, work);
 }
 
-int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
-                       std::size_t b) noexcept {
+int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a, std::size_t b) noexcept {
   const std::uint8_t* p = data.data();
   const std::size_t length = data.size();
   // Within the data no bound check is needed; past its end every byte reads as 0.
@@ -710,8 +713,7 @@ int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
 }
 
 bool RecordSortRefused(std::size_t length, std::uint16_t count, std::uint16_t width) noexcept {
-  return length == 0 || count < 2 || width == 0 ||
-         std::size_t{count} * std::size_t{width} > length;
+  return length == 0 || count < 2 || width == 0 || std::size_t{count} * std::size_t{width} > length;
 }
 
 void SortRecords(std::span<std::uint8_t> data, std::size_t count, std::size_t width,
@@ -800,7 +802,7 @@ int16_t SortTable(HostString* data, int16_t count, int16_t width, bool descendin
   const std::size_t ranked = std::size_t{n} * arrays::kRankedEntryBytes;
   const std::size_t indexed = std::size_t{n} * arrays::kIndexEntryBytes;
   orbeline::frame::ScratchBlock work_block(ranked <= orbeline::frame::kMaxScratchBlock ? ranked
-                                                                                     : indexed);
+                                                                                       : indexed);
   orbeline::frame::ScratchBlock hold_block;
   if (work_block) hold_block = orbeline::frame::ScratchBlock(w);
   std::span<std::uint8_t> work;
@@ -817,14 +819,30 @@ int16_t SortTable(HostString* data, int16_t count, int16_t width, bool descendin
 
 extern "C" {
 
-int16_t CSORTI(HostArray array) noexcept { return SortArray<int16_t>(array, false); }
-int16_t CSORTL(HostArray array) noexcept { return SortArray<int32_t>(array, false); }
-int16_t CSORTS(HostArray array) noexcept { return SortArray<float>(array, false); }
-int16_t CSORTD(HostArray array) noexcept { return SortArray<double>(array, false); }
-int16_t CREVERSESORTI(HostArray array) noexcept { return SortArray<int16_t>(array, true); }
-int16_t CREVERSESORTL(HostArray array) noexcept { return SortArray<int32_t>(array, true); }
-int16_t CREVERSESORTS(HostArray array) noexcept { return SortArray<float>(array, true); }
-int16_t CREVERSESORTD(HostArray array) noexcept { return SortArray<double>(array, true); }
+int16_t CSORTI(HostArray array) noexcept {
+  return SortArray<int16_t>(array, false);
+}
+int16_t CSORTL(HostArray array) noexcept {
+  return SortArray<int32_t>(array, false);
+}
+int16_t CSORTS(HostArray array) noexcept {
+  return SortArray<float>(array, false);
+}
+int16_t CSORTD(HostArray array) noexcept {
+  return SortArray<double>(array, false);
+}
+int16_t CREVERSESORTI(HostArray array) noexcept {
+  return SortArray<int16_t>(array, true);
+}
+int16_t CREVERSESORTL(HostArray array) noexcept {
+  return SortArray<int32_t>(array, true);
+}
+int16_t CREVERSESORTS(HostArray array) noexcept {
+  return SortArray<float>(array, true);
+}
+int16_t CREVERSESORTD(HostArray array) noexcept {
+  return SortArray<double>(array, true);
+}
 
 int16_t CSORTSTR(HostString* data, int16_t count, int16_t width) noexcept {
   return SortTable(data, count, width, false);

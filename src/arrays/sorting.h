@@ -26,8 +26,7 @@ void SortDescending(std::span<double> elements, std::span<std::uint8_t> work = {
 // Compares the texts that start at offsets a and b of data: byte by byte, letters A to Z folded
 // to lower case where the bytes differ, ending at a zero byte or a difference (folded bytes read
 // as unsigned); the end of data reads as a zero byte. Negative, 0 or positive.
-int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a,
-                       std::size_t b) noexcept;
+int CompareRecordTexts(std::span<const std::uint8_t> data, std::size_t a, std::size_t b) noexcept;
 
 // True when a table of count records of width bytes in a string of length bytes is refused:
 // an empty string, count < 2, width 0, or count * width beyond the string.

@@ -270,14 +270,14 @@ ORB_AVX512 std::size_t Partition(const typename K::Key* src, typename K::Key* ds
     left += front;
     const unsigned back = K::kLanes - front;
     right -= back;
-    K::StoreMasked(dst + right, K::Low(back),
-                   K::Compress(static_cast<typename K::Mask>(~m), v));
+    K::StoreMasked(dst + right, K::Low(back), K::Compress(static_cast<typename K::Mask>(~m), v));
   }
   if (i < n) {
     const auto rest = static_cast<unsigned>(n - i);
     const auto all = K::Low(rest);
     const __m512i v = K::LoadOr(K::Splat(0), all, src + i);
-    const auto m = static_cast<typename K::Mask>((or_equal ? K::LessOrEqual(v, p) : K::Less(v, p)) & all);
+    const auto m =
+        static_cast<typename K::Mask>((or_equal ? K::LessOrEqual(v, p) : K::Less(v, p)) & all);
     const auto front = static_cast<unsigned>(std::popcount(static_cast<unsigned>(m)));
     K::StoreMasked(dst + left, K::Low(front), K::Compress(m, v));
     left += front;
@@ -380,8 +380,9 @@ ORB_AVX512 void Transform(typename K::Key* p, std::size_t n, bool descending, bo
   if (i < n) {
     const auto m = K::Low(static_cast<unsigned>(n - i));
     const __m512i x = K::LoadOr(K::Splat(0), m, p + i);
-    K::StoreMasked(p + i, m, to_keys ? ToKey<K, Float>(x, sign, descending)
-                                     : FromKey<K, Float>(x, sign, descending));
+    K::StoreMasked(
+        p + i, m,
+        to_keys ? ToKey<K, Float>(x, sign, descending) : FromKey<K, Float>(x, sign, descending));
   }
 }
 
@@ -422,7 +423,9 @@ void VectorSort(VectorKind kind, void* data, void* spare, std::size_t n, bool de
 
 #else
 
-bool VectorSortAvailable() noexcept { return false; }
+bool VectorSortAvailable() noexcept {
+  return false;
+}
 void VectorSort(VectorKind, void*, void*, std::size_t, bool, int) noexcept {}
 
 #endif

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "arrays/array_shape.h"
-#include "orbeline/orbeline.h"
 #include "arrays/elements.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::arrays {
 
@@ -23,11 +23,16 @@ Extended Load(const std::uint8_t* at) noexcept {
 // Element i of the run, converted exactly to extended precision.
 Extended ElementAt(const std::uint8_t* first, std::size_t i, std::int16_t type) noexcept {
   switch (type) {
-    case kIntegerElements: return Load<std::int16_t>(first + i * 2);
-    case kLongElements: return Load<std::int32_t>(first + i * 4);
-    case kSingleElements: return Load<float>(first + i * 4);
-    case kDoubleElements: return Load<double>(first + i * 8);
-    default: return 0.0L;
+    case kIntegerElements:
+      return Load<std::int16_t>(first + i * 2);
+    case kLongElements:
+      return Load<std::int32_t>(first + i * 4);
+    case kSingleElements:
+      return Load<float>(first + i * 4);
+    case kDoubleElements:
+      return Load<double>(first + i * 8);
+    default:
+      return 0.0L;
   }
 }
 
@@ -69,11 +74,16 @@ double ArrayDeviation(HostArray array, std::int16_t type) noexcept {
 
 std::size_t ElementWidth(std::int16_t type) noexcept {
   switch (type) {
-    case kIntegerElements: return 2;
-    case kLongElements: return 4;
-    case kSingleElements: return 4;
-    case kDoubleElements: return 8;
-    default: return 0;
+    case kIntegerElements:
+      return 2;
+    case kLongElements:
+      return 4;
+    case kSingleElements:
+      return 4;
+    case kDoubleElements:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -105,15 +115,31 @@ namespace arrays = orbeline::arrays;
 
 extern "C" {
 
-double CSUMI(HostArray array) noexcept { return arrays::ArraySum(array, arrays::kIntegerElements); }
-double CSUML(HostArray array) noexcept { return arrays::ArraySum(array, arrays::kLongElements); }
-double CSUMS(HostArray array) noexcept { return arrays::ArraySum(array, arrays::kSingleElements); }
-double CSUMD(HostArray array) noexcept { return arrays::ArraySum(array, arrays::kDoubleElements); }
+double CSUMI(HostArray array) noexcept {
+  return arrays::ArraySum(array, arrays::kIntegerElements);
+}
+double CSUML(HostArray array) noexcept {
+  return arrays::ArraySum(array, arrays::kLongElements);
+}
+double CSUMS(HostArray array) noexcept {
+  return arrays::ArraySum(array, arrays::kSingleElements);
+}
+double CSUMD(HostArray array) noexcept {
+  return arrays::ArraySum(array, arrays::kDoubleElements);
+}
 
-double CMEANI(HostArray array) noexcept { return arrays::ArrayMean(array, arrays::kIntegerElements); }
-double CMEANL(HostArray array) noexcept { return arrays::ArrayMean(array, arrays::kLongElements); }
-double CMEANS(HostArray array) noexcept { return arrays::ArrayMean(array, arrays::kSingleElements); }
-double CMEAND(HostArray array) noexcept { return arrays::ArrayMean(array, arrays::kDoubleElements); }
+double CMEANI(HostArray array) noexcept {
+  return arrays::ArrayMean(array, arrays::kIntegerElements);
+}
+double CMEANL(HostArray array) noexcept {
+  return arrays::ArrayMean(array, arrays::kLongElements);
+}
+double CMEANS(HostArray array) noexcept {
+  return arrays::ArrayMean(array, arrays::kSingleElements);
+}
+double CMEAND(HostArray array) noexcept {
+  return arrays::ArrayMean(array, arrays::kDoubleElements);
+}
 
 double CDEVIATIONI(HostArray array) noexcept {
   return arrays::ArrayDeviation(array, arrays::kIntegerElements);

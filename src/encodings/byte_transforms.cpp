@@ -131,7 +131,9 @@ void ReverseTranslateByTable(const std::uint8_t* table, std::uint8_t* data,
 }
 
 #ifdef ORB_TRANSFORMS_X86
-bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
+bool HasAvx2() noexcept {
+  return frame::CpuHas(frame::cpu::kAvx2);
+}
 
 // The table's rows as byte shuffles of the low nibble, for each half of the byte values apart.
 // In a half, the shuffle of row k's difference from row k-1 by x - 16k keeps its byte only when
@@ -139,7 +141,7 @@ bool HasAvx2() noexcept { return frame::CpuHas(frame::cpu::kAvx2); }
 // otherwise), so the XOR of the eight leaves row hi(x) at lo(x). The upper half runs on the same
 // indices with their top bit flipped, and the top bit of x picks the half.
 __attribute__((target("avx2"))) inline void LoadSteps(const std::uint8_t* table,
-                                                     __m256i* steps) noexcept {
+                                                      __m256i* steps) noexcept {
   for (int k = 0; k < 16; ++k) {
     steps[k] = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * k)));
@@ -150,7 +152,7 @@ __attribute__((target("avx2"))) inline void LoadSteps(const std::uint8_t* table,
 }
 
 __attribute__((target("avx2"))) inline __m256i TranslateVector(const __m256i* steps,
-                                                              __m256i x) noexcept {
+                                                               __m256i x) noexcept {
   const __m256i sixteen = _mm256_set1_epi8(16);
   const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
   __m256i index = x;
@@ -178,16 +180,15 @@ __attribute__((target("avx2"))) void TranslateWide(const std::uint8_t* table, st
 
 // The 32 bytes in reverse order.
 __attribute__((target("avx2"))) inline __m256i ReverseVector(__m256i x) noexcept {
-  const __m256i within = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
-                                          15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i within = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
+                                          14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(x, within), 0x4E);
 }
 
 // Vectors from both ends trade places, each reversed and translated; the windows never overlap
 // (i + 32 <= n - i - 32), and what is left in the middle goes byte by byte.
 __attribute__((target("avx2"))) void ReverseTranslateWide(const std::uint8_t* table,
-                                                          std::uint8_t* p,
-                                                          std::size_t n) noexcept {
+                                                          std::uint8_t* p, std::size_t n) noexcept {
   __m256i steps[16];
   LoadSteps(table, steps);
   std::size_t i = 0;
@@ -196,7 +197,8 @@ __attribute__((target("avx2"))) void ReverseTranslateWide(const std::uint8_t* ta
     std::uint8_t* back = p + n - i - 32;
     const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(front));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(back));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(front), TranslateVector(steps, ReverseVector(b)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(front),
+                        TranslateVector(steps, ReverseVector(b)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(back), TranslateVector(steps, ReverseVector(f)));
   }
   ReverseTranslateByTable(table, p + i, n - 2 * i);

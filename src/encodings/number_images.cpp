@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
+#include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {

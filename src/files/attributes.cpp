@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_files.h"
 
@@ -32,7 +32,7 @@ std::int16_t Holds(const char* path, std::uint16_t mask) noexcept {
   std::uint8_t a = 0;
   // The extended attribute is read only for the bits it holds.
   const auto stored = (mask & platform::kDosStoredBits) != 0 ? platform::StoredBits::kRead
-                                                              : platform::StoredBits::kSkip;
+                                                             : platform::StoredBits::kSkip;
   if (platform::ReadDosAttributes(PathOf(path), a, stored) != 0) return kFalse;
   return Truth((a & mask) == mask);
 }
@@ -61,34 +61,58 @@ using orbeline::platform::kDosVolumeLabel;
 
 extern "C" {
 
-int16_t CISFILEARCHIVE(const char* path) noexcept { return files::Holds(path, kDosArchive); }
-int16_t CISFILEHIDDEN(const char* path) noexcept { return files::Holds(path, kDosHidden); }
-int16_t CISFILEREADONLY(const char* path) noexcept { return files::Holds(path, kDosReadOnly); }
-int16_t CISFILESYSTEM(const char* path) noexcept { return files::Holds(path, kDosSystem); }
-int16_t CISFILESUBDIR(const char* path) noexcept { return files::Holds(path, kDosDirectory); }
-int16_t CISFILEVOLID(const char* path) noexcept { return files::Holds(path, kDosVolumeLabel); }
-int16_t CISFILENORMAL(const char* path) noexcept { return files::Holds(path, 0); }
+int16_t CISFILEARCHIVE(const char* path) noexcept {
+  return files::Holds(path, kDosArchive);
+}
+int16_t CISFILEHIDDEN(const char* path) noexcept {
+  return files::Holds(path, kDosHidden);
+}
+int16_t CISFILEREADONLY(const char* path) noexcept {
+  return files::Holds(path, kDosReadOnly);
+}
+int16_t CISFILESYSTEM(const char* path) noexcept {
+  return files::Holds(path, kDosSystem);
+}
+int16_t CISFILESUBDIR(const char* path) noexcept {
+  return files::Holds(path, kDosDirectory);
+}
+int16_t CISFILEVOLID(const char* path) noexcept {
+  return files::Holds(path, kDosVolumeLabel);
+}
+int16_t CISFILENORMAL(const char* path) noexcept {
+  return files::Holds(path, 0);
+}
 int16_t CISFILEFLAG(const char* path, int16_t flag) noexcept {
   return files::Holds(path, orbeline::frame::AsUnsigned(flag));
 }
 
-int16_t CFILESETARCHIVE(const char* path) noexcept { return files::Change(path, kDosArchive, 0); }
-int16_t CFILESETHIDDEN(const char* path) noexcept { return files::Change(path, kDosHidden, 0); }
+int16_t CFILESETARCHIVE(const char* path) noexcept {
+  return files::Change(path, kDosArchive, 0);
+}
+int16_t CFILESETHIDDEN(const char* path) noexcept {
+  return files::Change(path, kDosHidden, 0);
+}
 int16_t CFILESETREADONLY(const char* path) noexcept {
   return files::Change(path, kDosReadOnly, 0);
 }
-int16_t CFILESETSYSTEM(const char* path) noexcept { return files::Change(path, kDosSystem, 0); }
+int16_t CFILESETSYSTEM(const char* path) noexcept {
+  return files::Change(path, kDosSystem, 0);
+}
 int16_t CFILESETFLAG(const char* path, int16_t flag) noexcept {
   return files::Change(path, orbeline::frame::AsUnsigned(flag), 0);
 }
 int16_t CFILERESETARCHIVE(const char* path) noexcept {
   return files::Change(path, 0, kDosArchive);
 }
-int16_t CFILERESETHIDDEN(const char* path) noexcept { return files::Change(path, 0, kDosHidden); }
+int16_t CFILERESETHIDDEN(const char* path) noexcept {
+  return files::Change(path, 0, kDosHidden);
+}
 int16_t CFILERESETREADONLY(const char* path) noexcept {
   return files::Change(path, 0, kDosReadOnly);
 }
-int16_t CFILERESETSYSTEM(const char* path) noexcept { return files::Change(path, 0, kDosSystem); }
+int16_t CFILERESETSYSTEM(const char* path) noexcept {
+  return files::Change(path, 0, kDosSystem);
+}
 int16_t CFILERESETFLAG(const char* path, int16_t flag) noexcept {
   // Bits above the byte are clear already.
   return files::Change(path, 0, orbeline::frame::AsUnsigned(flag) & 0xFF);

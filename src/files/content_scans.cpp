@@ -38,7 +38,9 @@ std::uint64_t FoldLetters(std::uint64_t v) noexcept {
   return v | (upper >> 2);
 }
 
-bool IsSpace(std::uint8_t b) noexcept { return b == ' ' || (b >= 9 && b <= 13); }
+bool IsSpace(std::uint8_t b) noexcept {
+  return b == ' ' || (b >= 9 && b <= 13);
+}
 
 #if ORB_SCANS_X86
 #define ORB_AVX2 __attribute__((target("avx2,popcnt")))
@@ -145,7 +147,8 @@ std::size_t FilterBytes(std::span<const std::uint8_t> bytes, const ByteSet& keep
   return j;
 }
 
-bool EqualFoldingLetters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept {
+bool EqualFoldingLetters(std::span<const std::uint8_t> a,
+                         std::span<const std::uint8_t> b) noexcept {
   if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   std::size_t i = 0;
   for (; i + 8 <= a.size(); i += 8) {

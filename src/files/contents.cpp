@@ -174,8 +174,8 @@ std::int32_t CompareContents(const char* file1, const char* file2, std::int16_t 
     const std::span<const std::uint8_t> x(first.data(), static_cast<std::size_t>(got1));
     const std::span<const std::uint8_t> y(second.data(), static_cast<std::size_t>(got2));
     // Every byte counts, those after a zero byte too.
-    const bool same = mode == -1 ? std::memcmp(x.data(), y.data(), x.size()) == 0
-                                 : EqualFoldingLetters(x, y);
+    const bool same =
+        mode == -1 ? std::memcmp(x.data(), y.data(), x.size()) == 0 : EqualFoldingLetters(x, y);
     if (!same) return 0;
   }
 }

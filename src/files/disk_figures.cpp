@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 

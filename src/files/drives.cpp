@@ -6,10 +6,10 @@
 #include <string>
 
 #include "files/path_results.h"
-#include "orbeline/orbeline.h"
-#include "orbeline/environment.h"
 #include "frame/call_conventions.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_files.h"
 
 namespace orbeline::files {

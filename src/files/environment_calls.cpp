@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/drives.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "files/path_lookup.h"
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/environment.h"

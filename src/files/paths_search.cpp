@@ -6,10 +6,10 @@
 #include "files/path_lookup.h"
 #include "files/path_names.h"
 #include "files/path_results.h"
-#include "orbeline/orbeline.h"
-#include "orbeline/environment.h"
 #include "frame/call_conventions.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/drives.h"
 
 namespace orbeline::files {

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "files/path_names.h"
-#include "orbeline/orbeline.h"
-#include "orbeline/environment.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
+#include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_create.h"
 #include "platform/environment.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "orbeline/orbeline.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 #include "platform/file_status.h"
 
 namespace orbeline::files {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_files.h"
 #include "platform/file_transfer.h"
 

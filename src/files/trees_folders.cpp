@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
 #include "orbeline/orbeline.h"
 #include "platform/dos_attributes.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_search.h"
 #include "platform/drives.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "orbeline/orbeline.h"
 #include "files/trees_core.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_search.h"
 #include "platform/environment.h"

@@ -122,4 +122,6 @@ struct LoadTimeStartUp {
 
 }  // namespace orbeline::frame
 
-extern "C" float CGETVERSION(void) noexcept { return 3.52f; }
+extern "C" float CGETVERSION(void) noexcept {
+  return 3.52f;
+}

@@ -62,7 +62,9 @@ ScratchBlock::ScratchBlock(std::size_t size) noexcept {
   ++t_blocks_in_use;
 }
 
-ScratchBlock::~ScratchBlock() { Release(); }
+ScratchBlock::~ScratchBlock() {
+  Release();
+}
 
 ScratchBlock::ScratchBlock(ScratchBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
   other.data_ = nullptr;
@@ -89,14 +91,26 @@ void ScratchBlock::Release() noexcept {
   size_ = 0;
 }
 
-void SetScratchBudget(std::int64_t bytes) noexcept { t_budget = bytes; }
-std::int64_t ScratchBudget() noexcept { return t_budget; }
-std::int32_t ScratchBlocksInUse() noexcept { return t_blocks_in_use; }
-std::int64_t ScratchBytesInUse() noexcept { return t_bytes_in_use; }
+void SetScratchBudget(std::int64_t bytes) noexcept {
+  t_budget = bytes;
+}
+std::int64_t ScratchBudget() noexcept {
+  return t_budget;
+}
+std::int32_t ScratchBlocksInUse() noexcept {
+  return t_blocks_in_use;
+}
+std::int64_t ScratchBytesInUse() noexcept {
+  return t_bytes_in_use;
+}
 
 }  // namespace orbeline::frame
 
 extern "C" {
-void OrbSetScratchBudget(std::int64_t bytes) noexcept { orbeline::frame::SetScratchBudget(bytes); }
-std::int32_t OrbScratchBlocksInUse(void) noexcept { return orbeline::frame::ScratchBlocksInUse(); }
+void OrbSetScratchBudget(std::int64_t bytes) noexcept {
+  orbeline::frame::SetScratchBudget(bytes);
+}
+std::int32_t OrbScratchBlocksInUse(void) noexcept {
+  return orbeline::frame::ScratchBlocksInUse();
+}
 }

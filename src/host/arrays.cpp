@@ -24,15 +24,24 @@ constexpr std::size_t kMaxStorage = std::size_t{1} << 31;
 
 std::uint16_t SizeOfType(std::int16_t type, std::uint16_t record_size) noexcept {
   switch (type) {
-    case HOST_TYPE_INTEGER: return 2;
-    case HOST_TYPE_LONG: return 4;
-    case HOST_TYPE_SINGLE: return 4;
-    case HOST_TYPE_DOUBLE: return 8;
-    case HOST_TYPE_CURRENCY: return 8;
-    case HOST_TYPE_DATE: return 8;
-    case HOST_TYPE_STRING: return sizeof(HostString);
-    case HOST_TYPE_RECORD: return record_size;
-    default: return 0;
+    case HOST_TYPE_INTEGER:
+      return 2;
+    case HOST_TYPE_LONG:
+      return 4;
+    case HOST_TYPE_SINGLE:
+      return 4;
+    case HOST_TYPE_DOUBLE:
+      return 8;
+    case HOST_TYPE_CURRENCY:
+      return 8;
+    case HOST_TYPE_DATE:
+      return 8;
+    case HOST_TYPE_STRING:
+      return sizeof(HostString);
+    case HOST_TYPE_RECORD:
+      return record_size;
+    default:
+      return 0;
   }
 }
 
@@ -82,7 +91,9 @@ void HostArrayDestroy(HostArray a) noexcept {
   std::free(a);
 }
 
-std::int16_t HostArrayDimensions(HostArray a) noexcept { return a == nullptr ? 0 : a->dimensions; }
+std::int16_t HostArrayDimensions(HostArray a) noexcept {
+  return a == nullptr ? 0 : a->dimensions;
+}
 
 std::int32_t HostArrayBounds(HostArray a, std::int16_t dimension) noexcept {
   if (a == nullptr || dimension < 1 || dimension > a->dimensions) return 0;
@@ -99,7 +110,9 @@ std::int16_t HostArrayElementType(HostArray a) noexcept {
   return a == nullptr ? 0 : a->element_type;
 }
 
-void* HostArrayFirstElement(HostArray a) noexcept { return a == nullptr ? nullptr : a->storage; }
+void* HostArrayFirstElement(HostArray a) noexcept {
+  return a == nullptr ? nullptr : a->storage;
+}
 
 void* HostArrayElement(HostArray a, std::int16_t count, const std::int16_t* indexes) noexcept {
   if (a == nullptr || indexes == nullptr || count != a->dimensions) return nullptr;

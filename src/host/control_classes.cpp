@@ -12,20 +12,85 @@ using K = PropertyKind;
 // Identifiers of the standard properties (the ones the routines look up are fixed: caption -13,
 // text -28, tag -26, data field -42, index -2, visibility -11).
 enum P : std::int16_t {
-  Name = -1, Index = -2, BackColor = -3, ForeColor = -4, Left = -5, Top = -6, Width = -7,
-  Height = -8, Enabled = -9, MousePointer = -10, Visible = -11, BorderStyle = -12, Caption = -13,
-  FontName = -14, FontBold = -15, FontItalic = -16, FontStrikethru = -17, FontUnderline = -18,
-  FontSize = -19, TabIndex = -20, TabStop = -21, DragMode = -22, DragIcon = -23,
-  HelpContextID = -24, Alignment = -25, Tag = -26, Value = -27, Text = -28, MultiLine = -29,
-  ScrollBars = -30, MaxLength = -31, Picture = -32, Sorted = -33, Style = -34, Default = -35,
-  Cancel = -36, Interval = -37, Min = -38, Max = -39, AutoSize = -40, WordWrap = -41,
-  DataField = -42, DataSource = -43, WindowState = -44, ControlBox = -45, MaxButton = -46,
-  MinButton = -47, Icon = -48, AutoRedraw = -49, ScaleMode = -50, LargeChange = -51,
-  SmallChange = -52, Path = -53, Pattern = -54, Drive = -55, Shape = -56, FillStyle = -57,
-  BorderWidth = -58, X1 = -59, Y1 = -60, X2 = -61, Y2 = -62, Stretch = -63, HWnd = -64,
-  ClipControls = -65, LinkTopic = -66, ListIndex = -67, ListCount = -68, Checked = -69,
-  BorderColor = -70, FillColor = -71, BackStyle = -72, ClientLeft = -73, ClientTop = -74,
-  ClientWidth = -75, ClientHeight = -76, MultiSelect = -77, Columns = -78, Shortcut = -79,
+  Name = -1,
+  Index = -2,
+  BackColor = -3,
+  ForeColor = -4,
+  Left = -5,
+  Top = -6,
+  Width = -7,
+  Height = -8,
+  Enabled = -9,
+  MousePointer = -10,
+  Visible = -11,
+  BorderStyle = -12,
+  Caption = -13,
+  FontName = -14,
+  FontBold = -15,
+  FontItalic = -16,
+  FontStrikethru = -17,
+  FontUnderline = -18,
+  FontSize = -19,
+  TabIndex = -20,
+  TabStop = -21,
+  DragMode = -22,
+  DragIcon = -23,
+  HelpContextID = -24,
+  Alignment = -25,
+  Tag = -26,
+  Value = -27,
+  Text = -28,
+  MultiLine = -29,
+  ScrollBars = -30,
+  MaxLength = -31,
+  Picture = -32,
+  Sorted = -33,
+  Style = -34,
+  Default = -35,
+  Cancel = -36,
+  Interval = -37,
+  Min = -38,
+  Max = -39,
+  AutoSize = -40,
+  WordWrap = -41,
+  DataField = -42,
+  DataSource = -43,
+  WindowState = -44,
+  ControlBox = -45,
+  MaxButton = -46,
+  MinButton = -47,
+  Icon = -48,
+  AutoRedraw = -49,
+  ScaleMode = -50,
+  LargeChange = -51,
+  SmallChange = -52,
+  Path = -53,
+  Pattern = -54,
+  Drive = -55,
+  Shape = -56,
+  FillStyle = -57,
+  BorderWidth = -58,
+  X1 = -59,
+  Y1 = -60,
+  X2 = -61,
+  Y2 = -62,
+  Stretch = -63,
+  HWnd = -64,
+  ClipControls = -65,
+  LinkTopic = -66,
+  ListIndex = -67,
+  ListCount = -68,
+  Checked = -69,
+  BorderColor = -70,
+  FillColor = -71,
+  BackStyle = -72,
+  ClientLeft = -73,
+  ClientTop = -74,
+  ClientWidth = -75,
+  ClientHeight = -76,
+  MultiSelect = -77,
+  Columns = -78,
+  Shortcut = -79,
   DrawMode = -80,
 };
 
@@ -116,71 +181,76 @@ static_assert(std::size(kStandard) == 80);
 #define FONT FontBold, FontItalic, FontName, FontSize, FontStrikethru, FontUnderline
 #define DRAG DragIcon, DragMode
 
-constexpr std::int16_t kForm[] = {
-    Name, AutoRedraw, BackColor, BorderStyle, Caption, ClientHeight, ClientLeft, ClientTop,
-    ClientWidth, ClipControls, ControlBox, Enabled, FONT, ForeColor, Height, HelpContextID, Icon,
-    Left, LinkTopic, MaxButton, MinButton, MousePointer, Picture, ScaleMode, Tag, Top, Visible,
-    Width, WindowState, HWnd};
+constexpr std::int16_t kForm[] = {Name,          AutoRedraw,   BackColor, BorderStyle, Caption,
+                                  ClientHeight,  ClientLeft,   ClientTop, ClientWidth, ClipControls,
+                                  ControlBox,    Enabled,      FONT,      ForeColor,   Height,
+                                  HelpContextID, Icon,         Left,      LinkTopic,   MaxButton,
+                                  MinButton,     MousePointer, Picture,   ScaleMode,   Tag,
+                                  Top,           Visible,      Width,     WindowState, HWnd};
 constexpr std::int16_t kLabel[] = {
-    Name, Index, Alignment, AutoSize, BackColor, BackStyle, BorderStyle, Caption, DataField,
-    DataSource, DRAG, Enabled, FONT, ForeColor, Height, Left, MousePointer, TabIndex, Tag, Top,
-    Visible, Width, WordWrap};
+    Name,         Index,      Alignment, AutoSize, BackColor, BackStyle, BorderStyle, Caption,
+    DataField,    DataSource, DRAG,      Enabled,  FONT,      ForeColor, Height,      Left,
+    MousePointer, TabIndex,   Tag,       Top,      Visible,   Width,     WordWrap};
 constexpr std::int16_t kTextBox[] = {
-    Name, Index, Alignment, BackColor, BorderStyle, DataField, DataSource, DRAG, Enabled, FONT,
-    ForeColor, Height, HelpContextID, Left, MaxLength, MousePointer, MultiLine, ScrollBars,
-    TabIndex, TabStop, Tag, Text, Top, Visible, Width, HWnd};
+    Name,      Index,        Alignment, BackColor,  BorderStyle, DataField,     DataSource,
+    DRAG,      Enabled,      FONT,      ForeColor,  Height,      HelpContextID, Left,
+    MaxLength, MousePointer, MultiLine, ScrollBars, TabIndex,    TabStop,       Tag,
+    Text,      Top,          Visible,   Width,      HWnd};
 constexpr std::int16_t kCommandButton[] = {
-    Name, Index, BackColor, Cancel, Caption, Default, DRAG, Enabled, FONT, Height, HelpContextID,
-    Left, MousePointer, TabIndex, TabStop, Tag, Top, Visible, Width, HWnd};
+    Name,          Index, BackColor,    Cancel,   Caption, Default, DRAG, Enabled, FONT,  Height,
+    HelpContextID, Left,  MousePointer, TabIndex, TabStop, Tag,     Top,  Visible, Width, HWnd};
 constexpr std::int16_t kCheckBox[] = {
-    Name, Index, Alignment, BackColor, Caption, DataField, DataSource, DRAG, Enabled, FONT,
-    ForeColor, Height, HelpContextID, Left, MousePointer, TabIndex, TabStop, Tag, Top, Value,
-    Visible, Width, HWnd};
+    Name,    Index, Alignment, BackColor, Caption,       DataField, DataSource,   DRAG,
+    Enabled, FONT,  ForeColor, Height,    HelpContextID, Left,      MousePointer, TabIndex,
+    TabStop, Tag,   Top,       Value,     Visible,       Width,     HWnd};
 constexpr std::int16_t kOptionButton[] = {
-    Name, Index, Alignment, BackColor, Caption, DRAG, Enabled, FONT, ForeColor, Height,
-    HelpContextID, Left, MousePointer, TabIndex, TabStop, Tag, Top, Value, Visible, Width, HWnd};
-constexpr std::int16_t kFrame[] = {
-    Name, Index, BackColor, Caption, ClipControls, DRAG, Enabled, FONT, ForeColor, Height, Left,
-    MousePointer, TabIndex, Tag, Top, Visible, Width, HWnd};
+    Name,    Index,     Alignment, BackColor,     Caption, DRAG,         Enabled,
+    FONT,    ForeColor, Height,    HelpContextID, Left,    MousePointer, TabIndex,
+    TabStop, Tag,       Top,       Value,         Visible, Width,        HWnd};
+constexpr std::int16_t kFrame[] = {Name,     Index, BackColor, Caption, ClipControls, DRAG,
+                                   Enabled,  FONT,  ForeColor, Height,  Left,         MousePointer,
+                                   TabIndex, Tag,   Top,       Visible, Width,        HWnd};
 constexpr std::int16_t kListBox[] = {
-    Name, Index, BackColor, Columns, DRAG, Enabled, FONT, ForeColor, Height, HelpContextID, Left,
-    ListCount, ListIndex, MousePointer, MultiSelect, Sorted, TabIndex, TabStop, Tag, Text, Top,
-    Visible, Width, HWnd};
+    Name,     Index,         BackColor, Columns,   DRAG,      Enabled,      FONT,        ForeColor,
+    Height,   HelpContextID, Left,      ListCount, ListIndex, MousePointer, MultiSelect, Sorted,
+    TabIndex, TabStop,       Tag,       Text,      Top,       Visible,      Width,       HWnd};
 constexpr std::int16_t kComboBox[] = {
-    Name, Index, BackColor, DRAG, Enabled, FONT, ForeColor, Height, HelpContextID, Left,
-    ListCount, ListIndex, MousePointer, Sorted, Style, TabIndex, TabStop, Tag, Text, Top, Visible,
-    Width, HWnd};
+    Name,          Index, BackColor, DRAG,      Enabled,      FONT,   ForeColor, Height,
+    HelpContextID, Left,  ListCount, ListIndex, MousePointer, Sorted, Style,     TabIndex,
+    TabStop,       Tag,   Text,      Top,       Visible,      Width,  HWnd};
 constexpr std::int16_t kPictureBox[] = {
-    Name, Index, AutoRedraw, AutoSize, BackColor, BorderStyle, ClipControls, DataField,
-    DataSource, DRAG, Enabled, FONT, ForeColor, Height, Left, LinkTopic, MousePointer, Picture,
-    ScaleMode, TabIndex, TabStop, Tag, Top, Visible, Width, HWnd};
-constexpr std::int16_t kImage[] = {
-    Name, Index, BorderStyle, DataField, DataSource, DRAG, Enabled, Height, Left, MousePointer,
-    Picture, Stretch, Tag, Top, Visible, Width};
+    Name,      Index,      AutoRedraw,   AutoSize, BackColor, BorderStyle, ClipControls,
+    DataField, DataSource, DRAG,         Enabled,  FONT,      ForeColor,   Height,
+    Left,      LinkTopic,  MousePointer, Picture,  ScaleMode, TabIndex,    TabStop,
+    Tag,       Top,        Visible,      Width,    HWnd};
+constexpr std::int16_t kImage[] = {Name,    Index,  BorderStyle, DataField,    DataSource, DRAG,
+                                   Enabled, Height, Left,        MousePointer, Picture,    Stretch,
+                                   Tag,     Top,    Visible,     Width};
 constexpr std::int16_t kTimer[] = {Name, Index, Enabled, Interval, Left, Tag, Top};
-constexpr std::int16_t kScrollBar[] = {
-    Name, Index, DRAG, Enabled, Height, HelpContextID, LargeChange, Left, Max, Min, MousePointer,
-    SmallChange, TabIndex, TabStop, Tag, Top, Value, Visible, Width, HWnd};
+constexpr std::int16_t kScrollBar[] = {Name,          Index,       DRAG,     Enabled, Height,
+                                       HelpContextID, LargeChange, Left,     Max,     Min,
+                                       MousePointer,  SmallChange, TabIndex, TabStop, Tag,
+                                       Top,           Value,       Visible,  Width,   HWnd};
 constexpr std::int16_t kShape[] = {
-    Name, Index, BackColor, BackStyle, BorderColor, BorderStyle, BorderWidth, FillColor,
-    FillStyle, Height, Left, Shape, Tag, Top, Visible, Width};
-constexpr std::int16_t kLine[] = {
-    Name, Index, BorderColor, BorderStyle, BorderWidth, Tag, Visible, X1, X2, Y1, Y2};
+    Name,      Index,  BackColor, BackStyle, BorderColor, BorderStyle, BorderWidth, FillColor,
+    FillStyle, Height, Left,      Shape,     Tag,         Top,         Visible,     Width};
+constexpr std::int16_t kLine[] = {Name,    Index, BorderColor, BorderStyle, BorderWidth, Tag,
+                                  Visible, X1,    X2,          Y1,          Y2};
 constexpr std::int16_t kDriveListBox[] = {
-    Name, Index, BackColor, DRAG, Drive, Enabled, FONT, ForeColor, Height, Left, MousePointer,
-    TabIndex, TabStop, Tag, Top, Visible, Width, HWnd};
+    Name, Index,        BackColor, DRAG,    Drive, Enabled, FONT,    ForeColor, Height,
+    Left, MousePointer, TabIndex,  TabStop, Tag,   Top,     Visible, Width,     HWnd};
 constexpr std::int16_t kDirListBox[] = {
-    Name, Index, BackColor, DRAG, Enabled, FONT, ForeColor, Height, Left, MousePointer, Path,
-    TabIndex, TabStop, Tag, Top, Visible, Width, HWnd};
+    Name,         Index, BackColor, DRAG,    Enabled, FONT, ForeColor, Height, Left,
+    MousePointer, Path,  TabIndex,  TabStop, Tag,     Top,  Visible,   Width,  HWnd};
 constexpr std::int16_t kFileListBox[] = {
-    Name, Index, BackColor, DRAG, Enabled, FONT, ForeColor, Height, Left, MousePointer, Path,
-    Pattern, TabIndex, TabStop, Tag, Top, Visible, Width, HWnd};
-constexpr std::int16_t kMenu[] = {Name, Index, Caption, Checked, Enabled, HelpContextID,
-                                  Shortcut, Tag, Visible};
-constexpr std::int16_t kGenericTopLevel[] = {Name, Enabled, Height, Left, Tag, Top, Visible,
-                                             Width, HWnd};
-constexpr std::int16_t kGeneric[] = {Name, Index, Enabled, Height, Left, Tag, Top, Visible,
-                                     Width, HWnd};
+    Name, Index,   BackColor, DRAG,    Enabled, FONT, ForeColor, Height, Left, MousePointer,
+    Path, Pattern, TabIndex,  TabStop, Tag,     Top,  Visible,   Width,  HWnd};
+constexpr std::int16_t kMenu[] = {Name,          Index,    Caption, Checked, Enabled,
+                                  HelpContextID, Shortcut, Tag,     Visible};
+constexpr std::int16_t kGenericTopLevel[] = {Name, Enabled, Height, Left, Tag,
+                                             Top,  Visible, Width,  HWnd};
+constexpr std::int16_t kGeneric[] = {Name, Index, Enabled, Height, Left,
+                                     Tag,  Top,   Visible, Width,  HWnd};
 
 #undef FONT
 #undef DRAG

@@ -4,6 +4,8 @@
 // One reader-writer lock guards every control. The window system is called with it held (it
 // never calls back while it holds its own lock); windows are destroyed only without it, since
 // their destruction comes back here.
+#include "host/controls.h"
+
 #include <strings.h>
 
 #include <atomic>
@@ -18,7 +20,6 @@
 #include <unordered_set>
 
 #include "host/control_classes.h"
-#include "host/controls.h"
 #include "windows/window_system.h"
 
 using orbeline::host::ClassInfo;
@@ -77,7 +78,9 @@ Hwnd g_application = 0;
 constexpr std::size_t kMaxControls = 1000;
 constexpr std::size_t kMaxText = 0xFFFF;
 
-bool Live(const OrbHostControl* c) { return c != nullptr && g_live.count(c) != 0; }
+bool Live(const OrbHostControl* c) {
+  return c != nullptr && g_live.count(c) != 0;
+}
 
 bool Same(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -262,8 +265,8 @@ std::int16_t WriteProperty(OrbHostControl& c, Property& p, HostPropertyValue val
   if (p.kind == PropertyKind::kBoolean) number = number != 0 ? -1 : 0;
   if (c.window != 0 && p.id == HOST_PROP_VISIBLE) {
     const bool form = c.form == &c;
-    ws.ShowWindow(c.window, number != 0 ? (form ? windows::kSwShow : windows::kSwShowNa)
-                                        : windows::kSwHide);
+    ws.ShowWindow(c.window,
+                  number != 0 ? (form ? windows::kSwShow : windows::kSwShowNa) : windows::kSwHide);
   } else if (c.window != 0 && p.id == HOST_PROP_ENABLED) {
     ws.EnableWindow(c.window, number != 0);
   }
@@ -291,7 +294,8 @@ std::int16_t SetByName(HostControl control, const char* property, bool text,
     if (!Live(control)) return HOST_ERROR_NO_CONTROL;
     const int at = property == nullptr ? -1 : FindByName(*control, property);
     if (at < 0) return HOST_ERROR_NO_PROPERTY;
-    const bool is_text = control->properties[static_cast<std::size_t>(at)].kind == PropertyKind::kText;
+    const bool is_text =
+        control->properties[static_cast<std::size_t>(at)].kind == PropertyKind::kText;
     if (is_text != text) return HOST_ERROR_BAD_VALUE;
     index = static_cast<std::int16_t>(at);
   }
@@ -351,7 +355,8 @@ PropertyKind KindOf(const GivenValue& v) {
     return v.is_integer ? PropertyKind::kNumber : PropertyKind::kSingle;
   }
   std::int32_t ignored;
-  if (v.form == GivenValue::Form::kWord && ParseWord(v.text, ignored)) return PropertyKind::kBoolean;
+  if (v.form == GivenValue::Form::kWord && ParseWord(v.text, ignored))
+    return PropertyKind::kBoolean;
   return PropertyKind::kText;
 }
 
@@ -442,8 +447,8 @@ HostControl NewControl(HostControl container, std::string_view class_name, std::
       return nullptr;
     }
     if (m->index == index) {
-      SetWhy(why, "the element " + std::string(name) + "(" + std::to_string(index) +
-                      ") already exists");
+      SetWhy(why,
+             "the element " + std::string(name) + "(" + std::to_string(index) + ") already exists");
       return nullptr;
     }
   }
@@ -478,13 +483,14 @@ std::int16_t SetGiven(HostControl control, std::string_view property, const Give
     const PropertyInfo* standard = control->known_class ? nullptr : StandardProperty(property);
     if (standard != nullptr && !standard->read_only) {
       AddStandard(*control, standard->id);
-      if (control->window_text == 0 && (standard->id == HOST_PROP_CAPTION ||
-                                        standard->id == HOST_PROP_TEXT)) {
+      if (control->window_text == 0 &&
+          (standard->id == HOST_PROP_CAPTION || standard->id == HOST_PROP_TEXT)) {
         control->window_text = standard->id;
       }
     } else {
       std::int16_t id = 1;
-      for (const auto& p : control->properties) id = std::max<std::int16_t>(id, static_cast<std::int16_t>(p.id + 1));
+      for (const auto& p : control->properties)
+        id = std::max<std::int16_t>(id, static_cast<std::int16_t>(p.id + 1));
       if (id >= 0x7FFF) return HOST_ERROR_NO_MEMORY;
       control->properties.push_back({id, KindOf(value), false, std::string(property), {}, 0});
     }
@@ -499,10 +505,15 @@ std::int16_t SetGiven(HostControl control, std::string_view property, const Give
     return HOST_ERROR_BAD_VALUE;
   }
   HostPropertyValue v{};
-  if (p.kind == PropertyKind::kText) v.text = text.c_str(); else v.number = number;
+  if (p.kind == PropertyKind::kText)
+    v.text = text.c_str();
+  else
+    v.number = number;
   const std::int16_t status = WriteProperty(*control, p, v);
-  if (status == HOST_ERROR_READ_ONLY) SetWhy(why, "the property " + std::string(property) + " is read-only");
-  if (status == HOST_ERROR_BAD_VALUE) SetWhy(why, "the value of " + std::string(property) + " is too long");
+  if (status == HOST_ERROR_READ_ONLY)
+    SetWhy(why, "the property " + std::string(property) + " is read-only");
+  if (status == HOST_ERROR_BAD_VALUE)
+    SetWhy(why, "the value of " + std::string(property) + " is too long");
   return status;
 }
 
@@ -594,11 +605,15 @@ int16_t HostSetControlProperty(HostControl control, int16_t index,
   return WriteProperty(*control, control->properties[static_cast<std::size_t>(index)], value);
 }
 
-char* HostStringHandleLock(HostPropertyString s) noexcept { return s == nullptr ? nullptr : s->bytes; }
+char* HostStringHandleLock(HostPropertyString s) noexcept {
+  return s == nullptr ? nullptr : s->bytes;
+}
 
 void HostStringHandleUnlock(HostPropertyString) noexcept {}
 
-void HostStringHandleFree(HostPropertyString s) noexcept { std::free(s); }
+void HostStringHandleFree(HostPropertyString s) noexcept {
+  std::free(s);
+}
 
 char* HostControlName(HostControl control, char* area) noexcept {
   if (area == nullptr) return nullptr;
@@ -647,7 +662,9 @@ HostControl OrbControlCreate(HostControl container, const char* class_name, cons
   }
 }
 
-void OrbFormDestroy(HostControl control) noexcept { orbeline::host::DestroyForm(control); }
+void OrbFormDestroy(HostControl control) noexcept {
+  orbeline::host::DestroyForm(control);
+}
 
 int32_t OrbFormCount(void) noexcept {
   std::shared_lock lock(g_lock);
@@ -676,7 +693,8 @@ int16_t OrbControlPropertyIndex(HostControl control, const char* property) noexc
 int16_t OrbControlPropertyInfo(HostControl control, int16_t index, char* name,
                                int32_t size) noexcept {
   std::shared_lock lock(g_lock);
-  if (!Live(control) || index < 0 || static_cast<std::size_t>(index) >= control->properties.size()) {
+  if (!Live(control) || index < 0 ||
+      static_cast<std::size_t>(index) >= control->properties.size()) {
     return -1;
   }
   const Property& p = control->properties[static_cast<std::size_t>(index)];
@@ -687,10 +705,14 @@ int16_t OrbControlPropertyInfo(HostControl control, int16_t index, char* name,
     name[n] = 0;
   }
   switch (p.kind) {
-    case PropertyKind::kText: return HOST_KIND_TEXT;
-    case PropertyKind::kNumber: return HOST_KIND_NUMBER;
-    case PropertyKind::kBoolean: return HOST_KIND_BOOLEAN;
-    case PropertyKind::kSingle: return HOST_KIND_SINGLE;
+    case PropertyKind::kText:
+      return HOST_KIND_TEXT;
+    case PropertyKind::kNumber:
+      return HOST_KIND_NUMBER;
+    case PropertyKind::kBoolean:
+      return HOST_KIND_BOOLEAN;
+    case PropertyKind::kSingle:
+      return HOST_KIND_SINGLE;
   }
   return -1;
 }

@@ -17,8 +17,8 @@ enum class PropertyKind : std::uint8_t { kText, kNumber, kBoolean, kSingle };
 // A value as a form file or an embedder gives it, before it meets a property's kind.
 struct GivenValue {
   enum class Form : std::uint8_t { kString, kNumber, kWord } form = Form::kString;
-  std::string text;     // kString: the text; kWord: the value as written
-  double number = 0;    // kNumber
+  std::string text;   // kString: the text; kWord: the value as written
+  double number = 0;  // kNumber
   bool is_integer = true;
   std::int64_t integer = 0;
 };

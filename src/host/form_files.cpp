@@ -46,7 +46,9 @@ struct Fault {
 
 thread_local std::string t_error;
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool Blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (Blank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
@@ -65,8 +67,8 @@ bool Keyword(std::string_view line, std::string_view word, std::string_view* res
 }
 
 bool IdentifierChar(char c, bool dots) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '_' || (dots && c == '.');
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         (dots && c == '.');
 }
 
 bool Identifier(std::string_view s, bool dots) {
@@ -100,8 +102,8 @@ bool ParseNumber(std::string_view s, GivenValue& v) {
     const std::size_t start = i;
     while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])) && i - start < 8) {
       const char c = s[i];
-      const unsigned digit = c <= '9' ? static_cast<unsigned>(c - '0')
-                                      : static_cast<unsigned>((c | 0x20) - 'a' + 10);
+      const unsigned digit =
+          c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>((c | 0x20) - 'a' + 10);
       value = value * 16 + digit;
       ++i;
     }
@@ -206,7 +208,8 @@ bool Parse(std::string_view text, std::vector<Block>& blocks, Fault& fault) {
     ++line_number;
     if (line.empty() || line.front() == '\'') continue;
     if (phase == Phase::kVersion) {
-      if (!Keyword(line, "VERSION", nullptr)) return fail(line_number, "the VERSION line is missing");
+      if (!Keyword(line, "VERSION", nullptr))
+        return fail(line_number, "the VERSION line is missing");
       phase = Phase::kBeforeForm;
       continue;
     }
@@ -236,7 +239,8 @@ bool Parse(std::string_view text, std::vector<Block>& blocks, Fault& fault) {
       continue;
     }
     if (Keyword(line, "BeginProperty", &rest)) {
-      if (!Identifier(rest, false)) return fail(line_number, "the property group name is not valid");
+      if (!Identifier(rest, false))
+        return fail(line_number, "the property group name is not valid");
       prefixes.emplace_back(rest);
       continue;
     }
@@ -301,7 +305,8 @@ HostControl Build(const std::vector<Block>& blocks, Fault& fault) {
   bool ok = SetAll(form, top, fault);
   // Depth first, in file order, so the next-control order follows the file.
   std::vector<std::pair<std::size_t, HostControl>> pending;
-  for (auto it = top.children.rbegin(); it != top.children.rend(); ++it) pending.emplace_back(*it, form);
+  for (auto it = top.children.rbegin(); it != top.children.rend(); ++it)
+    pending.emplace_back(*it, form);
   while (ok && !pending.empty()) {
     const auto [index, container] = pending.back();
     pending.pop_back();
@@ -324,7 +329,8 @@ HostControl Build(const std::vector<Block>& blocks, Fault& fault) {
   for (const auto& p : top.properties) {
     if (::strcasecmp(p.name.c_str(), "Visible") != 0) continue;
     hidden = (p.value.form == GivenValue::Form::kNumber && p.value.number == 0) ||
-             (p.value.form == GivenValue::Form::kWord && ::strcasecmp(p.value.text.c_str(), "False") == 0);
+             (p.value.form == GivenValue::Form::kWord &&
+              ::strcasecmp(p.value.text.c_str(), "False") == 0);
   }
   if (!hidden) host::ShowForm(form);
   return form;
@@ -378,6 +384,8 @@ HostControl OrbFormLoad(const char* path, int32_t* error_line) noexcept {
   }
 }
 
-const char* OrbFormLoadError(void) noexcept { return t_error.c_str(); }
+const char* OrbFormLoadError(void) noexcept {
+  return t_error.c_str();
+}
 
 }  // extern "C"

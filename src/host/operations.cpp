@@ -5,15 +5,17 @@
 namespace {
 
 const HostOperations kDefault = {
-    HostStringDeref,      HostStringCreate,   HostStringCopyCreate, HostStringDestroy,
-    HostStringAssign,     HostArrayDimensions, HostArrayBounds,     HostArrayElementSize,
-    HostArrayFirstElement, HostArrayElement,  HostVariantType,      HostVariantValue,
-    HostSetVariant,       HostFormatValue,     HostArrayElementType,
-    HostControlWindow,    HostWindowControl,   HostControlModel,    HostGetControlProperty,
-    HostSetControlProperty, HostStringHandleLock, HostStringHandleUnlock, HostStringHandleFree,
-    HostControlName,      HostRelatedControl,
+    HostStringDeref,       HostStringCreate,       HostStringCopyCreate,   HostStringDestroy,
+    HostStringAssign,      HostArrayDimensions,    HostArrayBounds,        HostArrayElementSize,
+    HostArrayFirstElement, HostArrayElement,       HostVariantType,        HostVariantValue,
+    HostSetVariant,        HostFormatValue,        HostArrayElementType,   HostControlWindow,
+    HostWindowControl,     HostControlModel,       HostGetControlProperty, HostSetControlProperty,
+    HostStringHandleLock,  HostStringHandleUnlock, HostStringHandleFree,   HostControlName,
+    HostRelatedControl,
 };
 
 }  // namespace
 
-extern "C" const HostOperations* HostDefaultOperations(void) noexcept { return &kDefault; }
+extern "C" const HostOperations* HostDefaultOperations(void) noexcept {
+  return &kDefault;
+}

@@ -63,7 +63,8 @@ void HostStringDestroy(HostString s) noexcept {
   std::free(s);
 }
 
-std::int16_t HostStringAssign(HostString* variable, const void* data, std::uint16_t length) noexcept {
+std::int16_t HostStringAssign(HostString* variable, const void* data,
+                              std::uint16_t length) noexcept {
   if (variable == nullptr) return 1;
   const void* source = data;
   std::uint16_t count = length;
@@ -84,6 +85,8 @@ std::int16_t HostStringAssign(HostString* variable, const void* data, std::uint1
   return 0;
 }
 
-std::int64_t HostStringLiveCount(void) noexcept { return g_live.load(std::memory_order_relaxed); }
+std::int64_t HostStringLiveCount(void) noexcept {
+  return g_live.load(std::memory_order_relaxed);
+}
 
 }  // extern "C"

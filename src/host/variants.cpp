@@ -6,19 +6,30 @@
 
 extern "C" {
 
-std::int16_t HostVariantType(const HostVariant* v) noexcept { return v == nullptr ? -1 : v->type; }
+std::int16_t HostVariantType(const HostVariant* v) noexcept {
+  return v == nullptr ? -1 : v->type;
+}
 
 std::int16_t HostVariantValue(const HostVariant* v, void* area) noexcept {
   if (v == nullptr || area == nullptr) return -1;
   switch (v->type) {
-    case HOST_TYPE_INTEGER: std::memcpy(area, &v->value.integer, 2); return 0;
+    case HOST_TYPE_INTEGER:
+      std::memcpy(area, &v->value.integer, 2);
+      return 0;
     case HOST_TYPE_LONG:
-    case HOST_TYPE_SINGLE: std::memcpy(area, &v->value, 4); return 0;
+    case HOST_TYPE_SINGLE:
+      std::memcpy(area, &v->value, 4);
+      return 0;
     case HOST_TYPE_DOUBLE:
     case HOST_TYPE_CURRENCY:
-    case HOST_TYPE_DATE: std::memcpy(area, &v->value, 8); return 0;
-    case HOST_TYPE_STRING: std::memcpy(area, &v->value.string, sizeof(HostString)); return 0;
-    default: return -1;
+    case HOST_TYPE_DATE:
+      std::memcpy(area, &v->value, 8);
+      return 0;
+    case HOST_TYPE_STRING:
+      std::memcpy(area, &v->value.string, sizeof(HostString));
+      return 0;
+    default:
+      return -1;
   }
 }
 
@@ -28,7 +39,8 @@ std::int16_t HostSetVariant(HostVariant* v, std::int16_t type, const void* value
   fresh.type = type;
   switch (type) {
     case HOST_TYPE_EMPTY:
-    case HOST_TYPE_NULL: break;
+    case HOST_TYPE_NULL:
+      break;
     case HOST_TYPE_INTEGER:
       if (value == nullptr) return 1;
       std::memcpy(&fresh.value.integer, value, 2);
@@ -56,7 +68,8 @@ std::int16_t HostSetVariant(HostVariant* v, std::int16_t type, const void* value
       }
       break;
     }
-    default: return 1;
+    default:
+      return 1;
   }
   HostVariantClear(v);
   *v = fresh;

@@ -100,8 +100,7 @@ std::int32_t Finish(platform::FileTransfer& transfer, bool ok) noexcept {
 // heap, so only the string routines' result areas can fail for want of it.
 class CodecArea {
  public:
-  explicit CodecArea(std::size_t size) noexcept
-      : bytes_(new (std::nothrow) std::uint8_t[size]()) {}
+  explicit CodecArea(std::size_t size) noexcept : bytes_(new (std::nothrow) std::uint8_t[size]()) {}
   explicit operator bool() const noexcept { return bytes_ != nullptr; }
   // The next n bytes of the area.
   std::span<std::uint8_t> Take(std::size_t n) noexcept {

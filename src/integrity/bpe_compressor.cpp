@@ -32,13 +32,13 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 struct BlockCompressor::Work {
   std::uint8_t count[kPairSlots + kPadding];
-  std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
-  std::uint16_t* rows[256];        // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
+  std::uint16_t pair[kPairSlots];      // left byte | right byte << 8, valid where count > 0
+  std::uint16_t* rows[256];            // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
   std::uint16_t keys[kPairSlots + 1];  // the pairs in the index, to clear them (and a spare)
-  unsigned indexed;                // entries of keys
-  bool has_index;                  // false: rows unused, pairs found along their probe paths
-  unsigned peak;                   // highest count raised while reading the block
-  std::uint8_t sink;               // lowered in place of an absent pair's count
+  unsigned indexed;                    // entries of keys
+  bool has_index;                      // false: rows unused, pairs found along their probe paths
+  unsigned peak;                       // highest count raised while reading the block
+  std::uint8_t sink;                   // lowered in place of an absent pair's count
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -64,9 +64,10 @@ BlockCompressor::BlockCompressor(
   for (std::size_t part = 0; part < kIndexParts; ++part) {
     void* q = index[part].data();
     std::size_t room = index[part].size();
-    parts[part] = q == nullptr ? nullptr
-                               : static_cast<std::uint16_t*>(
-                                     std::align(alignof(std::uint16_t), kPartBytes, q, room));
+    parts[part] =
+        q == nullptr
+            ? nullptr
+            : static_cast<std::uint16_t*>(std::align(alignof(std::uint16_t), kPartBytes, q, room));
     has_index = has_index && parts[part] != nullptr;
   }
   for (std::size_t part = 0; part < kIndexParts; ++part) {
@@ -244,7 +245,8 @@ struct BlockCompressor::Counts {
     for (unsigned base = 0; base < kPairSlots; base += 16) {
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + base));
       auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero))) ^ 0xFFFFu;
-      for (; mask != 0; mask &= mask - 1) note(base + static_cast<unsigned>(std::countr_zero(mask)));
+      for (; mask != 0; mask &= mask - 1)
+        note(base + static_cast<unsigned>(std::countr_zero(mask)));
     }
 #else
     for (unsigned s = 0; s < kPairSlots; ++s) {
@@ -294,7 +296,8 @@ struct BlockCompressor::Counts {
       }
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
       const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
-      if (mask != 0) return s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)));
+      if (mask != 0)
+        return s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)));
       s = (s + 16) & (kPairSlots - 1);
     }
 #else
@@ -318,7 +321,9 @@ struct BlockCompressor::Counts {
     if (c > 1) count[slot] = static_cast<std::uint8_t>(c - 1);
   }
 
-  void SetCount(unsigned slot, std::uint8_t value) noexcept { count[slot] = value; }
+  void SetCount(unsigned slot, std::uint8_t value) noexcept {
+    count[slot] = value;
+  }
 };
 
 std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept {
@@ -386,7 +391,9 @@ namespace {
 
 #ifdef ORB_BPE_SSE2
 // SSE2 is the base of the 64-bit instruction set; the wide level is the processor's to give.
-bool HasAvx2() noexcept { return orbeline::frame::CpuHas(orbeline::frame::cpu::kAvx2); }
+bool HasAvx2() noexcept {
+  return orbeline::frame::CpuHas(orbeline::frame::cpu::kAvx2);
+}
 
 __attribute__((target("avx2"))) std::size_t FindPairAvx2(const std::uint8_t* buffer,
                                                          std::size_t from, std::size_t limit,

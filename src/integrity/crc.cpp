@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
-#include <thread>
-#include <cstring>
 #include <string_view>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -106,7 +106,7 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
 // preset applied already): 128 bits folded to 64, then 32, then a Barrett reduction, where a
 // table would take sixteen dependent look-ups.
 constexpr std::uint64_t kFold64 = FoldConstant(64);
-constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;  // floor(x^64 / P), reflected
+constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;    // floor(x^64 / P), reflected
 constexpr std::uint64_t kBarrettPolynomial = 0x1DB710641ull;  // P, reflected, shifted by one
 
 __attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
@@ -213,19 +213,19 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
 // a step; each fold's three-way XOR is one ternary-logic instruction.
 __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::uint32_t FoldAvx512(
     std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
-  const __m512i k2048 = _mm512_set_epi64(
-      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
-      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
-      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
-      static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo));
-  const __m512i k512 = _mm512_set_epi64(
-      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
-      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
-      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
-      static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
+  const __m512i k2048 =
+      _mm512_set_epi64(static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+                       static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+                       static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
+                       static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo));
+  const __m512i k512 =
+      _mm512_set_epi64(static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+                       static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+                       static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
+                       static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
 #define ORB_LOAD512(q) _mm512_loadu_si512(reinterpret_cast<const void*>(q))
-#define ORB_FOLD512(z, k, next)                                                       \
-  z = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00),                 \
+#define ORB_FOLD512(z, k, next)                                       \
+  z = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00), \
                                 _mm512_clmulepi64_epi128(z, k, 0x11), next, 0x96)
   __m512i z0 = _mm512_xor_si512(ORB_LOAD512(p),
                                 _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
@@ -248,16 +248,16 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::u
   }
   // The four accumulators into one, each moved on by its own distance at once (the chain of
   // dependent folds is what short data waits on), then what is left in steps of 64 bytes.
-  const __m512i k1536 = _mm512_set_epi64(
-      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
-      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
-      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
-      static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo));
-  const __m512i k1024 = _mm512_set_epi64(
-      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-      static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
+  const __m512i k1536 =
+      _mm512_set_epi64(static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+                       static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+                       static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
+                       static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo));
+  const __m512i k1024 =
+      _mm512_set_epi64(static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+                       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+                       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
+                       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
   const __m512i a = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, k1536, 0x00),
                                               _mm512_clmulepi64_epi128(z0, k1536, 0x11), z3, 0x96);
   const __m512i b = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z1, k1024, 0x00),
@@ -272,12 +272,10 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::u
 #undef ORB_FOLD512
 #undef ORB_LOAD512
   // The four lanes into one the same way: the first three moved on by 384, 256 and 128 bits.
-  const __m512i lanes_k = _mm512_set_epi64(0, 0, static_cast<long long>(kFold128Hi),
-                                           static_cast<long long>(kFold128Lo),
-                                           static_cast<long long>(kFold256Hi),
-                                           static_cast<long long>(kFold256Lo),
-                                           static_cast<long long>(kFold384Hi),
-                                           static_cast<long long>(kFold384Lo));
+  const __m512i lanes_k =
+      _mm512_set_epi64(0, 0, static_cast<long long>(kFold128Hi), static_cast<long long>(kFold128Lo),
+                       static_cast<long long>(kFold256Hi), static_cast<long long>(kFold256Lo),
+                       static_cast<long long>(kFold384Hi), static_cast<long long>(kFold384Lo));
   z0 = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, lanes_k, 0x00),
                                  _mm512_clmulepi64_epi128(z0, lanes_k, 0x11),
                                  _mm512_maskz_mov_epi64(0xC0, z0), 0x96);
@@ -474,7 +472,7 @@ std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) noexcept {
 // is affine in the register, so the CRC of A then B is Shift(register after A, |B|) XOR the
 // register of B run from 0.
 std::uint32_t Shift(std::uint32_t crc, std::uint64_t n) noexcept {
-  std::uint32_t power = 1u << 23;  // x^8
+  std::uint32_t power = 1u << 23;   // x^8
   std::uint32_t factor = 1u << 31;  // x^0
   for (; n != 0; n >>= 1) {
     if ((n & 1u) != 0) factor = MultiplyModulo(factor, power);

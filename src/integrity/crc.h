@@ -21,9 +21,9 @@ std::uint32_t Crc32UpdateByTable(const std::array<std::uint32_t, 256>& table, st
 
 // The ways the update can be computed; all give the same register.
 enum class CrcMethod {
-  kSlicing,      // eight tables, eight bytes per step
-  kFolding,      // carry-less multiplication on 128-bit lanes
-  kWideFolding,  // carry-less multiplication on 256-bit vectors
+  kSlicing,        // eight tables, eight bytes per step
+  kFolding,        // carry-less multiplication on 128-bit lanes
+  kWideFolding,    // carry-less multiplication on 256-bit vectors
   kAvx512Folding,  // carry-less multiplication on 512-bit vectors
 };
 bool CrcMethodAvailable(CrcMethod method) noexcept;

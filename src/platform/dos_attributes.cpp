@@ -108,8 +108,8 @@ int SetDosAttributes(const char* host_path, const struct stat& st, std::uint8_t 
     const Stored old = ReadStored(host_path);
     if (old.error != 0 && old.error != ENOTSUP) return old.error;
     const std::uint8_t wanted = value & kDosStoredBits;
-    const std::uint8_t full = static_cast<std::uint8_t>((value & kDosChangeableBits) |
-                                                        (folder ? kDosDirectory : 0));
+    const std::uint8_t full =
+        static_cast<std::uint8_t>((value & kDosChangeableBits) | (folder ? kDosDirectory : 0));
     const std::string text = StoredText(full);
     bool wrote = false;
     if (old.error == ENOTSUP) {
@@ -121,8 +121,8 @@ int SetDosAttributes(const char* host_path, const struct stat& st, std::uint8_t 
     }
     const bool read_only = (value & kDosReadOnly) != 0;
     if (read_only != IsDosReadOnly(st)) {
-      const mode_t mode = read_only ? (st.st_mode & 07777 & ~mode_t{0222})
-                                    : ((st.st_mode & 07777) | S_IWUSR);
+      const mode_t mode =
+          read_only ? (st.st_mode & 07777 & ~mode_t{0222}) : ((st.st_mode & 07777) | S_IWUSR);
       if (env.ChangeMode(host_path, mode) != 0) {
         const int error = errno;
         if (wrote) Restore(host_path, old);

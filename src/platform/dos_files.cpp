@@ -232,7 +232,9 @@ int OpenRegularForReading(const char* host_path, struct stat& st) noexcept {
   return fd;
 }
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 File::File(File&& other) noexcept
     : fd_(other.fd_),
@@ -281,10 +283,17 @@ File File::Open(std::string_view dos_name, OpenMode mode) {
   }
   int flags = O_NONBLOCK | O_NOCTTY;
   switch (mode) {
-    case OpenMode::kRead: break;
-    case OpenMode::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::kReadWrite: flags |= O_RDWR; break;
-    case OpenMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::kRead:
+      break;
+    case OpenMode::kWrite:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::kAppend:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
   }
   // What stands at the name decides before it is opened: opening may truncate, or act on a
   // device. The status of what was opened is checked again below.

@@ -45,7 +45,9 @@ bool LinkStaysInside(const std::string& host_path, const std::string& root);
 // The DOS read-only attribute of a file or folder: its owner has no write permission. It is the
 // library's own rule, checked before any write, replacement or deletion whoever runs the program
 // (root ignores permission bits, so the operating system alone would not refuse).
-inline bool IsDosReadOnly(const struct stat& st) noexcept { return (st.st_mode & S_IWUSR) == 0; }
+inline bool IsDosReadOnly(const struct stat& st) noexcept {
+  return (st.st_mode & S_IWUSR) == 0;
+}
 
 // The file error number (2 no such file, 13 access denied, 24 too many open files, 9 bad handle,
 // 12 no memory, 7, 8, 22 invalid argument, 18 cross-device, -1 other) for a host errno value.
@@ -59,10 +61,10 @@ int FileErrorNumber(int host_errno) noexcept;
 int OpenRegularForReading(const char* host_path, struct stat& st) noexcept;
 
 enum class OpenMode {
-  kRead,        // existing file, reading
-  kWrite,       // created or truncated, writing
-  kReadWrite,   // existing file, reading and writing
-  kAppend,      // created if missing, writing at the end
+  kRead,       // existing file, reading
+  kWrite,      // created or truncated, writing
+  kReadWrite,  // existing file, reading and writing
+  kAppend,     // created if missing, writing at the end
 };
 
 // A file opened by DOS name, closed by the destructor. All reads and writes go through the

@@ -13,7 +13,9 @@ constexpr char Fold(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool IsDotEntry(std::string_view name) noexcept { return name == "." || name == ".."; }
+bool IsDotEntry(std::string_view name) noexcept {
+  return name == "." || name == "..";
+}
 
 // The 11 characters DOS compares: name and extension padded with blanks, letters folded.
 struct Template {
@@ -25,9 +27,9 @@ Template PatternTemplate(std::string_view pattern) noexcept {
   Template t;
   std::memset(t.c, ' ', sizeof t.c);
   const std::size_t dot = pattern.find('.');
-  const std::string_view parts[2] = {
-      pattern.substr(0, dot),
-      dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1)};
+  const std::string_view parts[2] = {pattern.substr(0, dot), dot == std::string_view::npos
+                                                                 ? std::string_view()
+                                                                 : pattern.substr(dot + 1)};
   const std::size_t offset[2] = {0, 8};
   const std::size_t width[2] = {8, 3};
   for (int p = 0; p < 2; ++p) {

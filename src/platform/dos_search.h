@@ -52,7 +52,7 @@
 namespace orbeline::platform {
 
 // The masks the routines use.
-inline constexpr std::uint8_t kSearchFiles = 0x27;       // files of any attributes, no folders
+inline constexpr std::uint8_t kSearchFiles = 0x27;        // files of any attributes, no folders
 inline constexpr std::uint8_t kSearchDirectories = 0x10;  // folders and plain files
 inline constexpr std::uint8_t kSearchStatus = 0x16;       // every entry
 

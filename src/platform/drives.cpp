@@ -1,11 +1,10 @@
 #include "platform/drives.h"
 
 #include <fcntl.h>
-
 #include <strings.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -21,8 +20,8 @@ namespace {
 
 // What the settings say of the machine beyond its drive folders.
 struct DeviceTable {
-  int type[26] = {};      // a drive type code; 0: the default for the drive
-  int diskette[2] = {};   // BIOS drive type of A: and B:; 0: no diskette drive
+  int type[26] = {};     // a drive type code; 0: the default for the drive
+  int diskette[2] = {};  // BIOS drive type of A: and B:; 0: no diskette drive
   std::vector<std::pair<std::string, std::string>> network;      // local name, network name
   std::vector<std::pair<std::string, std::string>> environment;  // name, value
 };
@@ -53,7 +52,10 @@ void Put(std::vector<std::pair<std::string, std::string>>& list, std::string_vie
          const std::optional<std::string>& value) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (SameName(it->first, name)) {
-      if (value) it->second = *value; else list.erase(it);
+      if (value)
+        it->second = *value;
+      else
+        list.erase(it);
       return;
     }
   }
@@ -138,9 +140,12 @@ bool KnownKey(const KnownSection& section, std::string_view key) {
 // Names what the file holds that nothing reads: a misspelt section or key is a setting lost.
 void WarnUnknown(const std::string& text, std::vector<std::string>& warnings) {
   static const KnownSection kKnown[] = {
-      {"drives", {"letter"}},         {"current", {"letter", "drive"}},
-      {"windows", {"directory", "system"}}, {"drive types", {"letter"}},
-      {"diskettes", {"letter"}},      {"network", {"*"}},
+      {"drives", {"letter"}},
+      {"current", {"letter", "drive"}},
+      {"windows", {"directory", "system"}},
+      {"drive types", {"letter"}},
+      {"diskettes", {"letter"}},
+      {"network", {"*"}},
       {"environment", {"*"}},
   };
   for (const std::string& section : ProfileSections(text)) {
@@ -153,7 +158,8 @@ void WarnUnknown(const std::string& text, std::vector<std::string>& warnings) {
       continue;
     }
     for (const std::string& key : ProfileKeys(text, section)) {
-      if (!KnownKey(*known, key)) warnings.push_back("unknown key " + key + " in [" + section + "]");
+      if (!KnownKey(*known, key))
+        warnings.push_back("unknown key " + key + " in [" + section + "]");
     }
   }
 }

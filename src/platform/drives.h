@@ -16,11 +16,11 @@
 namespace orbeline::platform {
 
 struct DriveTable {
-  std::string folder[26];                     // host folder per drive; empty: not mapped
-  std::vector<std::string> current_dir[26];   // components below the drive's root
-  int current_drive = 2;                      // C:
+  std::string folder[26];                    // host folder per drive; empty: not mapped
+  std::vector<std::string> current_dir[26];  // components below the drive's root
+  int current_drive = 2;                     // C:
   std::string windows_directory = "C:\\WINDOWS";
-  std::string system_directory;               // empty: SYSTEM below the Windows directory
+  std::string system_directory;  // empty: SYSTEM below the Windows directory
 };
 
 // A copy of the table in force (cheap enough: paths are resolved far less often than read).

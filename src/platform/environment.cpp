@@ -31,11 +31,16 @@ auto Retry(Call call) {
 
 EntryType TypeOf(unsigned char d_type) {
   switch (d_type) {
-    case DT_REG: return EntryType::kFile;
-    case DT_DIR: return EntryType::kDirectory;
-    case DT_LNK: return EntryType::kLink;
-    case DT_UNKNOWN: return EntryType::kUnknown;
-    default: return EntryType::kOther;
+    case DT_REG:
+      return EntryType::kFile;
+    case DT_DIR:
+      return EntryType::kDirectory;
+    case DT_LNK:
+      return EntryType::kLink;
+    case DT_UNKNOWN:
+      return EntryType::kUnknown;
+    default:
+      return EntryType::kOther;
   }
 }
 
@@ -45,8 +50,7 @@ bool List(const char* path, Add add) {
   if (dir == nullptr) return false;
   errno = 0;
   while (dirent* e = ::readdir(dir)) {
-    if (e->d_name[0] == '.' &&
-        (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) {
+    if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) {
       continue;
     }
     add(e);
@@ -75,7 +79,9 @@ class PosixEnvironment final : public Environment {
   int Truncate(int fd, off_t length) override {
     return Retry([&] { return ::ftruncate(fd, length); });
   }
-  int Sync(int fd) override { return Retry([&] { return ::fsync(fd); }); }
+  int Sync(int fd) override {
+    return Retry([&] { return ::fsync(fd); });
+  }
   int Close(int fd) override {
     // A close interrupted by a signal has still released the descriptor on Linux: no retry.
     const int r = ::close(fd);
@@ -187,8 +193,7 @@ class PosixEnvironment final : public Environment {
     return ::statvfs(path, figures);
   }
 
-  ssize_t GetAttribute(const char* path, const char* name, void* value,
-                       std::size_t size) override {
+  ssize_t GetAttribute(const char* path, const char* name, void* value, std::size_t size) override {
     return Normalise(::getxattr(path, name, value, size));
   }
   int SetAttribute(const char* path, const char* name, const void* value,
@@ -223,7 +228,9 @@ class PosixEnvironment final : public Environment {
   }
 
   std::time_t Now() override { return std::time(nullptr); }
-  bool LocalTime(std::time_t t, struct tm* out) override { return ::localtime_r(&t, out) != nullptr; }
+  bool LocalTime(std::time_t t, struct tm* out) override {
+    return ::localtime_r(&t, out) != nullptr;
+  }
   bool MakeLocalTime(struct tm* local, std::time_t* out) override {
     local->tm_isdst = -1;
     errno = 0;
@@ -251,14 +258,18 @@ std::atomic<Environment*> g_installed{nullptr};
 
 }  // namespace
 
-Environment& RealEnvironment() noexcept { return g_real; }
+Environment& RealEnvironment() noexcept {
+  return g_real;
+}
 
 Environment& Env() noexcept {
   Environment* env = g_installed.load(std::memory_order_acquire);
   return env != nullptr ? *env : g_real;
 }
 
-Environment* InstalledEnvironment() noexcept { return g_installed.load(std::memory_order_acquire); }
+Environment* InstalledEnvironment() noexcept {
+  return g_installed.load(std::memory_order_acquire);
+}
 
 void InstallEnvironment(Environment* env) noexcept {
   g_installed.store(env, std::memory_order_release);

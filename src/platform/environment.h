@@ -213,7 +213,9 @@ class ForwardingEnvironment : public Environment {
   int SetTimes(const char* p, const struct timespec t[2]) override { return inner_.SetTimes(p, t); }
   int ChangeMode(const char* p, mode_t m) override { return inner_.ChangeMode(p, m); }
   int Rename(const char* a, const char* b) override { return inner_.Rename(a, b); }
-  int RenameNoReplace(const char* a, const char* b) override { return inner_.RenameNoReplace(a, b); }
+  int RenameNoReplace(const char* a, const char* b) override {
+    return inner_.RenameNoReplace(a, b);
+  }
   int HardLink(const char* a, const char* b) override { return inner_.HardLink(a, b); }
   int Unlink(const char* p) override { return inner_.Unlink(p); }
   int MakeDirectory(const char* p, mode_t m) override { return inner_.MakeDirectory(p, m); }
@@ -233,14 +235,18 @@ class ForwardingEnvironment : public Environment {
   int SetAttribute(const char* p, const char* n, const void* v, std::size_t s) override {
     return inner_.SetAttribute(p, n, v, s);
   }
-  int RemoveAttribute(const char* p, const char* n) override { return inner_.RemoveAttribute(p, n); }
+  int RemoveAttribute(const char* p, const char* n) override {
+    return inner_.RemoveAttribute(p, n);
+  }
   bool CurrentDirectory(std::string& p) override { return inner_.CurrentDirectory(p); }
   std::optional<std::string> Variable(const char* n) override { return inner_.Variable(n); }
   int ProcessId() override { return inner_.ProcessId(); }
   bool RandomBytes(void* d, std::size_t n) override { return inner_.RandomBytes(d, n); }
   std::time_t Now() override { return inner_.Now(); }
   bool LocalTime(std::time_t t, struct tm* out) override { return inner_.LocalTime(t, out); }
-  bool MakeLocalTime(struct tm* l, std::time_t* out) override { return inner_.MakeLocalTime(l, out); }
+  bool MakeLocalTime(struct tm* l, std::time_t* out) override {
+    return inner_.MakeLocalTime(l, out);
+  }
   std::int64_t MonotonicNanoseconds() override { return inner_.MonotonicNanoseconds(); }
 
  protected:

@@ -349,7 +349,8 @@ int ProfileSnapshot::Get(const char* section, const char* entry, const char* def
     const auto& span = contents_->SpanOf(section);
     if (entry == nullptr) {
       NameList list(out, size);
-      if (span) ProfileVisitKeys(text, *span, [&](std::string_view name) { return list.Add(name); });
+      if (span)
+        ProfileVisitKeys(text, *span, [&](std::string_view name) { return list.Add(name); });
       return list.Finish();
     }
     if (span) {
@@ -361,9 +362,13 @@ int ProfileSnapshot::Get(const char* section, const char* entry, const char* def
   }
 }
 
-std::string WindowsDirectory() { return Drives().windows_directory; }
+std::string WindowsDirectory() {
+  return Drives().windows_directory;
+}
 
-std::string WinIniPath() { return WindowsDirectory() + "\\WIN.INI"; }
+std::string WinIniPath() {
+  return WindowsDirectory() + "\\WIN.INI";
+}
 
 int GetPrivateProfileString(const char* section, const char* entry, const char* default_value,
                             char* out, int size, const char* file) noexcept {

@@ -35,8 +35,8 @@ inline constexpr std::size_t kProfileMostBytes = std::size_t{16} << 20;
 int GetPrivateProfileString(const char* section, const char* entry, const char* default_value,
                             char* out, int size, const char* file) noexcept;
 // The same over WIN.INI of the Windows directory.
-int GetProfileString(const char* section, const char* entry, const char* default_value,
-                     char* out, int size) noexcept;
+int GetProfileString(const char* section, const char* entry, const char* default_value, char* out,
+                     int size) noexcept;
 // Writes section/entry=value; a null value deletes the entry, a null entry the whole section
 // (removing what is not there changes nothing and makes no file). Answers non-zero on success, 0
 // when the file cannot be written (read-only, not a regular file, too large), a text holds CR or

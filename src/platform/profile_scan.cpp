@@ -76,8 +76,8 @@ ORB_AVX2 std::size_t NextAvx2(std::string_view text, std::size_t from, const Pro
   if (probe.last < n) {
     const std::size_t stop = n - probe.last;
     for (; i + 64 <= stop; i += 64) {
-      const std::uint64_t mask =
-          Hits32(p + i, probe, w) | (static_cast<std::uint64_t>(Hits32(p + i + 32, probe, w)) << 32);
+      const std::uint64_t mask = Hits32(p + i, probe, w) |
+                                 (static_cast<std::uint64_t>(Hits32(p + i + 32, probe, w)) << 32);
       if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctzll(mask));
     }
     for (; i + 32 <= stop; i += 32) {

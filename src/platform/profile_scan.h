@@ -17,7 +17,9 @@ ScanLevel BestScanLevel() noexcept;
 
 // The bytes compared by the search: ASCII letters of either case give the same value (other bytes
 // may share it too; the search only narrows down, a close look decides).
-inline unsigned char LooseFold(char c) noexcept { return static_cast<unsigned char>(c | 0x20); }
+inline unsigned char LooseFold(char c) noexcept {
+  return static_cast<unsigned char>(c | 0x20);
+}
 
 // The first i >= from with text[i] == '[', or where name may start: i + name.size() <=
 // text.size() and the bytes at i, at i + name.size() / 2 and at i + name.size() - 1 match those

@@ -26,7 +26,9 @@ Line LineAt(std::string_view text, std::size_t pos) {
   return {pos, content, end};
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -44,7 +46,9 @@ constexpr std::array<unsigned char, 256> kFolded = [] {
   return t;
 }();
 
-unsigned char Fold(char c) { return kFolded[static_cast<unsigned char>(c)]; }
+unsigned char Fold(char c) {
+  return kFolded[static_cast<unsigned char>(c)];
+}
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -140,7 +144,7 @@ std::optional<Line> FindEntryLine(std::string_view text, std::size_t body, std::
     std::size_t start = at;
     while (start > body && IsBlank(text[start - 1])) --start;
     if (start != body && text[start - 1] != '\n') continue;  // not the first word of its line
-    if (text[at] == '[') return std::nullopt;                  // the next section begins
+    if (text[at] == '[') return std::nullopt;                // the next section begins
     if (n - at < want.size() || !SameName(text.substr(at, want.size()), want)) continue;
     const Line l = LineAt(text, start);
     if (auto e = EntryOf(Content(text, l)); e && SameName(e->key, want)) return l;
@@ -253,7 +257,7 @@ std::size_t ProfileSectionIndex::FoldedHash::operator()(std::string_view s) cons
 }
 
 bool ProfileSectionIndex::FoldedEqual::operator()(std::string_view a,
-                                                   std::string_view b) const noexcept {
+                                                  std::string_view b) const noexcept {
   return SameName(a, b);
 }
 

@@ -24,9 +24,15 @@ HostString SeparatorResult(Separator which) noexcept {
   frame::RefreshInternationalSettings();
   const frame::ProcessState& state = frame::State();
   switch (which) {
-    case Separator::kTime: block.data()[0] = static_cast<std::uint8_t>(state.timeSeparator.load()); break;
-    case Separator::kDate: block.data()[0] = static_cast<std::uint8_t>(state.dateSeparator.load()); break;
-    case Separator::kList: block.data()[0] = static_cast<std::uint8_t>(state.listSeparator.load()); break;
+    case Separator::kTime:
+      block.data()[0] = static_cast<std::uint8_t>(state.timeSeparator.load());
+      break;
+    case Separator::kDate:
+      block.data()[0] = static_cast<std::uint8_t>(state.dateSeparator.load());
+      break;
+    case Separator::kList:
+      block.data()[0] = static_cast<std::uint8_t>(state.listSeparator.load());
+      break;
   }
   return frame::MakeResultString(block.data(), 1);
 }
@@ -38,8 +44,8 @@ HostString FormatResult(bool date) noexcept {
   if (!block) return frame::EmptyString();
   frame::RefreshInternationalSettings();
   const frame::FormatText format = date ? frame::DateFormat() : frame::TimeFormat();
-  const std::size_t fixed = static_cast<std::size_t>(
-      date ? frame::State().dateFormatLength : frame::State().timeFormatLength);
+  const std::size_t fixed = static_cast<std::size_t>(date ? frame::State().dateFormatLength
+                                                          : frame::State().timeFormatLength);
   const std::size_t n = std::min<std::size_t>(format.length, fixed);
   std::memcpy(block.data(), format.text, n);
   return frame::MakeResultString(block.data(), static_cast<std::uint16_t>(n));
@@ -88,7 +94,9 @@ HostString JoinSection(const char* section, const char* file, std::int16_t* coun
   return frame::MakeResultString(answer.data(), static_cast<std::uint16_t>(length));
 }
 
-const char* Text(const char* text) noexcept { return text == nullptr ? "" : text; }
+const char* Text(const char* text) noexcept {
+  return text == nullptr ? "" : text;
+}
 
 }  // namespace
 }  // namespace orbeline::settings
@@ -97,39 +105,69 @@ using namespace orbeline::settings;
 
 extern "C" {
 
-HostString CGETTIMESEPARATOR(void) noexcept { return SeparatorResult(Separator::kTime); }
-HostString CGETDATESEPARATOR(void) noexcept { return SeparatorResult(Separator::kDate); }
-HostString CGETLISTSEPARATOR(void) noexcept { return SeparatorResult(Separator::kList); }
-HostString CGETHOURFORMAT(void) noexcept { return FormatResult(false); }
-HostString CGETDATEFORMAT(void) noexcept { return FormatResult(true); }
-HostString CGETCURRENCY(void) noexcept { return WinIniEntry("intl", "sCurrency"); }
-HostString CGETLANGUAGE(void) noexcept { return WinIniEntry("intl", "sLanguage"); }
-HostString CGETCOUNTRY(void) noexcept { return WinIniEntry("intl", "sCountry"); }
-HostString CGETCOUNTRYCODE(void) noexcept { return WinIniEntry("intl", "iCountry"); }
-HostString CGETDEFAULTPRINTER(void) noexcept { return WinIniEntry("windows", "device"); }
+HostString CGETTIMESEPARATOR(void) noexcept {
+  return SeparatorResult(Separator::kTime);
+}
+HostString CGETDATESEPARATOR(void) noexcept {
+  return SeparatorResult(Separator::kDate);
+}
+HostString CGETLISTSEPARATOR(void) noexcept {
+  return SeparatorResult(Separator::kList);
+}
+HostString CGETHOURFORMAT(void) noexcept {
+  return FormatResult(false);
+}
+HostString CGETDATEFORMAT(void) noexcept {
+  return FormatResult(true);
+}
+HostString CGETCURRENCY(void) noexcept {
+  return WinIniEntry("intl", "sCurrency");
+}
+HostString CGETLANGUAGE(void) noexcept {
+  return WinIniEntry("intl", "sLanguage");
+}
+HostString CGETCOUNTRY(void) noexcept {
+  return WinIniEntry("intl", "sCountry");
+}
+HostString CGETCOUNTRYCODE(void) noexcept {
+  return WinIniEntry("intl", "iCountry");
+}
+HostString CGETDEFAULTPRINTER(void) noexcept {
+  return WinIniEntry("windows", "device");
+}
 
 HostString CGETWININI(std::int16_t selector) noexcept {
   switch (selector) {
-    case 1: return CGETTIMESEPARATOR();
-    case 2: return CGETDATESEPARATOR();
-    case 3: return CGETHOURFORMAT();
-    case 4: return CGETDATEFORMAT();
-    case 5: return CGETCURRENCY();
-    case 6: return CGETLANGUAGE();
-    case 7: return CGETCOUNTRY();
-    case 8: return CGETCOUNTRYCODE();
-    case 9: return CGETLISTSEPARATOR();
-    case 10: return CGETDEFAULTPRINTER();
-    default: return orbeline::frame::EmptyString();
+    case 1:
+      return CGETTIMESEPARATOR();
+    case 2:
+      return CGETDATESEPARATOR();
+    case 3:
+      return CGETHOURFORMAT();
+    case 4:
+      return CGETDATEFORMAT();
+    case 5:
+      return CGETCURRENCY();
+    case 6:
+      return CGETLANGUAGE();
+    case 7:
+      return CGETCOUNTRY();
+    case 8:
+      return CGETCOUNTRYCODE();
+    case 9:
+      return CGETLISTSEPARATOR();
+    case 10:
+      return CGETDEFAULTPRINTER();
+    default:
+      return orbeline::frame::EmptyString();
   }
 }
 
 HostString CGETINI(const char* section, const char* entry, const char* default_value,
                    const char* file) noexcept {
   char area[kEntryArea];
-  const int n = orbeline::platform::GetPrivateProfileString(Text(section), Text(entry),
-                                                            Text(default_value), area, kEntryArea,
-                                                            Text(file));
+  const int n = orbeline::platform::GetPrivateProfileString(
+      Text(section), Text(entry), Text(default_value), area, kEntryArea, Text(file));
   return orbeline::frame::MakeResultString(area, static_cast<std::uint16_t>(n));
 }
 
@@ -147,7 +185,11 @@ HostString CGETWINSECTION(const char* section) noexcept {
   return JoinSection(Text(section), nullptr, nullptr);
 }
 
-HostString CGETDEVICES(void) noexcept { return CGETWINSECTION("devices"); }
-HostString CGETPRINTERPORTS(void) noexcept { return CGETWINSECTION("printerports"); }
+HostString CGETDEVICES(void) noexcept {
+  return CGETWINSECTION("devices");
+}
+HostString CGETPRINTERPORTS(void) noexcept {
+  return CGETWINSECTION("printerports");
+}
 
 }  // extern "C"

@@ -191,12 +191,15 @@ bool Supported(Level level) noexcept {
   return false;
 }
 
-Level BestLevel() noexcept { return Supported(Level::kAvx2) ? Level::kAvx2 : Level::kScalar; }
+Level BestLevel() noexcept {
+  return Supported(Level::kAvx2) ? Level::kAvx2 : Level::kScalar;
+}
 
 std::size_t NthFromStart(Bytes text, std::uint8_t byte, std::size_t count, Level level) noexcept {
   if (count == 0 || text.empty()) return text.size();
 #if ORB_FIELDS_X86
-  if (level == Level::kAvx2 && Supported(level)) return NthFromStartAvx2(text.data(), text.size(), byte, count);
+  if (level == Level::kAvx2 && Supported(level))
+    return NthFromStartAvx2(text.data(), text.size(), byte, count);
 #endif
   (void)level;
   return NthFromStartScalar(text.data(), text.size(), byte, count);
@@ -205,7 +208,8 @@ std::size_t NthFromStart(Bytes text, std::uint8_t byte, std::size_t count, Level
 std::size_t NthFromEnd(Bytes text, std::uint8_t byte, std::size_t count, Level level) noexcept {
   if (count == 0 || text.empty()) return text.size();
 #if ORB_FIELDS_X86
-  if (level == Level::kAvx2 && Supported(level)) return NthFromEndAvx2(text.data(), text.size(), byte, count);
+  if (level == Level::kAvx2 && Supported(level))
+    return NthFromEndAvx2(text.data(), text.size(), byte, count);
 #endif
   (void)level;
   return NthFromEndScalar(text.data(), text.size(), byte, count);

@@ -131,12 +131,24 @@ int16_t CGETHWND(HostControl control) noexcept {
   return static_cast<int16_t>(Host().ControlWindow(control));
 }
 
-HostString CGETCTLCAPTION(HostControl control) noexcept { return ReadText(control, HOST_PROP_CAPTION); }
-HostString CGETCAPTION(int16_t window) noexcept { return CGETCTLCAPTION(ControlOf(window)); }
-HostString CGETCTLTEXT(HostControl control) noexcept { return ReadText(control, HOST_PROP_TEXT); }
-HostString CGETTEXT(int16_t window) noexcept { return CGETCTLTEXT(ControlOf(window)); }
-HostString CGETCTLTAG(HostControl control) noexcept { return ReadText(control, HOST_PROP_TAG); }
-HostString CGETTAG(int16_t window) noexcept { return CGETCTLTAG(ControlOf(window)); }
+HostString CGETCTLCAPTION(HostControl control) noexcept {
+  return ReadText(control, HOST_PROP_CAPTION);
+}
+HostString CGETCAPTION(int16_t window) noexcept {
+  return CGETCTLCAPTION(ControlOf(window));
+}
+HostString CGETCTLTEXT(HostControl control) noexcept {
+  return ReadText(control, HOST_PROP_TEXT);
+}
+HostString CGETTEXT(int16_t window) noexcept {
+  return CGETCTLTEXT(ControlOf(window));
+}
+HostString CGETCTLTAG(HostControl control) noexcept {
+  return ReadText(control, HOST_PROP_TAG);
+}
+HostString CGETTAG(int16_t window) noexcept {
+  return CGETCTLTAG(ControlOf(window));
+}
 HostString CGETCTLTAGSIZED(HostControl control, int16_t size) noexcept {
   return TagSized(control, size);
 }
@@ -146,31 +158,51 @@ HostString CGETTAGSIZED(int16_t window, int16_t size) noexcept {
 HostString CGETCTLDATAFIELD(HostControl control) noexcept {
   return ReadText(control, HOST_PROP_DATAFIELD);
 }
-HostString CGETDATAFIELD(int16_t window) noexcept { return CGETCTLDATAFIELD(ControlOf(window)); }
+HostString CGETDATAFIELD(int16_t window) noexcept {
+  return CGETCTLDATAFIELD(ControlOf(window));
+}
 
-HostString CGETCTLNAME(HostControl control) noexcept { return NameOf(control); }
-HostString CGETNAME(int16_t window) noexcept { return NameOf(ControlOf(window)); }
+HostString CGETCTLNAME(HostControl control) noexcept {
+  return NameOf(control);
+}
+HostString CGETNAME(int16_t window) noexcept {
+  return NameOf(ControlOf(window));
+}
 
 HostString CGETCTLCLASS(HostControl control) noexcept {
   if (control == nullptr) return EmptyString();
   const HostModel* model = Host().ControlModel(control);
   return TextResult(model == nullptr ? nullptr : model->class_name);
 }
-HostString CGETCLASS(int16_t window) noexcept { return CGETCTLCLASS(ControlOf(window)); }
+HostString CGETCLASS(int16_t window) noexcept {
+  return CGETCTLCLASS(ControlOf(window));
+}
 
 HostString CGETCTLCONTAINER(HostControl control) noexcept {
   return RelatedName(control, HOST_RELATION_CONTAINER);
 }
-HostString CGETCONTAINER(int16_t window) noexcept { return CGETCTLCONTAINER(ControlOf(window)); }
+HostString CGETCONTAINER(int16_t window) noexcept {
+  return CGETCTLCONTAINER(ControlOf(window));
+}
 HostString CGETCTLFORM(HostControl control) noexcept {
   return RelatedName(control, HOST_RELATION_FORM);
 }
-HostString CGETFORM(int16_t window) noexcept { return CGETCTLFORM(ControlOf(window)); }
+HostString CGETFORM(int16_t window) noexcept {
+  return CGETCTLFORM(ControlOf(window));
+}
 
-int16_t CGETCTLINDEX(HostControl control) noexcept { return IndexOf(control); }
-int16_t CGETINDEX(int16_t window) noexcept { return IndexOf(ControlOf(window)); }
-HostString CGETCTLNAMEINDEX(HostControl control) noexcept { return NameIndexOf(control); }
-HostString CGETNAMEINDEX(int16_t window) noexcept { return NameIndexOf(ControlOf(window)); }
+int16_t CGETCTLINDEX(HostControl control) noexcept {
+  return IndexOf(control);
+}
+int16_t CGETINDEX(int16_t window) noexcept {
+  return IndexOf(ControlOf(window));
+}
+HostString CGETCTLNAMEINDEX(HostControl control) noexcept {
+  return NameIndexOf(control);
+}
+HostString CGETNAMEINDEX(int16_t window) noexcept {
+  return NameIndexOf(ControlOf(window));
+}
 
 int16_t CSETCTLCAPTION(HostControl control, const char* text) noexcept {
   return SetText(control, HOST_PROP_CAPTION, text);

@@ -7,9 +7,9 @@
 
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
+#include "orbeline/orbeline.h"
 #include "windows/control_properties.h"
 #include "windows/window_system.h"
-#include "orbeline/orbeline.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ using windows::Hwnd;
 constexpr int kTitleArea = 256;
 constexpr int kNameArea = 260;
 
-Hwnd AsHandle(std::int16_t window) noexcept { return static_cast<Hwnd>(window); }
+Hwnd AsHandle(std::int16_t window) noexcept {
+  return static_cast<Hwnd>(window);
+}
 
 HostString Chars(const char* area, int count) noexcept {
   if (count <= 0) return EmptyString();
@@ -121,11 +123,19 @@ int16_t CISFORMENABLED(int16_t window) noexcept {
   return Truth(windows::Windows().IsWindowEnabled(AsHandle(window)));
 }
 
-int16_t CDISABLEFI(HostControl control) noexcept { return ShowAndEnable(control, true); }
-int16_t CENABLEFI(HostControl control) noexcept { return ShowAndEnable(control, false); }
+int16_t CDISABLEFI(HostControl control) noexcept {
+  return ShowAndEnable(control, true);
+}
+int16_t CENABLEFI(HostControl control) noexcept {
+  return ShowAndEnable(control, false);
+}
 
-int32_t CDISABLEREDRAW(int16_t window) noexcept { return Redraw(AsHandle(window), false); }
-int32_t CENABLEREDRAW(int16_t window) noexcept { return Redraw(AsHandle(window), true); }
+int32_t CDISABLEREDRAW(int16_t window) noexcept {
+  return Redraw(AsHandle(window), false);
+}
+int32_t CENABLEREDRAW(int16_t window) noexcept {
+  return Redraw(AsHandle(window), true);
+}
 int32_t CDISABLECTLREDRAW(HostControl control) noexcept {
   return Redraw(Host().ControlWindow(control), false);
 }
@@ -174,7 +184,9 @@ int16_t CNEXTHWND(int16_t window) noexcept {
   return next == nullptr ? 0 : static_cast<int16_t>(host.ControlWindow(next));
 }
 
-HostString CGETTASKNAME(int16_t window) noexcept { return OwnerTitle(AsHandle(window)); }
+HostString CGETTASKNAME(int16_t window) noexcept {
+  return OwnerTitle(AsHandle(window));
+}
 
 void CCHANGETASKNAME(int16_t window, const char* title) noexcept {
   ChangeOwnerTitle(AsHandle(window), title);
@@ -192,7 +204,9 @@ HostString CEXENAMEACTIVEWINDOW(void) noexcept {
   return ClassModuleFile(active);
 }
 
-HostString CEXENAMEWINDOW(int16_t window) noexcept { return ClassModuleFile(AsHandle(window)); }
+HostString CEXENAMEWINDOW(int16_t window) noexcept {
+  return ClassModuleFile(AsHandle(window));
+}
 
 HostString CEXENAMETASK(const char* module_name) noexcept {
   return ModuleFile(windows::Windows().GetModuleHandle(module_name));
@@ -207,10 +221,20 @@ int16_t CARRANGEDESKTOPICONS(void) noexcept {
   return static_cast<int16_t>(windows::Windows().ArrangeIconicWindows(0));
 }
 
-int16_t CCLOSEALLEDITFORM(void) noexcept { return WalkDesignWindows("OEBDebug", true, 0); }
-int16_t CHIDEALLEDITFORM(void) noexcept { return WalkDesignWindows("OEBDebug", true, 1); }
-int16_t CUNHIDEALLEDITFORM(void) noexcept { return WalkDesignWindows("OEBDebug", true, 2); }
-int16_t CHIDEDEBUGFORM(void) noexcept { return WalkDesignWindows("OFEDT", false, 0); }
-int16_t CUNHIDEDEBUGFORM(void) noexcept { return WalkDesignWindows("OFEDT", false, 1); }
+int16_t CCLOSEALLEDITFORM(void) noexcept {
+  return WalkDesignWindows("OEBDebug", true, 0);
+}
+int16_t CHIDEALLEDITFORM(void) noexcept {
+  return WalkDesignWindows("OEBDebug", true, 1);
+}
+int16_t CUNHIDEALLEDITFORM(void) noexcept {
+  return WalkDesignWindows("OEBDebug", true, 2);
+}
+int16_t CHIDEDEBUGFORM(void) noexcept {
+  return WalkDesignWindows("OFEDT", false, 0);
+}
+int16_t CUNHIDEDEBUGFORM(void) noexcept {
+  return WalkDesignWindows("OFEDT", false, 1);
+}
 
 }  // extern "C"

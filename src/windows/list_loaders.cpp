@@ -5,9 +5,9 @@
 
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "orbeline/orbeline.h"
 #include "platform/dos_files.h"
 #include "windows/window_system.h"
-#include "orbeline/orbeline.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "windows/window_system.h"
 #include "orbeline/orbeline.h"
+#include "windows/window_system.h"
 
 namespace {
 
@@ -19,14 +19,16 @@ int32_t CopyText(const std::string& text, char* out, int32_t size) {
   return static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
 }
 
-int16_t Flag(bool b) { return b ? -1 : 0; }
+int16_t Flag(bool b) {
+  return b ? -1 : 0;
+}
 
 }  // namespace
 
 extern "C" {
 
-uint16_t OrbWindowCreate(const char* class_name, const char* title, uint16_t parent,
-                         uint16_t owner, int16_t visible, int16_t sorted) noexcept {
+uint16_t OrbWindowCreate(const char* class_name, const char* title, uint16_t parent, uint16_t owner,
+                         int16_t visible, int16_t sorted) noexcept {
   try {
     windows::WindowRequest request;
     request.class_name = class_name == nullptr ? "" : class_name;
@@ -96,7 +98,9 @@ uint16_t OrbSetActiveWindow(uint16_t window) noexcept {
   return windows::Windows().SetActiveWindow(window);
 }
 
-uint16_t OrbGetActiveWindow(void) noexcept { return windows::Windows().GetActiveWindow(); }
+uint16_t OrbGetActiveWindow(void) noexcept {
+  return windows::Windows().GetActiveWindow();
+}
 
 uint16_t OrbModuleAdd(const char* name, const char* file_name) noexcept {
   return windows::Windows().AddModule(name, file_name);
@@ -106,7 +110,9 @@ int16_t OrbClassSetModule(const char* class_name, uint16_t module) noexcept {
   return windows::Windows().RegisterClass(class_name, module) ? 0 : -1;
 }
 
-int32_t OrbListCount(uint16_t window) noexcept { return windows::Windows().ListCount(window); }
+int32_t OrbListCount(uint16_t window) noexcept {
+  return windows::Windows().ListCount(window);
+}
 
 int32_t OrbListItem(uint16_t window, int32_t index, char* out, int32_t size) noexcept {
   try {
@@ -122,6 +128,8 @@ int16_t OrbListSetLimit(uint16_t window, int32_t limit) noexcept {
   return windows::Windows().SetListLimit(window, limit) ? 0 : -1;
 }
 
-uint32_t OrbTickCount(void) noexcept { return windows::Windows().GetTickCount(); }
+uint32_t OrbTickCount(void) noexcept {
+  return windows::Windows().GetTickCount();
+}
 
 }  // extern "C"

@@ -61,7 +61,9 @@ struct Queue {
   std::condition_variable ready;
 };
 
-std::int64_t Now() { return platform::Env().MonotonicNanoseconds(); }
+std::int64_t Now() {
+  return platform::Env().MonotonicNanoseconds();
+}
 
 struct Window {
   Hwnd handle = 0;
@@ -132,7 +134,8 @@ class RealSystem final : public WindowSystem {
     w->on_destroy = request.on_destroy;
     w->destroy_context = request.destroy_context;
     w->queue = std::move(queue);
-    w->keeps_list = SameName(w->class_name, kListBoxClass) || SameName(w->class_name, kComboBoxClass);
+    w->keeps_list =
+        SameName(w->class_name, kListBoxClass) || SameName(w->class_name, kComboBoxClass);
     w->combo = SameName(w->class_name, kComboBoxClass);
     w->sorted = request.sorted && w->keeps_list;
     std::lock_guard<std::mutex> lock(lock_);
@@ -175,7 +178,8 @@ class RealSystem final : public WindowSystem {
       }
     }
     for (std::size_t i = 0; i < doomed.size(); ++i) {
-      if (procs[i].first != nullptr) procs[i].first(procs[i].second, doomed[i].first, kWmDestroy, 0, 0);
+      if (procs[i].first != nullptr)
+        procs[i].first(procs[i].second, doomed[i].first, kWmDestroy, 0, 0);
     }
     for (std::size_t i = 0; i < doomed.size(); ++i) {
       if (hooks[i].first != nullptr) hooks[i].first(hooks[i].second, doomed[i].first);
@@ -372,7 +376,8 @@ class RealSystem final : public WindowSystem {
     }
     std::sort(icons.begin(), icons.end(),
               [](const Window* a, const Window* b) { return a->serial < b->serial; });
-    for (std::size_t i = 0; i < icons.size(); ++i) icons[i]->icon_slot = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < icons.size(); ++i)
+      icons[i]->icon_slot = static_cast<std::int32_t>(i);
     return icons.empty() ? 0 : kIconRowHeight;
   }
 
@@ -548,7 +553,8 @@ class RealSystem final : public WindowSystem {
     std::int64_t wait_ns = static_cast<std::int64_t>(timeout_ms) * 1000000;
     if (!queue->timers.empty()) {
       const std::int64_t now = Now();
-      for (const auto& t : queue->timers) wait_ns = std::min(wait_ns, std::max<std::int64_t>(t.due_ns - now, 0));
+      for (const auto& t : queue->timers)
+        wait_ns = std::min(wait_ns, std::max<std::int64_t>(t.due_ns - now, 0));
     }
     const std::uint64_t changes = queue->timer_changes;
     queue->ready.wait_for(lock, std::chrono::nanoseconds(wait_ns), [&] {
@@ -663,7 +669,8 @@ class RealSystem final : public WindowSystem {
         return 0;
       case kWmSetText:
         try {
-          w->title = lparam == 0 ? std::string() : std::string(reinterpret_cast<const char*>(lparam));
+          w->title =
+              lparam == 0 ? std::string() : std::string(reinterpret_cast<const char*>(lparam));
           return 1;
         } catch (...) {
           return 0;
@@ -742,6 +749,8 @@ void InstallWindowSystem(WindowSystem* system) noexcept {
   g_installed.store(system, std::memory_order_release);
 }
 
-WindowSystem* InstalledWindowSystem() noexcept { return g_installed.load(std::memory_order_acquire); }
+WindowSystem* InstalledWindowSystem() noexcept {
+  return g_installed.load(std::memory_order_acquire);
+}
 
 }  // namespace orbeline::windows

@@ -82,7 +82,7 @@ struct WindowRequest {
   Hwnd owner = 0;   // top-level windows only
   bool visible = false;
   bool enabled = true;
-  bool sorted = false;  // list and combo boxes: items kept in order, without regard to case
+  bool sorted = false;        // list and combo boxes: items kept in order, without regard to case
   WindowProc proc = nullptr;  // null: the system's own handling only
   void* context = nullptr;
   // Called once the window is destroyed, whatever procedure it has by then (for whoever keeps a
@@ -231,7 +231,9 @@ class ForwardingWindowSystem : public WindowSystem {
   Hwnd CreateWindow(const WindowRequest& s) override { return inner_.CreateWindow(s); }
   bool DestroyWindow(Hwnd w) override { return inner_.DestroyWindow(w); }
   bool IsWindow(Hwnd w) override { return inner_.IsWindow(w); }
-  bool SetWindowProc(Hwnd w, WindowProc p, void* c) override { return inner_.SetWindowProc(w, p, c); }
+  bool SetWindowProc(Hwnd w, WindowProc p, void* c) override {
+    return inner_.SetWindowProc(w, p, c);
+  }
   int GetClassName(Hwnd w, char* o, int n) override { return inner_.GetClassName(w, o, n); }
   int GetWindowText(Hwnd w, char* o, int n) override { return inner_.GetWindowText(w, o, n); }
   int GetWindowTextLength(Hwnd w) override { return inner_.GetWindowTextLength(w); }
@@ -258,8 +260,7 @@ class ForwardingWindowSystem : public WindowSystem {
   std::int32_t SendMessage(Hwnd w, std::uint16_t m, std::uint16_t wp, std::intptr_t lp) override {
     return inner_.SendMessage(w, m, wp, lp);
   }
-  std::int32_t DefWindowProc(Hwnd w, std::uint16_t m, std::uint16_t wp,
-                             std::intptr_t lp) override {
+  std::int32_t DefWindowProc(Hwnd w, std::uint16_t m, std::uint16_t wp, std::intptr_t lp) override {
     return inner_.DefWindowProc(w, m, wp, lp);
   }
   bool PostMessage(Hwnd w, std::uint16_t m, std::uint16_t wp, std::intptr_t lp) override {
@@ -270,10 +271,14 @@ class ForwardingWindowSystem : public WindowSystem {
   std::int32_t DispatchMessage(const Message& m) override { return inner_.DispatchMessage(m); }
   bool WaitMessage(std::uint32_t t) override { return inner_.WaitMessage(t); }
   std::uint32_t GetTickCount() override { return inner_.GetTickCount(); }
-  bool SetTimer(Hwnd w, std::uint16_t i, std::uint32_t t) override { return inner_.SetTimer(w, i, t); }
+  bool SetTimer(Hwnd w, std::uint16_t i, std::uint32_t t) override {
+    return inner_.SetTimer(w, i, t);
+  }
   bool KillTimer(Hwnd w, std::uint16_t i) override { return inner_.KillTimer(w, i); }
   std::int32_t ListCount(Hwnd w) override { return inner_.ListCount(w); }
-  bool ListItem(Hwnd w, std::int32_t i, std::string& t) override { return inner_.ListItem(w, i, t); }
+  bool ListItem(Hwnd w, std::int32_t i, std::string& t) override {
+    return inner_.ListItem(w, i, t);
+  }
   bool SetListLimit(Hwnd w, std::int32_t l) override { return inner_.SetListLimit(w, l); }
 
  protected:

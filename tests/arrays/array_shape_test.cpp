@@ -27,10 +27,22 @@ TEST_F(ArrayShapeTest, ShapeRecordAndTrueCount) {
   const ShapeCase cases[] = {
       {"bounds 5 to 7", HOST_TYPE_INTEGER, {{5, 7}}, {5, 7, 5, 7, 2, 1, 3}, 3},
       {"two dimensions", HOST_TYPE_LONG, {{1, 3}, {1, 2}}, {1, 3, 1, 3, 4, 2, 3}, 3},
-      {"negative bounds", HOST_TYPE_DOUBLE, {{-4, -2}, {0, 9}, {2, 2}}, {-4, -2, -4, -2, 8, 3, 3}, 3},
+      {"negative bounds",
+       HOST_TYPE_DOUBLE,
+       {{-4, -2}, {0, 9}, {2, 2}},
+       {-4, -2, -4, -2, 8, 3, 3},
+       3},
       // More than 32,767 elements: the record keeps the low 16 bits, the count stays true.
-      {"40,001 elements", HOST_TYPE_SINGLE, {{-20000, 20000}}, {-20000, 20000, -20000, 20000, 4, 1, -25535}, 40001},
-      {"65,536 elements", HOST_TYPE_INTEGER, {{-32768, 32767}}, {-32768, 32767, -32768, 32767, 2, 1, 0}, 65536},
+      {"40,001 elements",
+       HOST_TYPE_SINGLE,
+       {{-20000, 20000}},
+       {-20000, 20000, -20000, 20000, 4, 1, -25535},
+       40001},
+      {"65,536 elements",
+       HOST_TYPE_INTEGER,
+       {{-32768, 32767}},
+       {-32768, 32767, -32768, 32767, 2, 1, 0},
+       65536},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);

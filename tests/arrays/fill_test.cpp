@@ -38,11 +38,25 @@ void RunCases(const std::vector<Case<T>>& cases) {
 TEST_F(FillTest, Integers) {
   RunCases<std::int16_t>({
       {"set", {1, 2, 3}, 1, [](HostArray a) { return CSETI(a, -7); }, {-7, -7, -7}},
-      {"add wraps", {32767, -32768, 5}, 0, [](HostArray a) { return CADDI(a, 1); }, {-32768, -32767, 6}},
-      {"add negative wraps", {-32768, 0}, -5, [](HostArray a) { return CADDI(a, -1); }, {32767, -1}},
-      {"fill wraps", {9, 9, 9, 9}, 1, [](HostArray a) { return CFILLI(a, 32766); },
+      {"add wraps",
+       {32767, -32768, 5},
+       0,
+       [](HostArray a) { return CADDI(a, 1); },
+       {-32768, -32767, 6}},
+      {"add negative wraps",
+       {-32768, 0},
+       -5,
+       [](HostArray a) { return CADDI(a, -1); },
+       {32767, -1}},
+      {"fill wraps",
+       {9, 9, 9, 9},
+       1,
+       [](HostArray a) { return CFILLI(a, 32766); },
        {32766, 32767, -32768, -32767}},
-      {"fill with step wraps", {0, 0, 0}, 3, [](HostArray a) { return CFILLINCRI(a, -32767, -1); },
+      {"fill with step wraps",
+       {0, 0, 0},
+       3,
+       [](HostArray a) { return CFILLINCRI(a, -32767, -1); },
        {-32767, -32768, 32767}},
       {"fill with step 0", {1, 2}, 1, [](HostArray a) { return CFILLINCRI(a, 4, 0); }, {4, 4}},
   });
@@ -52,12 +66,21 @@ TEST_F(FillTest, Longs) {
   RunCases<std::int32_t>({
       {"set", {1, 2}, -3, [](HostArray a) { return CSETL(a, INT32_MIN); }, {INT32_MIN, INT32_MIN}},
       {"add wraps", {INT32_MAX, 1}, 1, [](HostArray a) { return CADDL(a, 1); }, {INT32_MIN, 2}},
-      {"fill wraps", {0, 0, 0}, 1, [](HostArray a) { return CFILLL(a, INT32_MAX - 1); },
+      {"fill wraps",
+       {0, 0, 0},
+       1,
+       [](HostArray a) { return CFILLL(a, INT32_MAX - 1); },
        {INT32_MAX - 1, INT32_MAX, INT32_MIN}},
-      {"fill with step -3", {0, 0, 0, 0}, 10, [](HostArray a) { return CFILLINCRL(a, 10, -3); },
+      {"fill with step -3",
+       {0, 0, 0, 0},
+       10,
+       [](HostArray a) { return CFILLINCRL(a, 10, -3); },
        {10, 7, 4, 1}},
-      {"fill with step wraps", {0, 0}, 1,
-       [](HostArray a) { return CFILLINCRL(a, INT32_MIN, INT32_MIN); }, {INT32_MIN, 0}},
+      {"fill with step wraps",
+       {0, 0},
+       1,
+       [](HostArray a) { return CFILLINCRL(a, INT32_MIN, INT32_MIN); },
+       {INT32_MIN, 0}},
   });
 }
 
@@ -66,13 +89,22 @@ constexpr bool kExtended = std::numeric_limits<long double>::digits == 64;
 TEST_F(FillTest, Singles) {
   RunCases<float>({
       {"set", {1, 2}, 1, [](HostArray a) { return CSETS(a, -0.0f); }, {-0.0f, -0.0f}},
-      {"add rounds to Single", {1.0f, -1.0f}, 1, [](HostArray a) { return CADDS(a, 1e-8f); },
+      {"add rounds to Single",
+       {1.0f, -1.0f},
+       1,
+       [](HostArray a) { return CADDS(a, 1e-8f); },
        {1.0f, -1.0f}},
       {"fill 0.5", {9, 9, 9}, 1, [](HostArray a) { return CFILLS(a, 0.5f); }, {0.5f, 1.5f, 2.5f}},
       // The running value keeps counting where a Single would stick at 2^24.
-      {"fill past 2^24", {0, 0, 0, 0}, 1, [](HostArray a) { return CFILLS(a, 16777216.0f); },
+      {"fill past 2^24",
+       {0, 0, 0, 0},
+       1,
+       [](HostArray a) { return CFILLS(a, 16777216.0f); },
        {16777216.0f, 16777216.0f, 16777218.0f, 16777220.0f}},
-      {"fill with step", {0, 0, 0}, 1, [](HostArray a) { return CFILLINCRS(a, 1.0f, -0.25f); },
+      {"fill with step",
+       {0, 0, 0},
+       1,
+       [](HostArray a) { return CFILLINCRS(a, 1.0f, -0.25f); },
        {1.0f, 0.75f, 0.5f}},
   });
 }
@@ -86,11 +118,16 @@ TEST_F(FillTest, Doubles) {
   });
   if (kExtended) {
     // 1E16 + 1 rounds back to 1E16 in Double, but the running value is 1E16 + 2 next.
-    RunCases<double>({{"fill past the Double step", {0, 0, 0}, 1,
-                  [](HostArray a) { return CFILLD(a, 1e16); }, {1e16, 1e16, 1e16 + 2}},
-                 {"fill with step past the Double step", {0, 0, 0}, 1,
-                  [](HostArray a) { return CFILLINCRD(a, -1e16, -1.0); },
-                  {-1e16, -1e16, -1e16 - 2}}});
+    RunCases<double>({{"fill past the Double step",
+                       {0, 0, 0},
+                       1,
+                       [](HostArray a) { return CFILLD(a, 1e16); },
+                       {1e16, 1e16, 1e16 + 2}},
+                      {"fill with step past the Double step",
+                       {0, 0, 0},
+                       1,
+                       [](HostArray a) { return CFILLINCRD(a, -1e16, -1.0); },
+                       {-1e16, -1e16, -1e16 - 2}}});
   }
 }
 

@@ -103,8 +103,9 @@ TEST_F(ScalarsTest, FailedStringSwapKeepsBothValues) {
     int fail_assign_at;
     bool fail_copy;
   };
-  const Case cases[] = {
-      {"no copy", 0, true}, {"first assignment fails", 1, false}, {"second assignment fails", 2, false}};
+  const Case cases[] = {{"no copy", 0, true},
+                        {"first assignment fails", 1, false},
+                        {"second assignment fails", 2, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OwnedString a = MakeString("first");
@@ -149,7 +150,9 @@ HostVariant Currency(std::int64_t v) {
   x.value.currency = v;
   return x;
 }
-HostVariant Empty() { return HostVariant{}; }
+HostVariant Empty() {
+  return HostVariant{};
+}
 HostVariant Null() {
   HostVariant x{};
   x.type = HOST_TYPE_NULL;
@@ -220,7 +223,7 @@ TEST_F(ScalarsTest, RangeTests) {
   const Case cases[] = {
       {Integer(5), Integer(5), Integer(10), -1, 0},
       {Integer(7), Long(5), Double(10.5), -1, -1},
-      {Integer(5), Integer(10), Integer(5), 0, 0},   // reversed bounds hold nothing
+      {Integer(5), Integer(10), Integer(5), 0, 0},     // reversed bounds hold nothing
       {Double(10.9), Integer(5), Integer(10), -1, 0},  // 10.9 counts as 10
       {Single(-0.5f), Integer(0), Integer(0), -1, 0},  // -0.5 counts as 0
       {Empty(), Integer(-1), Integer(1), -1, -1},
@@ -253,7 +256,8 @@ TEST_F(ScalarsTest, SignAndIncrements) {
     CDECRI(&v);
     EXPECT_EQ(v, c.decremented);
   }
-  const Case longs[] = {{INT32_MAX, INT32_MIN, INT32_MAX - 1}, {INT32_MIN, INT32_MIN + 1, INT32_MAX}};
+  const Case longs[] = {{INT32_MAX, INT32_MIN, INT32_MAX - 1},
+                        {INT32_MIN, INT32_MIN + 1, INT32_MAX}};
   for (const Case& c : longs) {
     std::int32_t v = c.before;
     CINCRL(&v);

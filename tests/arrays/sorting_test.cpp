@@ -1,6 +1,4 @@
 #include "arrays/sorting.h"
-#include "arrays/sorting_vector.h"
-#include "frame/cpu_features.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "arrays/sorting_vector.h"
+#include "frame/cpu_features.h"
 #include "orbeline/orbeline.h"
 #include "support/arrays.h"
-#include "support/record_order_model.h"
 #include "support/fixture.h"
+#include "support/record_order_model.h"
 
 namespace orbeline::test {
 namespace {
@@ -159,14 +159,22 @@ TEST(SortingCore, CountedIntegersMatchStdSort) {
     int low;
     int span;
   };
-  const Case cases[] = {{64, 0, 2},          {64, -32768, 384},   {65, 100, 385},
-                        {1000, -3, 7},       {1000, -500, 6000},  {1000, -500, 6001},
-                        {4099, 32767 - 20, 21}, {65535, -32768, 65536}, {65536, -32768, 65536},
-                        {65536, 5, 2},       {65537, 0, 3},       {70000, -32768, 65536}};
+  const Case cases[] = {{64, 0, 2},
+                        {64, -32768, 384},
+                        {65, 100, 385},
+                        {1000, -3, 7},
+                        {1000, -500, 6000},
+                        {1000, -500, 6001},
+                        {4099, 32767 - 20, 21},
+                        {65535, -32768, 65536},
+                        {65536, -32768, 65536},
+                        {65536, 5, 2},
+                        {65537, 0, 3},
+                        {70000, -32768, 65536}};
   for (const Case& c : cases) {
     for (int skew = 0; skew < 3; ++skew) {
-      SCOPED_TRACE(testing::Message() << "n " << c.n << " low " << c.low << " span " << c.span
-                                      << " skew " << skew);
+      SCOPED_TRACE(testing::Message()
+                   << "n " << c.n << " low " << c.low << " span " << c.span << " skew " << skew);
       std::vector<std::int16_t> v(c.n);
       for (auto& x : v) {
         // Uniform; heaped on the lowest value; heaped on the highest.
@@ -205,8 +213,8 @@ TEST(SortingCore, VectorSortMatchesStdSort) {
     for (std::size_t n : {2, 15, 16, 17, 127, 128, 129, 255, 256, 257, 1000, 40000}) {
       for (int shape = 0; shape < 5; ++shape) {
         for (int depth : {-1, 0, 1, 3}) {
-          SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth "
-                                          << depth << " width " << sizeof(T));
+          SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth " << depth
+                                          << " width " << sizeof(T));
           const std::vector<T> v = RandomValues<T>(n, shape, rng);
           std::vector<T> expected = v;
           std::sort(expected.begin(), expected.end());
@@ -229,10 +237,13 @@ TEST(SortingCore, VectorSortMatchesStdSort) {
 TEST_F(SortingTest, HostArraysMatchStdSort) {
   std::mt19937_64 rng(99);
   // Without scratch memory the sorts work in place, with the same results.
-  for (const auto& [b, no_scratch] :
-       {std::pair{Bounds{5, 5}, false}, {Bounds{-1, 0}, false}, {Bounds{10, 12}, false},
-        {Bounds{-32768, 32766}, false}, {Bounds{-32768, 32767}, false},
-        {Bounds{0, 9999}, true}, {Bounds{-32768, 32767}, true}}) {
+  for (const auto& [b, no_scratch] : {std::pair{Bounds{5, 5}, false},
+                                      {Bounds{-1, 0}, false},
+                                      {Bounds{10, 12}, false},
+                                      {Bounds{-32768, 32766}, false},
+                                      {Bounds{-32768, 32767}, false},
+                                      {Bounds{0, 9999}, true},
+                                      {Bounds{-32768, 32767}, true}}) {
     SCOPED_TRACE(testing::Message() << b.lower << " " << b.upper << " scratch " << !no_scratch);
     std::optional<ScratchBudget> budget;
     if (no_scratch) budget.emplace(0);
@@ -268,8 +279,8 @@ void CheckSpecialValues(std::vector<T> v) {
   };
   for (bool descending : {false, true}) {
     for (bool with_room : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "descending " << descending << " room " << with_room
-                                      << " n " << v.size());
+      SCOPED_TRACE(testing::Message()
+                   << "descending " << descending << " room " << with_room << " n " << v.size());
       const std::span<std::uint8_t> room = with_room ? Room() : std::span<std::uint8_t>();
       std::vector<T> s = v;
       if (descending) {
@@ -317,8 +328,8 @@ TEST(SortingCore, SignedZerosInfinitiesAndNaN) {
 std::string SortTable(std::string data, std::int16_t count, std::int16_t width, bool descending,
                       std::int16_t* result) {
   OwnedString s = MakeString(data);
-  *result = descending ? CREVERSESORTSTR(s.address(), count, width)
-                       : CSORTSTR(s.address(), count, width);
+  *result =
+      descending ? CREVERSESORTSTR(s.address(), count, width) : CSORTSTR(s.address(), count, width);
   return s.bytes();
 }
 
@@ -337,8 +348,15 @@ TEST_F(SortingTest, RecordTables) {
       {"case ignored", "dogCATant", 3, 3, "antCATdog", "dogCATant"},
       {"letters fold to lower case", "Z_a", 3, 1, "_aZ", "Za_"},
       {"bytes past the records stay", "cccbbbaaaX", 3, 3, "aaabbbcccX", "cccbbbaaaX"},
-      {"high bytes unsigned", "\xe9" "a" "\x80", 3, 1, "a\x80\xe9", "\xe9\x80" "a"},
-      {"texts end at a zero byte", "b\0zzba\0aa\0zz"s, 3, 4, "a\0zzb\0zzba\0a"s, "ba\0ab\0zza\0zz"s},
+      {"high bytes unsigned",
+       "\xe9"
+       "a"
+       "\x80",
+       3, 1, "a\x80\xe9",
+       "\xe9\x80"
+       "a"},
+      {"texts end at a zero byte", "b\0zzba\0aa\0zz"s, 3, 4, "a\0zzb\0zzba\0a"s,
+       "ba\0ab\0zza\0zz"s},
       // Records that agree over their width compare on into what follows them.
       {"continues into the next record", "ABab\x01", 2, 2, "abAB\x01", "ABab\x01"},
       {"continues into trailing bytes", "ABab\x7f", 2, 2, "ABab\x7f", "abAB\x7f"},
@@ -369,7 +387,8 @@ TEST_F(SortingTest, RefusedTablesAreUntouched) {
       {"one byte too long", "cba", 2, 2, "cba", "cba"},
       {"count read unsigned", "cba", -1, 1, "cba", "cba"},
       {"width read unsigned", "cba", 2, -1, "cba", "cba"},
-      {"product not wrapped", std::string(4, 'x'), 256, 256, std::string(4, 'x'), std::string(4, 'x')},
+      {"product not wrapped", std::string(4, 'x'), 256, 256, std::string(4, 'x'),
+       std::string(4, 'x')},
   };
   for (const TableCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -404,8 +423,8 @@ TEST_F(SortingTest, RandomTablesEitherWay) {
     bool zeros;
   };
   for (const Shape shape : {Shape{2, 1, false}, Shape{3, 5, true}, Shape{1000, 16, true},
-                            Shape{1000, 3, false}, Shape{3000, 10, false},
-                            Shape{10000, 2, false}, Shape{33000, 1, true}, Shape{5000, 7, true}}) {
+                            Shape{1000, 3, false}, Shape{3000, 10, false}, Shape{10000, 2, false},
+                            Shape{33000, 1, true}, Shape{5000, 7, true}}) {
     for (bool no_scratch : {false, true}) {
       for (bool descending : {false, true}) {
         SCOPED_TRACE(testing::Message() << shape.count << "x" << shape.width << " scratch "
@@ -463,8 +482,7 @@ TEST(SortingCore, RecordComparison) {
       {"ab\0xab\0y"s, 0, 4, 0},  // bytes after the zero byte do not count
       {"[a", 0, 1, -1},          // [ (91) before a (97)
       {"Z_", 1, 0, -1},          // _ (95) before Z folded to z (122)
-      {"ab", 1, 0, 1},
-      {"aaa", 0, 1, 1},          // "aaa" runs one byte longer than "aa"
+      {"ab", 1, 0, 1},          {"aaa", 0, 1, 1},  // "aaa" runs one byte longer than "aa"
   };
   for (const Case& c : cases) {
     const auto span = std::span<const std::uint8_t>(

@@ -31,10 +31,18 @@ constexpr Routines kDouble{HOST_TYPE_DOUBLE, CSUMD, CMEAND, CDEVIATIOND};
 void Store(const OwnedArray& a, std::int16_t type, const std::vector<double>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     switch (type) {
-      case HOST_TYPE_INTEGER: a.as<std::int16_t>()[i] = static_cast<std::int16_t>(values[i]); break;
-      case HOST_TYPE_LONG: a.as<std::int32_t>()[i] = static_cast<std::int32_t>(values[i]); break;
-      case HOST_TYPE_SINGLE: a.as<float>()[i] = static_cast<float>(values[i]); break;
-      default: a.as<double>()[i] = values[i]; break;
+      case HOST_TYPE_INTEGER:
+        a.as<std::int16_t>()[i] = static_cast<std::int16_t>(values[i]);
+        break;
+      case HOST_TYPE_LONG:
+        a.as<std::int32_t>()[i] = static_cast<std::int32_t>(values[i]);
+        break;
+      case HOST_TYPE_SINGLE:
+        a.as<float>()[i] = static_cast<float>(values[i]);
+        break;
+      default:
+        a.as<double>()[i] = values[i];
+        break;
     }
   }
 }
@@ -57,18 +65,36 @@ TEST_F(StatisticsTest, SumMeanDeviation) {
   const double f02 = static_cast<float>(0.2);
   const Case cases[] = {
       {"1, 2, 3", kInteger, {{1, 3}}, {1, 2, 3}, 6, 2, 0.4714045207910317, true},
-      {"negative Integers, lower bound -1", kInteger, {{-1, 1}}, {-32768, 0, -2}, -32770,
-       -32770.0 / 3, {}, false},
+      {"negative Integers, lower bound -1",
+       kInteger,
+       {{-1, 1}},
+       {-32768, 0, -2},
+       -32770,
+       -32770.0 / 3,
+       {},
+       false},
       {"one Double", kDouble, {{7, 7}}, {2.5}, 2.5, 2.5, 0, false},
       {"Singles 1, 3", kSingle, {{0, 1}}, {1, 3}, 4, 2, std::sqrt(2.0) / 2, false},
-      {"Longs past the Long range", kLong, {{0, 2}}, {2147483647, 2147483647, 2}, 4294967296.0,
-       4294967296.0 / 3, {}, false},
+      {"Longs past the Long range",
+       kLong,
+       {{0, 2}},
+       {2147483647, 2147483647, 2},
+       4294967296.0,
+       4294967296.0 / 3,
+       {},
+       false},
       // Singles are widened exactly, not summed as Singles.
       {"Singles widened", kSingle, {{1, 2}}, {0.1, 0.2}, f01 + f02, (f01 + f02) / 2, {}, false},
       // 1E16 + 1 + 1 needs the 64-bit significand: a Double running sum stays at 1E16.
       {"extended running sum", kDouble, {{1, 3}}, {1e16, 1, 1}, 1e16 + 2, {}, {}, true},
-      {"two dimensions cover dimension 1", kDouble, {{3, 5}, {-1, 0}}, {1, 2, 3, 100, 200, 300},
-       6, 2, 0.4714045207910317, true},
+      {"two dimensions cover dimension 1",
+       kDouble,
+       {{3, 5}, {-1, 0}},
+       {1, 2, 3, 100, 200, 300},
+       6,
+       2,
+       0.4714045207910317,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "orbeline/orbeline.h"

@@ -54,10 +54,10 @@ TEST_F(WrongHostAnswers, DigitTextsOfTheWrongLengthGiveTheEmptyString) {
     bool right;  // both texts have their picture's length
   } cases[] = {
       {"00000001", "30", true},
-      {"0000001", "30", false},             // one digit short
-      {"000000001", "30", false},           // one digit long
-      {"", "30", false},                    // nothing at all
-      {"0000000000000001", "30", false},    // the whole area, no terminator
+      {"0000001", "30", false},           // one digit short
+      {"000000001", "30", false},         // one digit long
+      {"", "30", false},                  // nothing at all
+      {"0000000000000001", "30", false},  // the whole area, no terminator
       {"00000000000000000000", "30", false},
       {"00000001", "3", false},
       {"00000001", "030", false},

@@ -42,7 +42,8 @@ class FileAttributes : public test::LibraryTest {
   }
   static std::string Stored(const char* relative_name, const fs::path& root) {
     char text[16];
-    const ssize_t n = ::getxattr((root / relative_name).c_str(), "user.DOSATTRIB", text, sizeof text);
+    const ssize_t n =
+        ::getxattr((root / relative_name).c_str(), "user.DOSATTRIB", text, sizeof text);
     return n < 0 ? "<none>" : std::string(text, static_cast<std::size_t>(n));
   }
   // The attribute byte as CFILEGETATTRIB reports it, or -100 - status when it cannot.
@@ -94,11 +95,11 @@ TEST_F(FileAttributes, EachChangeSetsOrClearsItsBit) {
     int after;  // the attributes of plain.txt after the change, from those before
     int before;
   } cases[] = {
-      {CFILESETARCHIVE, 0x20, 0x00},     {CFILESETHIDDEN, 0x02, 0x00},
-      {CFILESETREADONLY, 0x01, 0x00},    {CFILESETSYSTEM, 0x04, 0x00},
-      {CFILERESETARCHIVE, 0x07, 0x27},   {CFILERESETHIDDEN, 0x25, 0x27},
-      {CFILERESETREADONLY, 0x26, 0x27},  {CFILERESETSYSTEM, 0x23, 0x27},
-      {CFILESETALLATTRIB, 0x27, 0x02},   {CFILERESETALLATTRIB, 0x00, 0x27},
+      {CFILESETARCHIVE, 0x20, 0x00},    {CFILESETHIDDEN, 0x02, 0x00},
+      {CFILESETREADONLY, 0x01, 0x00},   {CFILESETSYSTEM, 0x04, 0x00},
+      {CFILERESETARCHIVE, 0x07, 0x27},  {CFILERESETHIDDEN, 0x25, 0x27},
+      {CFILERESETREADONLY, 0x26, 0x27}, {CFILERESETSYSTEM, 0x23, 0x27},
+      {CFILESETALLATTRIB, 0x27, 0x02},  {CFILERESETALLATTRIB, 0x00, 0x27},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
@@ -132,10 +133,10 @@ TEST_F(FileAttributes, FlagsThatCannotBeGivenFailAndChangeNothing) {
     int16_t result;
     int after;
   } cases[] = {
-      {"C:\\plain.txt", 0x06, -1, 0x06},  {"C:\\plain.txt", 0x08, 0, 0x00},
-      {"C:\\plain.txt", 0x10, 0, 0x00},   {"C:\\plain.txt", 0x40, 0, 0x00},
-      {"C:\\plain.txt", 0x100, 0, 0x00},  {"C:\\plain.txt", -1, 0, 0x00},
-      {"C:\\plain.txt", 0, -1, 0x00},     {"C:\\Folder", 0x10, -1, 0x10},
+      {"C:\\plain.txt", 0x06, -1, 0x06}, {"C:\\plain.txt", 0x08, 0, 0x00},
+      {"C:\\plain.txt", 0x10, 0, 0x00},  {"C:\\plain.txt", 0x40, 0, 0x00},
+      {"C:\\plain.txt", 0x100, 0, 0x00}, {"C:\\plain.txt", -1, 0, 0x00},
+      {"C:\\plain.txt", 0, -1, 0x00},    {"C:\\Folder", 0x10, -1, 0x10},
       {"C:\\Folder", 0x12, -1, 0x12},
   };
   for (const auto& c : cases) {

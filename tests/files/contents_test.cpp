@@ -1,7 +1,6 @@
 // The file content routines on real files in the test's drive: the documented cases, the codes
 // of every failure, destinations that survive failures, and the scans beside plain byte loops.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -57,8 +56,10 @@ TEST_F(FileContents, CopyMergeAndFiltersGiveTheirCounts) {
     bool in_set;
     const char* expected;
   };
-  const Case cases[] = {{ab.address(), false, "cc"}, {ab.address(), true, "abab"},
-                        {a.address(), false, "bcbc"}, {a.address(), true, "aa"}};
+  const Case cases[] = {{ab.address(), false, "cc"},
+                        {ab.address(), true, "abab"},
+                        {a.address(), false, "bcbc"},
+                        {a.address(), true, "aa"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     const auto written = c.in_set ? CFILEFILTERNOT("C:\\ABC.TXT", "C:\\OUT.TXT", c.set)
@@ -152,8 +153,10 @@ TEST_F(FileContents, AnExistingDestinationSurvivesEveryFailure) {
       {
         platform::ScopedEnvironment installed(env);
         if (routine == 0) r = CFILECOPY("C:\\SRC.TXT", "C:\\DEST.TXT"), expected = c.copy;
-        if (routine == 1) r = CFILEMERGE("C:\\SRC.TXT", "C:\\SRC2.TXT", "C:\\DEST.TXT"), expected = c.merge;
-        if (routine == 2) r = CFILEFILTER("C:\\SRC.TXT", "C:\\DEST.TXT", set.address()), expected = c.filter;
+        if (routine == 1)
+          r = CFILEMERGE("C:\\SRC.TXT", "C:\\SRC2.TXT", "C:\\DEST.TXT"), expected = c.merge;
+        if (routine == 2)
+          r = CFILEFILTER("C:\\SRC.TXT", "C:\\DEST.TXT", set.address()), expected = c.filter;
       }
       EXPECT_EQ(Entries(), before) << "routine " << routine;
       if (env.failures() == 0) continue;  // the operation is not on this routine's path
@@ -273,14 +276,10 @@ TEST_F(FileContents, LineAndWordCounts) {
     int32_t line_ends, lines, words;
   };
   const Case cases[] = {
-      {"a\r\nb", 1, 1, 2},
-      {"a\r\nb\r\n", 2, 2, 2},
-      {"one two\r\nthree\r\n", 2, 2, 3},
-      {"one\ntwo\n", 2, 2, 2},       // a bare LF ends a word as it ends a line
-      {"one\rtwo\r", 2, 0, 2},       // a lone CR is a line end
-      {"\r\r\n\n", 3, 2, 0},
-      {"", 0, 0, 0},
-      {"  word  ", 0, 0, 1},
+      {"a\r\nb", 1, 1, 2},     {"a\r\nb\r\n", 2, 2, 2}, {"one two\r\nthree\r\n", 2, 2, 3},
+      {"one\ntwo\n", 2, 2, 2},  // a bare LF ends a word as it ends a line
+      {"one\rtwo\r", 2, 0, 2},  // a lone CR is a line end
+      {"\r\r\n\n", 3, 2, 0},   {"", 0, 0, 0},           {"  word  ", 0, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

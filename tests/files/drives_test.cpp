@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/disk_figures.h"
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 
@@ -339,9 +339,9 @@ TEST_F(DrivesTest, SettingsMistakesAreNamed) {
                  "[windws]\ndirectory=C:\\\n[current]\ndrve=C\n"),
             -1);
   const std::string w = Warnings();
-  for (const char* expected : {"[drives] E = /no/such/folder: no such folder\n",
-                               "[drive types] D = floppy", "[diskettes] C = 4",
-                               "unknown section [windws]\n", "unknown key drve in [current]\n"}) {
+  for (const char* expected :
+       {"[drives] E = /no/such/folder: no such folder\n", "[drive types] D = floppy",
+        "[diskettes] C = 4", "unknown section [windws]\n", "unknown key drve in [current]\n"}) {
     EXPECT_NE(w.find(expected), std::string::npos) << expected << " in\n" << w;
   }
   char small[8];

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "files/path_names.h"
-#include "orbeline/orbeline.h"
 #include "orbeline/environment.h"
+#include "orbeline/orbeline.h"
 #include "platform/environment.h"
 #include "support/fixture.h"
 

@@ -183,8 +183,14 @@ TEST_F(FileStamps, AnEmptyTimeSeparatorStaysInTheText) {
   const std::time_t t = Local(1995, 3, 5, 14, 7, 36);
   SetTimes(p, t, t);
   WriteWinIni("[intl]\r\nsTime=\r\nsDate=\r\n");
-  EXPECT_EQ(Take(CFILELASTTIMEMODIFIED("C:\\a.txt")), std::string("14\0" "07\0" "36", 8));
-  EXPECT_EQ(Take(CFILELASTDATEMODIFIED("C:\\a.txt")), std::string("05\0" "03\0" "1995", 10));
+  EXPECT_EQ(Take(CFILELASTTIMEMODIFIED("C:\\a.txt")), std::string("14\0"
+                                                                  "07\0"
+                                                                  "36",
+                                                                  8));
+  EXPECT_EQ(Take(CFILELASTDATEMODIFIED("C:\\a.txt")), std::string("05\0"
+                                                                  "03\0"
+                                                                  "1995",
+                                                                  10));
 }
 
 TEST_F(FileStamps, SizesAndEmptiness) {
@@ -198,10 +204,9 @@ TEST_F(FileStamps, SizesAndEmptiness) {
     int32_t size;
     int16_t empty;
   } cases[] = {
-      {"C:\\FIVE.BIN", 5, 0},     {"C:\\empty.bin", 0, -1},   {"C:\\dir", 0, -1},
-      {"C:\\", 0, -1},            {"C:\\big.bin", 2147483647, 0},
-      {"C:\\missing", -1, -1},    {"C:\\*.bin", -1, -1},      {"C:\\five.bin\\x", -1, -1},
-      {"", -1, -1},
+      {"C:\\FIVE.BIN", 5, 0}, {"C:\\empty.bin", 0, -1},       {"C:\\dir", 0, -1},
+      {"C:\\", 0, -1},        {"C:\\big.bin", 2147483647, 0}, {"C:\\missing", -1, -1},
+      {"C:\\*.bin", -1, -1},  {"C:\\five.bin\\x", -1, -1},    {"", -1, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CFILESIZE(c.path), c.size) << c.path;

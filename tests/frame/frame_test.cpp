@@ -36,7 +36,9 @@ TEST(Version, IsTheSingleNearest352) {
   EXPECT_NEAR(static_cast<double>(CGETVERSION()), 3.5199999809, 1e-9);
 }
 
-HostVariant Variant(std::int16_t type, double value) { return test::VariantOf(type, value); }
+HostVariant Variant(std::int16_t type, double value) {
+  return test::VariantOf(type, value);
+}
 
 TEST(VariantToLong, ConvertsNumbersAndIgnoresOtherKinds) {
   const double inf = std::numeric_limits<double>::infinity();

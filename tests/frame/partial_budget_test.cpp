@@ -31,7 +31,11 @@ TEST_F(PartialBudgets, EachBlockRefusedInTurn) {
   const auto oracle = test::oracle::BpeOracle::CompressString(test::AsBytes(incompressible));
   const std::string compressed(oracle.begin(), oracle.end());
   ASSERT_GT(compressed.size(), incompressible.size() + 64);  // its first area must grow
-  const std::string records = "dd" "bb" "aa" "cc";
+  const std::string records =
+      "dd"
+      "bb"
+      "aa"
+      "cc";
 
   struct Case {
     const char* routine;

@@ -1,8 +1,7 @@
 // The test-support library's own promises: guards restore what was in force, failing
 // environments fail exactly where they are told, temporary folders follow TMPDIR.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cerrno>
@@ -19,8 +18,12 @@
 namespace orbeline {
 namespace {
 
-std::int16_t RefusingSetVariant(HostVariant*, std::int16_t, const void*) { return 7; }
-std::int16_t OtherSetVariant(HostVariant*, std::int16_t, const void*) { return 8; }
+std::int16_t RefusingSetVariant(HostVariant*, std::int16_t, const void*) {
+  return 7;
+}
+std::int16_t OtherSetVariant(HostVariant*, std::int16_t, const void*) {
+  return 8;
+}
 
 TEST(HostGuards, NestedTablesAreRestoredInTurn) {
   ASSERT_EQ(&frame::Host(), HostDefaultOperations());

@@ -125,7 +125,8 @@ std::string Format(std::int16_t type, std::int32_t value, const char* picture, i
   char out[64] = {};
   std::int16_t i = static_cast<std::int16_t>(value);
   const void* p = type == HOST_TYPE_INTEGER ? static_cast<const void*>(&i) : &value;
-  if (HostFormatValue(type, p, picture, out, static_cast<std::uint16_t>(size)) != 0) return "<fail>";
+  if (HostFormatValue(type, p, picture, out, static_cast<std::uint16_t>(size)) != 0)
+    return "<fail>";
   return out;
 }
 
@@ -159,15 +160,11 @@ TEST(HostFormat, DatePicturesCountDaysFrom30December1899) {
     const char* picture;
     const char* expected;
   } cases[] = {
-      {0, "dd/mm/yyyy", "30/12/1899"},
-      {1, "dd/mm/yyyy", "31/12/1899"},
-      {2, "mm-dd-yyyy", "01-01-1900"},
-      {36526, "yyyy.mm.dd", "2000.01.01"},
+      {0, "dd/mm/yyyy", "30/12/1899"},  {1, "dd/mm/yyyy", "31/12/1899"},
+      {2, "mm-dd-yyyy", "01-01-1900"},  {36526, "yyyy.mm.dd", "2000.01.01"},
       {60, "dd/mm/yyyy", "28/02/1900"},  // 1900 is no leap year
-      {-1, "dd/mm/yyyy", "29/12/1899"},
-      {2958465, "dd/mm/yyyy", "31/12/9999"},
-      {36526, "d/m/yy", "1/1/00"},
-      {-657434, "dd/mm/yyyy", "01/01/0100"},
+      {-1, "dd/mm/yyyy", "29/12/1899"}, {2958465, "dd/mm/yyyy", "31/12/9999"},
+      {36526, "d/m/yy", "1/1/00"},      {-657434, "dd/mm/yyyy", "01/01/0100"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Format(3, c.value, c.picture), c.expected) << c.value;

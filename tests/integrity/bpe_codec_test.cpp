@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/bpe_library_driver.h"
-#include "support/bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "support/environments.h"
-#include "support/strings.h"
 #include "support/fixture.h"
+#include "support/strings.h"
 
 namespace orbeline {
 namespace {
@@ -115,10 +115,12 @@ TEST_F(Compression, WorkedExamplesToTheByte) {
   // A table as the writer lays it out when a literal (253) lies between pair codes: 128 to 250
   // literals, 251 alone after the run, then one group of 252 to 255 with 253 as a one-byte
   // entry. 251 = «ab», 252 = «cd», 254 = (251, 252), 255 = (254, LF).
-  const std::string nested = Bytes({0xFE, 0x7F, 0xFA, 0x61, 0x62, 0x03, 0x63, 0x64, 0xFD, 0xFB, 0xFC,
-                                    0xFE, 0x0A, 0x00, 0x03, 0xFF, 0xFD, 0x61});
-  EXPECT_EQ(Hex(ExpandString(StringForm(nested))), Hex("abcd\n\xFD" "a"));
-  EXPECT_EQ(ExpandFile(kMagic + nested), std::make_pair(7, std::string("abcd\n\xFD" "a")));
+  const std::string nested = Bytes({0xFE, 0x7F, 0xFA, 0x61, 0x62, 0x03, 0x63, 0x64, 0xFD, 0xFB,
+                                    0xFC, 0xFE, 0x0A, 0x00, 0x03, 0xFF, 0xFD, 0x61});
+  EXPECT_EQ(Hex(ExpandString(StringForm(nested))), Hex("abcd\n\xFD"
+                                                       "a"));
+  EXPECT_EQ(ExpandFile(kMagic + nested), std::make_pair(7, std::string("abcd\n\xFD"
+                                                                       "a")));
 }
 
 TEST_F(Compression, BlockLimitsAndTheEmptyBlockOfTheFileForm) {

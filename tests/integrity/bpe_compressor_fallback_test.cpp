@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/bpe_library_driver.h"
-#include "support/bpe_oracle.h"
 #include "frame/scratch_heap.h"
 #include "integrity/bpe_codec.h"
+#include "support/bpe_library_driver.h"
+#include "support/bpe_oracle.h"
 #include "support/environments.h"
-#include "support/strings.h"
 #include "support/fixture.h"
+#include "support/strings.h"
 
 namespace orbeline {
 namespace {
@@ -22,8 +22,8 @@ namespace {
 namespace bpe = integrity::bpe;
 using frame::ScratchBlock;
 using test::AsBytes;
-using test::RandomBytes;
 using test::IndexSpans;
+using test::RandomBytes;
 
 std::string CompressWith(std::span<std::uint8_t> work, const IndexSpans& index,
                          std::string_view text, std::size_t piece) {
@@ -51,9 +51,8 @@ class CompressorWithoutIndex : public test::LibraryTest {};
 
 TEST_F(CompressorWithoutIndex, AModestBudgetRefusesTheIndexAndTheBytesStayTheSame) {
   // Room for the work area but not for one index part beside it.
-  test::ScratchBudget budget(
-      static_cast<std::int64_t>(bpe::BlockCompressor::WorkBytes() +
-                                bpe::BlockCompressor::IndexPartBytes() / 2));
+  test::ScratchBudget budget(static_cast<std::int64_t>(bpe::BlockCompressor::WorkBytes() +
+                                                       bpe::BlockCompressor::IndexPartBytes() / 2));
   ScratchBlock work(bpe::BlockCompressor::WorkBytes());
   ASSERT_TRUE(work);
   std::array<ScratchBlock, bpe::BlockCompressor::kIndexParts> parts;

@@ -9,8 +9,8 @@
 #include "frame/cpu_features.h"
 #include "orbeline/orbeline.h"
 #include "support/environments.h"
-#include "support/strings.h"
 #include "support/fixture.h"
+#include "support/strings.h"
 
 namespace orbeline {
 namespace {

@@ -10,8 +10,8 @@
 #include "frame/process_state.h"
 #include "orbeline/orbeline.h"
 #include "support/environments.h"
-#include "support/strings.h"
 #include "support/fixture.h"
+#include "support/strings.h"
 
 namespace orbeline {
 namespace {
@@ -52,10 +52,9 @@ TEST(Crc32, TableIsTheReflectedPolynomialsRemainders) {
 
 TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
   const std::string data = RandomBytes(5000, 256, 7);
-  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kSlicing,
-                                          integrity::CrcMethod::kFolding,
-                                          integrity::CrcMethod::kWideFolding,
-                                          integrity::CrcMethod::kAvx512Folding};
+  const integrity::CrcMethod methods[] = {
+      integrity::CrcMethod::kSlicing, integrity::CrcMethod::kFolding,
+      integrity::CrcMethod::kWideFolding, integrity::CrcMethod::kAvx512Folding};
   for (auto method : methods) {
     if (!integrity::CrcMethodAvailable(method)) continue;
     for (std::size_t offset : {0u, 1u, 7u}) {

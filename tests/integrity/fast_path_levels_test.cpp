@@ -47,8 +47,8 @@ class FastPathLevels : public test::LibraryTest {
 
 TEST_F(FastPathLevels, TheCompressorGivesTheOraclesBytesAtEveryLevel) {
   const std::string inputs[] = {
-      RandomBytes(5000, 4, 1),        RandomBytes(12345, 60, 2), RandomBytes(70000, 256, 3),
-      test::TextLike(40000, 4),       test::SourceLike(30000, 5), test::BinaryLike(30000, 6),
+      RandomBytes(5000, 4, 1),      RandomBytes(12345, 60, 2),  RandomBytes(70000, 256, 3),
+      test::TextLike(40000, 4),     test::SourceLike(30000, 5), test::BinaryLike(30000, 6),
       std::string(9000, 'a') + "b",
   };
   for (const Level& level : kLevels) {
@@ -101,9 +101,9 @@ TEST_F(FastPathLevels, TheCrcGivesTheTablesAnswerAtEveryLevel) {
     const frame::ScopedCpuFeatures forced(level.allowed);
     for (std::size_t n : lengths) {
       const auto piece = AsBytes(data).first(n);
-      ASSERT_EQ(integrity::Crc32Update(integrity::kCrcInitial, piece),
-                integrity::Crc32UpdateByTable(frame::State().crcTable, integrity::kCrcInitial,
-                                              piece))
+      ASSERT_EQ(
+          integrity::Crc32Update(integrity::kCrcInitial, piece),
+          integrity::Crc32UpdateByTable(frame::State().crcTable, integrity::kCrcInitial, piece))
           << level.name << " length " << n;
     }
     auto s = MakeString(data.substr(0, 65535));

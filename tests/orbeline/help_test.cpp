@@ -13,12 +13,19 @@
 namespace orbeline::cli {
 namespace {
 
-std::int16_t Get(HostString*, std::int16_t) noexcept { return 0; }
+std::int16_t Get(HostString*, std::int16_t) noexcept {
+  return 0;
+}
 void Swap(std::int16_t*, std::int16_t*) noexcept {}
-float Version() noexcept { return 1; }
-std::int16_t Odd(std::int16_t) noexcept { return 0; }
+float Version() noexcept {
+  return 1;
+}
+std::int16_t Odd(std::int16_t) noexcept {
+  return 0;
+}
 
-const Routine kRoutines[] = {{"CGETIT", &Get}, {"CSWAPIT", &Swap}, {"CVERSION", &Version}, {"CODD", &Odd}};
+const Routine kRoutines[] = {
+    {"CGETIT", &Get}, {"CSWAPIT", &Swap}, {"CVERSION", &Version}, {"CODD", &Odd}};
 const RoutineDoc kDocs[] = {
     {"CGETIT", "Fields", "text,field", "Field number field of text; empty beyond the last."},
     {"CSWAPIT", "Swaps", "a,b", "The variables a and b exchange their values."},
@@ -38,19 +45,22 @@ TEST_F(HelpTest, WildcardsMatchAnyCase) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"CGET*", "CGETIN", true},   {"cget*", "CGETIN", true},    {"C?ET*", "CGETIN", true},
-      {"*IN", "CGETIN", true},     {"*IN", "CGETINR", false},    {"C*T*N", "CGETIN", true},
-      {"CGETIN", "CGETIN", true},  {"CGETI", "CGETIN", false},   {"*", "", true},
-      {"?", "", false},            {"**?*", "C", true},          {"C*X", "CGETIN", false},
+      {"CGET*", "CGETIN", true},  {"cget*", "CGETIN", true},  {"C?ET*", "CGETIN", true},
+      {"*IN", "CGETIN", true},    {"*IN", "CGETINR", false},  {"C*T*N", "CGETIN", true},
+      {"CGETIN", "CGETIN", true}, {"CGETI", "CGETIN", false}, {"*", "", true},
+      {"?", "", false},           {"**?*", "C", true},        {"C*X", "CGETIN", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
   // Many stars against a long name that does not match stays quick (no backtracking blow-up).
   EXPECT_FALSE(WildcardMatch("*A*A*A*A*A*A*A*A*A*A*B", std::string(5000, 'A')));
 }
 
 TEST_F(HelpTest, SignaturesNameTheArgumentsWhereTheHeaderDoes) {
-  EXPECT_EQ(catalog_.Signature(kRoutines[0]), "CGETIT(text As String by reference, field As Integer) As Integer");
-  EXPECT_EQ(catalog_.Signature(kRoutines[1]), "CSWAPIT(a As Integer by reference, b As Integer by reference)");
+  EXPECT_EQ(catalog_.Signature(kRoutines[0]),
+            "CGETIT(text As String by reference, field As Integer) As Integer");
+  EXPECT_EQ(catalog_.Signature(kRoutines[1]),
+            "CSWAPIT(a As Integer by reference, b As Integer by reference)");
   EXPECT_EQ(catalog_.Signature(kRoutines[2]), "CVERSION() As Single");
   // Names that do not fit the kinds are not shown rather than shown wrong.
   EXPECT_EQ(catalog_.Signature(kRoutines[3]), "CODD(Integer) As Integer");
@@ -62,15 +72,20 @@ TEST_F(HelpTest, HelpTextGivesTheContractTheFamilyAndItsNotes) {
             "  Field number field of text; empty beyond the last.\n"
             "  Family: Fields.\n"
             "    Fields are counted from 1.\n");
-  EXPECT_EQ(catalog_.HelpText("CSWAP*"), "CSWAPIT(a As Integer by reference, b As Integer by reference)\n");
-  EXPECT_EQ(catalog_.HelpText("CG"), "CGETIT(text As String by reference, field As Integer) As Integer\n");
+  EXPECT_EQ(catalog_.HelpText("CSWAP*"),
+            "CSWAPIT(a As Integer by reference, b As Integer by reference)\n");
+  EXPECT_EQ(catalog_.HelpText("CG"),
+            "CGETIT(text As String by reference, field As Integer) As Integer\n");
   EXPECT_EQ(catalog_.HelpText("Mid$"), "MID: a built-in function of 2 or 3 argument(s)\n");
-  EXPECT_EQ(catalog_.HelpText("CGETTI"), "no routine is named \"CGETTI\"; nearest routines: CGETIT\n");
+  EXPECT_EQ(catalog_.HelpText("CGETTI"),
+            "no routine is named \"CGETTI\"; nearest routines: CGETIT\n");
 }
 
 TEST_F(HelpTest, LongContractsAreWrappedWithinTheWidth) {
-  std::string text = Wrap(std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'), 2, 70);
-  EXPECT_EQ(text, "  " + std::string(30, 'a') + " " + std::string(30, 'b') + "\n  " + std::string(30, 'c') + "\n");
+  std::string text =
+      Wrap(std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'), 2, 70);
+  EXPECT_EQ(text, "  " + std::string(30, 'a') + " " + std::string(30, 'b') + "\n  " +
+                      std::string(30, 'c') + "\n");
   EXPECT_EQ(Wrap("", 2), "");
   // Rows of a table (lines that start with a blank) stand as written; the text after them
   // starts a line of its own.
@@ -82,8 +97,11 @@ TEST_F(HelpTest, TheJsonListingHoldsNamesKindsAndContracts) {
   std::vector<const Routine*> found = catalog_.Matching("CGET*");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(catalog_.Json(found),
-            "[\n {\"name\":\"CGETIT\",\"family\":\"Fields\",\"arguments\":[{\"name\":\"text\",\"kind\":\"String by "
-            "reference\"},{\"name\":\"field\",\"kind\":\"Integer\"}],\"result\":\"Integer\",\"contract\":\"Field "
+            "[\n "
+            "{\"name\":\"CGETIT\",\"family\":\"Fields\",\"arguments\":[{\"name\":\"text\",\"kind\":"
+            "\"String by "
+            "reference\"},{\"name\":\"field\",\"kind\":\"Integer\"}],\"result\":\"Integer\","
+            "\"contract\":\"Field "
             "number field of text; empty beyond the last.\"}\n]\n");
   EXPECT_EQ(catalog_.Json({}), "[]\n");
 }
@@ -93,8 +111,12 @@ TEST_F(HelpTest, TheHelpStatementPrintsHelpAndExitAndQuitEnd) {
     const char* script;
     const char* printed;
   } cases[] = {
-      {"Help \"CSWAPIT\"", "CSWAPIT(a As Integer by reference, b As Integer by reference)\n  The variables a and b exchange their values.\n  Family: Swaps.\n"},
-      {"Help CSWAPIT", "CSWAPIT(a As Integer by reference, b As Integer by reference)\n  The variables a and b exchange their values.\n  Family: Swaps.\n"},
+      {"Help \"CSWAPIT\"",
+       "CSWAPIT(a As Integer by reference, b As Integer by reference)\n  The variables a and b "
+       "exchange their values.\n  Family: Swaps.\n"},
+      {"Help CSWAPIT",
+       "CSWAPIT(a As Integer by reference, b As Integer by reference)\n  The variables a and b "
+       "exchange their values.\n  Family: Swaps.\n"},
       {"n = \"CVERSION\": Help n", "CVERSION() As Single\n  The version.\n  Family: Library.\n"},
       {"? Help(\"CVERSION\")", "CVERSION() As Single\n"},
       {"? 1: Exit: ? 2", " 1 \n"},
@@ -108,7 +130,8 @@ TEST_F(HelpTest, TheHelpStatementPrintsHelpAndExitAndQuitEnd) {
     std::vector<std::string> lines;
     std::istringstream in(c.script);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    EXPECT_NE(interpreter.RunScript(lines), Interpreter::Outcome::Error) << c.script << ": " << interpreter.LastError();
+    EXPECT_NE(interpreter.RunScript(lines), Interpreter::Outcome::Error)
+        << c.script << ": " << interpreter.LastError();
     EXPECT_EQ(out.str(), c.printed) << c.script;
   }
   std::ostringstream out;

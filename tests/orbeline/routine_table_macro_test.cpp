@@ -2,9 +2,8 @@
 // others) as macros, which would turn the table's entry for the routine CMIN into nonsense.
 #include "orbeline/orbeline.h"
 // After the public header, as a program that uses both includes them.
-#include <termios.h>
-
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <string_view>
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,9 +14,9 @@
 #include <vector>
 
 #include "catalog.h"
-#include "support/fixture.h"
 #include "interpreter.h"
 #include "routine.h"
+#include "support/fixture.h"
 
 #ifndef ORBELINE_PUBLIC_HEADER
 #error "ORBELINE_PUBLIC_HEADER must name include/orbeline/orbeline.h"
@@ -43,7 +42,8 @@ std::map<std::string, std::string> DeclaredRoutines() {
   std::map<std::string, std::string> names;
   std::string text = HeaderText();
   std::regex declaration(R"(ORB_API\s+[^;{}]*?\b(C[A-Z0-9_]*)\s*\([^;{}]*\)\s*ORB_NOEXCEPT\s*;)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration);
+       it != std::sregex_iterator(); ++it) {
     names.emplace((*it)[1].str(), (*it)[0].str());
   }
   return names;
@@ -57,7 +57,8 @@ TEST(RoutineTable, HoldsEveryRoutineOfThePublicHeaderOnce) {
     EXPECT_TRUE(table.insert(std::string(r.name)).second) << r.name << " is in the table twice";
     EXPECT_TRUE(declared.count(std::string(r.name))) << r.name << " is not declared in orbeline.h";
   }
-  for (const auto& [name, text] : declared) EXPECT_TRUE(table.count(name)) << name << " is missing from the table";
+  for (const auto& [name, text] : declared)
+    EXPECT_TRUE(table.count(name)) << name << " is missing from the table";
 }
 
 TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
@@ -78,8 +79,10 @@ TEST(RoutineTable, DeducesTheKindsFromTheSignatures) {
   for (const Routine& r : LibraryRoutines()) {
     EXPECT_NE(r.result, Kind::Unsupported) << r.name;
     for (Kind k : r.arguments) EXPECT_NE(k, Kind::Unsupported) << r.name;
-    const bool takes_control = std::find(r.arguments.begin(), r.arguments.end(), Kind::Control) != r.arguments.end();
-    EXPECT_EQ(takes_control, declared[std::string(r.name)].find("HostControl") != std::string::npos) << r.name;
+    const bool takes_control =
+        std::find(r.arguments.begin(), r.arguments.end(), Kind::Control) != r.arguments.end();
+    EXPECT_EQ(takes_control, declared[std::string(r.name)].find("HostControl") != std::string::npos)
+        << r.name;
   }
 }
 
@@ -99,7 +102,8 @@ TEST_F(RoutineDocsTest, EveryRoutineHasItsArgumentsNamedInItsContract) {
     if (&r != LibraryRoutines().data() && !doc->contract.empty()) {
       const RoutineDoc* before = catalog.Doc(*(&r - 1));
       if (before && before->contract == doc->contract) {
-        EXPECT_EQ(before->arguments, doc->arguments) << r.name << " shares the contract of a routine with other arguments";
+        EXPECT_EQ(before->arguments, doc->arguments)
+            << r.name << " shares the contract of a routine with other arguments";
       }
     }
     std::vector<std::string> names = catalog.ArgumentNames(r);
@@ -107,7 +111,8 @@ TEST_F(RoutineDocsTest, EveryRoutineHasItsArgumentsNamedInItsContract) {
     for (const std::string& name : names) {
       std::regex word("\\b" + name + "\\b");
       EXPECT_TRUE(std::regex_search(std::string(doc->contract), word))
-          << r.name << ": the contract does not name its argument " << name << ": " << doc->contract;
+          << r.name << ": the contract does not name its argument " << name << ": "
+          << doc->contract;
     }
   }
 }
@@ -119,7 +124,8 @@ TEST(SharedLibrary, ExportsEveryRoutine) {
   for (const auto& [name, text] : DeclaredRoutines()) {
     EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name << " is not exported";
   }
-  for (const char* host : {"HostStringCreate", "HostStringDestroy", "HostStringDeref", "HostArrayCreate", "OrbEnvironmentLoad"}) {
+  for (const char* host : {"HostStringCreate", "HostStringDestroy", "HostStringDeref",
+                           "HostArrayCreate", "OrbEnvironmentLoad"}) {
     EXPECT_NE(dlsym(library, host), nullptr) << host << " is not exported";
   }
   dlclose(library);
@@ -129,18 +135,22 @@ TEST(SharedLibrary, ExportsEveryRoutine) {
 TEST(SharedLibrary, ExportsEveryFunctionOfEveryPublicHeader) {
   void* library = dlopen(ORBELINE_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
   ASSERT_NE(library, nullptr) << dlerror();
-  const std::string folder = std::string(ORBELINE_PUBLIC_HEADER).substr(0, std::string(ORBELINE_PUBLIC_HEADER).rfind('/'));
-  std::regex declaration(R"(ORB_API\s+[^;{}]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\([^;{}]*\)\s*ORB_NOEXCEPT\s*;)");
+  const std::string folder =
+      std::string(ORBELINE_PUBLIC_HEADER).substr(0, std::string(ORBELINE_PUBLIC_HEADER).rfind('/'));
+  std::regex declaration(
+      R"(ORB_API\s+[^;{}]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\([^;{}]*\)\s*ORB_NOEXCEPT\s*;)");
   for (const char* header : {"orbeline.h", "host.h", "environment.h"}) {
     int found = 0;
     std::ifstream in(folder + "/" + header);
     std::stringstream text;
     text << in.rdbuf();
     std::string s = std::regex_replace(text.str(), std::regex(R"(/\*[\s\S]*?\*/)"), " ");
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), declaration); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), declaration);
+         it != std::sregex_iterator(); ++it) {
       const std::string name = (*it)[1].str();
       ++found;
-      EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name << " of " << header << " is not exported";
+      EXPECT_NE(dlsym(library, name.c_str()), nullptr)
+          << name << " of " << header << " is not exported";
     }
     EXPECT_GT(found, 0) << "no declaration read in " << header;
   }
@@ -148,13 +158,15 @@ TEST(SharedLibrary, ExportsEveryFunctionOfEveryPublicHeader) {
 }
 
 TEST(SharedLibrary, ExportsNothingButThePublicInterface) {
-  std::string command = std::string("nm -D --defined-only '") + ORBELINE_SHARED_LIBRARY + "' 2>/dev/null";
+  std::string command =
+      std::string("nm -D --defined-only '") + ORBELINE_SHARED_LIBRARY + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) GTEST_SKIP() << "nm is not available";
   std::string listing;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe)) listing += buffer;
-  if (pclose(pipe) != 0 || listing.empty()) GTEST_SKIP() << "nm could not list the library's symbols";
+  if (pclose(pipe) != 0 || listing.empty())
+    GTEST_SKIP() << "nm could not list the library's symbols";
 
   std::regex allowed(R"(^(C[A-Z0-9_]*|Host[A-Za-z0-9_]*|Orb[A-Za-z0-9_]*)$)");
   std::istringstream lines(listing);

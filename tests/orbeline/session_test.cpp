@@ -1,11 +1,12 @@
 // What the prompt needs beside the language: the history's place, completion candidates.
+#include "session.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "catalog.h"
-#include "session.h"
 #include "support/fixture.h"
 
 namespace orbeline::cli {
@@ -32,7 +33,8 @@ TEST_F(SessionTest, CompletesRoutinesBuiltInsStatementsAndVariablesInAnyCase) {
   EXPECT_EQ(Completions("CRE", catalog, {}), (Names{"CREMOVE", "CREVERSE"}));
   EXPECT_EQ(Completions("lef", catalog, {}), Names{"Left"});
   EXPECT_EQ(Completions("ex", catalog, {}), Names{"Exit"});
-  EXPECT_EQ(Completions("lo", catalog, {"longName$", "other"}), (Names{"Load", "Long", "longName$"}));
+  EXPECT_EQ(Completions("lo", catalog, {"longName$", "other"}),
+            (Names{"Load", "Long", "longName$"}));
   EXPECT_EQ(Completions("unl", catalog, {}), Names{"Unload"});
   EXPECT_EQ(Completions("zz", catalog, {}), Names{});
   EXPECT_EQ(CommonPrefix({"CREMOVE", "CREVERSE"}), "CRE");

@@ -68,7 +68,8 @@ TEST_F(DosAttributes, ReadFromTheModeTheTypeAndTheStoredText) {
     const fs::path p = drive_root() / c.name;
     ::removexattr(p.c_str(), "user.DOSATTRIB");
     if (c.stored.data() != nullptr) Store(p, c.stored);
-    EXPECT_EQ(Read((std::string("C:\\") + c.name).c_str()), c.attributes) << c.name << " " << c.stored;
+    EXPECT_EQ(Read((std::string("C:\\") + c.name).c_str()), c.attributes)
+        << c.name << " " << c.stored;
   }
   EXPECT_EQ(Read("c:\\FOLDER"), 0x12);
   EXPECT_EQ(Read("C:\\"), 0x10);  // a drive's root

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/dos_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/dos_files.h"
 #include "platform/environment.h"
 #include "support/environments.h"
 #include "support/fixture.h"
@@ -72,11 +72,16 @@ TEST_F(DosPaths, LinksThatLeadOutOfTheDriveAreNotFound) {
     bool found;
   };
   const Case cases[] = {
-      {"C:\\ABS_FILE", false},          {"C:\\abs_dir\\x.txt", false},
-      {"C:\\ABS_DIR", false},           {"C:\\rel_out\\secret.txt", false},
-      {"C:\\REL_OUT\\Dir\\NEW", false}, {"C:\\dangling_out", false},
-      {"C:\\IN\\UP2\\IN", true},        {"C:\\in_file", true},
-      {"C:\\IN_DIR\\FILE.TXT", true},   {"C:\\dangling_in", true},
+      {"C:\\ABS_FILE", false},
+      {"C:\\abs_dir\\x.txt", false},
+      {"C:\\ABS_DIR", false},
+      {"C:\\rel_out\\secret.txt", false},
+      {"C:\\REL_OUT\\Dir\\NEW", false},
+      {"C:\\dangling_out", false},
+      {"C:\\IN\\UP2\\IN", true},
+      {"C:\\in_file", true},
+      {"C:\\IN_DIR\\FILE.TXT", true},
+      {"C:\\dangling_in", true},
       {"C:\\In\\self\\self\\Deep", true},
   };
   for (const auto& c : cases) {
@@ -101,10 +106,16 @@ TEST_F(DosPaths, TheOneLookAndTheWalkAgree) {
   WriteFile("Data/Sub/Report.TXT", "x");
   fs::create_symlink("Data", drive_root() / "inlink");
   fs::create_symlink(outside, drive_root() / "outlink");
-  const char* paths[] = {"C:\\Data\\Sub\\Report.TXT", "C:\\DATA\\SUB\\REPORT.TXT",
-                         "C:\\Data\\Sub\\..\\Sub\\.\\Report.TXT", "C:\\Data\\Missing\\x",
-                         "C:\\inlink\\Sub\\Report.TXT", "C:\\outlink\\x", "C:\\outlink",
-                         "C:\\Data\\..\\..", "Data\\Sub", "C:Data"};
+  const char* paths[] = {"C:\\Data\\Sub\\Report.TXT",
+                         "C:\\DATA\\SUB\\REPORT.TXT",
+                         "C:\\Data\\Sub\\..\\Sub\\.\\Report.TXT",
+                         "C:\\Data\\Missing\\x",
+                         "C:\\inlink\\Sub\\Report.TXT",
+                         "C:\\outlink\\x",
+                         "C:\\outlink",
+                         "C:\\Data\\..\\..",
+                         "Data\\Sub",
+                         "C:Data"};
   struct Unknowing : platform::ForwardingEnvironment {
     using ForwardingEnvironment::ForwardingEnvironment;
     int StatusWithoutLinks(const char*, struct stat*) override {
@@ -179,17 +190,17 @@ TEST_F(DosPaths, ACurrentDirectoryIsFoundWithoutRegardToCaseAndStaysBelowTheRoot
     EXPECT_EQ(Host("..\\..\\..\\x"), Under("x")) << c.dir;
   }
   // The same holds for a current directory named in the settings file.
-  const auto settings = WriteFile("cur.ini", "[drives]\nC=" + drive_root().string() +
-                                                 "\n[current]\nC=\\Work\\..\\..\\..\n");
+  const auto settings = WriteFile(
+      "cur.ini", "[drives]\nC=" + drive_root().string() + "\n[current]\nC=\\Work\\..\\..\\..\n");
   ASSERT_EQ(OrbEnvironmentLoad(settings.c_str()), 0);
   EXPECT_EQ(Host("d.txt"), Under("d.txt"));
 }
 
 TEST_F(DosPaths, SettingsFileMapsDrives) {
   fs::create_directories(drive_root() / "d-drive");
-  const auto settings = WriteFile("settings.ini", "[drives]\nC=" + drive_root().string() +
-                                                      "\nD=" + Under("d-drive") +
-                                                      "\n[current]\ndrive=D\n");
+  const auto settings =
+      WriteFile("settings.ini", "[drives]\nC=" + drive_root().string() + "\nD=" + Under("d-drive") +
+                                    "\n[current]\ndrive=D\n");
   ASSERT_EQ(OrbEnvironmentLoad(settings.c_str()), 0);
   EXPECT_EQ(Host("x.dat"), Under("d-drive/x.dat"));
   EXPECT_EQ(Host("C:\\x.dat"), Under("x.dat"));
@@ -202,9 +213,9 @@ TEST(FileErrors, HostErrorsMapToTheFileErrorNumbers) {
   struct Case {
     int host;
     int expected;
-  } cases[] = {{ENOENT, 2}, {ENOTDIR, 2}, {EACCES, 13}, {EPERM, 13}, {EEXIST, 13},
-               {EMFILE, 24}, {EBADF, 9},  {ENOMEM, 12}, {E2BIG, 7},   {ENOEXEC, 8},
-               {EINVAL, 22}, {EXDEV, 18}, {ENOSPC, -1}, {EIO, -1}};
+  } cases[] = {{ENOENT, 2},  {ENOTDIR, 2}, {EACCES, 13}, {EPERM, 13}, {EEXIST, 13},
+               {EMFILE, 24}, {EBADF, 9},   {ENOMEM, 12}, {E2BIG, 7},  {ENOEXEC, 8},
+               {EINVAL, 22}, {EXDEV, 18},  {ENOSPC, -1}, {EIO, -1}};
   for (const auto& c : cases) EXPECT_EQ(platform::FileErrorNumber(c.host), c.expected) << c.host;
 }
 
@@ -275,8 +286,8 @@ TEST_F(DosFileAccess, OnlyRegularFilesAreOpened) {
 TEST_F(DosFileAccess, ReadOnlyFilesAreNeitherWrittenNorDeleted) {
   WriteFile("ro.bin", "kept");
   std::filesystem::permissions(drive_root() / "ro.bin", std::filesystem::perms::owner_read);
-  for (auto mode : {platform::OpenMode::kWrite, platform::OpenMode::kReadWrite,
-                    platform::OpenMode::kAppend}) {
+  for (auto mode :
+       {platform::OpenMode::kWrite, platform::OpenMode::kReadWrite, platform::OpenMode::kAppend}) {
     auto f = platform::File::Open("C:\\ro.bin", mode);
     EXPECT_FALSE(f);
     EXPECT_EQ(f.error(), EACCES);

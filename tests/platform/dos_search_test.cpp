@@ -5,8 +5,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -162,8 +162,8 @@ TEST_F(DosSearch, MasksFindHiddenSystemAndFoldersOnlyWhenAsked) {
   EXPECT_EQ(Names("C:\\DIR\\*.*", platform::kSearchDirectories),
             (List{".", "..", "A.TXT", "b.txt", "Long File Name.text", "ro.txt", "Sub"}));
   EXPECT_EQ(Names("c:/dir/*.*", platform::kSearchStatus),
-            (List{".", "..", "A.TXT", "b.txt", "hidden.txt", "Long File Name.text", "ro.txt",
-                   "Sub", "sys.dat"}));
+            (List{".", "..", "A.TXT", "b.txt", "hidden.txt", "Long File Name.text", "ro.txt", "Sub",
+                  "sys.dat"}));
   EXPECT_EQ(Names("C:\\DIR\\*.*", 0), (List{"A.TXT", "b.txt", "Long File Name.text", "ro.txt"}));
   EXPECT_EQ(Names("C:\\DIR\\*.TXT", 0x02), (List{"A.TXT", "b.txt", "hidden.txt", "ro.txt"}));
   EXPECT_EQ(Names("C:\\DIR\\*", 0x10), (List{".", "..", "Sub"}));
@@ -195,8 +195,10 @@ TEST_F(DosSearch, EntriesCarryAttributesSizesAndStamps) {
     const char* pattern;
     std::uint8_t attributes;
     std::int64_t size;
-  } cases[] = {{"C:\\Dir\\hidden.txt", 0x22, 3}, {"C:\\Dir\\ro.txt", 0x01, 1},
-               {"C:\\Dir\\sys.dat", 0x04, 0},    {"C:\\Dir\\Sub", 0x10, 0},
+  } cases[] = {{"C:\\Dir\\hidden.txt", 0x22, 3},
+               {"C:\\Dir\\ro.txt", 0x01, 1},
+               {"C:\\Dir\\sys.dat", 0x04, 0},
+               {"C:\\Dir\\Sub", 0x10, 0},
                {"C:\\Dir\\.", 0x10, 0}};
   for (const auto& c : cases) {
     ASSERT_TRUE(s.First(c.pattern, platform::kSearchStatus)) << c.pattern;
@@ -224,7 +226,8 @@ TEST_F(DosSearch, MissingFoldersFilesAndEmptyNamesFindNothing) {
 // A link says it is one; one that leads out of the drive (or nowhere) is never shown as the
 // file or folder it points to.
 TEST_F(DosSearch, LinksAreReportedAsLinks) {
-  const fs::path outside = fs::path(testing::TempDir()) / ("search-out-" + std::to_string(::getpid()));
+  const fs::path outside =
+      fs::path(testing::TempDir()) / ("search-out-" + std::to_string(::getpid()));
   fs::create_directories(outside / "Folder");
   {
     std::FILE* f = std::fopen((outside / "big.bin").c_str(), "w");

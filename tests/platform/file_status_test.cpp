@@ -31,12 +31,18 @@ TEST_F(FileStatusLookUp, SizesAndKindsOfEveryEntry) {
     std::int64_t size;
     bool directory;
   } cases[] = {
-      {"C:\\DATA\\REPORT.TXT", 0, 5, false}, {"c:/data/report.txt", 0, 5, false},
-      {"C:\\Data\\empty", 0, 0, false},      {"C:\\Data", 0, 0, true},
-      {"C:\\", 0, 0, true},                  {"C:\\Data\\..", 0, 0, true},
-      {"C:\\Data\\*.TXT", ENOENT, 0, false}, {"C:\\Data\\REPORT.TX?", ENOENT, 0, false},
-      {"C:\\Data\\none", ENOENT, 0, false},  {"C:\\none\\x", ENOENT, 0, false},
-      {"C:\\Data\\empty\\x", ENOTDIR, 0, false}, {"", ENOENT, 0, false},
+      {"C:\\DATA\\REPORT.TXT", 0, 5, false},
+      {"c:/data/report.txt", 0, 5, false},
+      {"C:\\Data\\empty", 0, 0, false},
+      {"C:\\Data", 0, 0, true},
+      {"C:\\", 0, 0, true},
+      {"C:\\Data\\..", 0, 0, true},
+      {"C:\\Data\\*.TXT", ENOENT, 0, false},
+      {"C:\\Data\\REPORT.TX?", ENOENT, 0, false},
+      {"C:\\Data\\none", ENOENT, 0, false},
+      {"C:\\none\\x", ENOENT, 0, false},
+      {"C:\\Data\\empty\\x", ENOTDIR, 0, false},
+      {"", ENOENT, 0, false},
       {"Q:\\x", ENOENT, 0, false},
   };
   for (const auto& c : cases) {
@@ -92,7 +98,8 @@ TEST_F(FileStatusLookUp, ADrivesRootIsStampedAtTheStartOf1980) {
 }
 
 TEST_F(FileStatusLookUp, SecondsAreRoundedDownToEven) {
-  struct tm odd {}, even {};
+  struct tm odd {
+  }, even{};
   ASSERT_TRUE(platform::StampLocalTime(794414857, odd));
   ASSERT_TRUE(platform::StampLocalTime(794414856, even));
   EXPECT_EQ(odd.tm_sec, even.tm_sec);

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/profile.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "platform/environment.h"
-#include "platform/profile.h"
 #include "platform/profile_scan.h"
 #include "platform/profile_text.h"
 #include "support/environments.h"
@@ -96,7 +96,6 @@ TEST(ProfileText, EditsChangeOnlyTheLineTheyMust) {
     EXPECT_EQ(platform::ProfileEdit(c.before, c.section, c.key, c.value), c.after) << c.before;
   }
 }
-
 
 TEST(ProfileText, ALastLineEndingInALoneCarriageReturnKeepsItsValue) {
   // Before a new line the open line gets its LF; a CR alone would join the two lines into one.
@@ -189,8 +188,9 @@ std::optional<std::string> PlainLookup(const std::string& text, const std::strin
 // their starts, comments, and texts of every length around the vector's width.
 TEST(ProfileText, EveryScanLevelFindsWhatAPlainPassFinds) {
   std::mt19937 random(7);
-  const char* const pieces[] = {"key", "KEY", "Key", "ke", "keyx", " ", "\t", "=", "v", "\r\n",
-                                "\n", "\r", "[", "]", "[s]", "[S]", " [t]", ";", "k", "y", "e"};
+  const char* const pieces[] = {"key", "KEY", "Key",  "ke", "keyx", " ", "\t",
+                                "=",   "v",   "\r\n", "\n", "\r",   "[", "]",
+                                "[s]", "[S]", " [t]", ";",  "k",    "y", "e"};
   const char* const keys[] = {"key", "KEY", "k", "ke", " key ", "keyx", "y", "e=", ""};
   std::vector<platform::ScanLevel> levels = {platform::ScanLevel::kScalar};
   if (platform::ScanLevelSupported(platform::ScanLevel::kAvx2)) {
@@ -262,7 +262,8 @@ TEST_F(ProfileFiles, ListsEntryNamesAndCutsAListThatDoesNotFit) {
   EXPECT_EQ(std::string(out, static_cast<std::size_t>(n) + 1), std::string("alpha\0beta\0\0", 12));
   n = platform::GetPrivateProfileString("s", nullptr, "", out, 8, "C:\\list.ini");
   EXPECT_EQ(n, 6);
-  EXPECT_EQ(std::string(out, 8), std::string("alpha\0b\0", 8).substr(0, 6) + std::string("\0\0", 2));
+  EXPECT_EQ(std::string(out, 8),
+            std::string("alpha\0b\0", 8).substr(0, 6) + std::string("\0\0", 2));
   n = platform::GetPrivateProfileString("none", nullptr, "", out, sizeof out, "C:\\list.ini");
   EXPECT_EQ(n, 0);
   EXPECT_EQ(out[0], 0);
@@ -295,11 +296,10 @@ TEST_F(ProfileFiles, ReadOnlyFilesAndLineBreaksAreRefusedUntouched) {
     const char* section;
     const char* key;
   } unwritable[] = {
-      {"b]x", "k"},     // read back as section [b]
-      {"a", "[b]"},     // the line would open section [b]
-      {"a", " [b]"},
-      {"a", ";k"},      // a comment
-      {"a", "k=1"},     // read back as entry k
+      {"b]x", "k"},                // read back as section [b]
+      {"a", "[b]"},                // the line would open section [b]
+      {"a", " [b]"}, {"a", ";k"},  // a comment
+      {"a", "k=1"},                // read back as entry k
   };
   for (const auto& n : unwritable) {
     EXPECT_EQ(platform::WritePrivateProfileString(n.section, n.key, "1", "C:\\ro.ini"), 0)

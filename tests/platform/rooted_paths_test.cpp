@@ -38,13 +38,13 @@ TEST_F(RootedPaths, ASlashRootsAPathAtItsDrivesRoot) {
         {"C:/a.txt", Under("a.txt")},
         {"c:/WORK/b.txt", Under("Work/b.txt")},
         {"/work/deep/c.txt", Under("Work/Deep/c.txt")},
-        {"/../../x.txt", Under("x.txt")},              // never above the root
+        {"/../../x.txt", Under("x.txt")},  // never above the root
         {"//x.txt", Under("x.txt")},
         {"/./Work/../y.txt", Under("y.txt")},
         {"/\\z.txt", Under("z.txt")},
         {"\\/z.txt", Under("z.txt")},
-        {"D:/e.txt", Under("Other/e.txt")},            // the other drive's root, not its \Sub
-        {"D:f.txt", Under("Other/Sub/f.txt")},         // while an unrooted name stays in \Sub
+        {"D:/e.txt", Under("Other/e.txt")},     // the other drive's root, not its \Sub
+        {"D:f.txt", Under("Other/Sub/f.txt")},  // while an unrooted name stays in \Sub
         {"D:/SUB/g.txt", Under("Other/Sub/g.txt")},
     };
     for (const Case& c : cases) {

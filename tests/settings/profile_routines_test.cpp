@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -30,8 +29,8 @@ TEST_F(ProfileRoutines, InternationalGettersRefreshAndAnswer) {
   EXPECT_EQ(Take(CGETCOUNTRY()), "Germany");
   EXPECT_EQ(Take(CGETCOUNTRYCODE()), "49");
   EXPECT_EQ(Take(CGETDEFAULTPRINTER()), "Laser,drv,LPT1:");
-  const char* by_selector[] = {"", ".", "-", "hh.nn", "yyyy-mm-dd", "EUR", "deu", "Germany", "49",
-                               ",", "Laser,drv,LPT1:", ""};
+  const char* by_selector[] = {"",    ".",       "-",  "hh.nn", "yyyy-mm-dd",      "EUR",
+                               "deu", "Germany", "49", ",",     "Laser,drv,LPT1:", ""};
   for (int s = 0; s <= 11; ++s) {
     EXPECT_EQ(Take(CGETWININI(static_cast<std::int16_t>(s))), by_selector[s]) << s;
   }

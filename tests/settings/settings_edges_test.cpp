@@ -109,8 +109,8 @@ TEST_F(SettingsEdges, ANamesListThatFillsItsAreaExactly) {
     ini += last + "=2\r\n";
     WriteFile("n.ini", ini);
     std::vector<char> area(4096, '\x7f');
-    const int n = platform::GetPrivateProfileString("n", nullptr, "", area.data(), 4096,
-                                                    "C:\\n.ini");
+    const int n =
+        platform::GetPrivateProfileString("n", nullptr, "", area.data(), 4096, "C:\\n.ini");
     EXPECT_EQ(n, c.answer) << c.last_name;
     EXPECT_EQ(area[4094], 0) << c.last_name;
     EXPECT_EQ(area[static_cast<std::size_t>(n)], 0) << c.last_name;

@@ -336,7 +336,8 @@ TEST(FieldCores, AgreeWithTheFieldWalkAtEveryLength) {
         ASSERT_EQ(Str(strings::FieldFromRight(AsBytes(text), '|', n)),
                   Reversed(WalkField(Reversed(text), "|", n)))
             << "length " << length << " field " << n;
-        ASSERT_EQ(Str(strings::FieldInSet(AsBytes(text), AsBytes("|;"), n)), WalkField(text, "|;", n))
+        ASSERT_EQ(Str(strings::FieldInSet(AsBytes(text), AsBytes("|;"), n)),
+                  WalkField(text, "|;", n))
             << "length " << length << " field " << n;
       }
     }

@@ -114,8 +114,10 @@ TEST(TokenCores, RunsAreFoundAtEveryPlace) {
   EXPECT_TRUE(strings::ContainsRun(test::AsBytes(""), test::AsBytes("")));
   // Counted bytes: a zero byte inside a token is an ordinary byte.
   const std::string zeros("x\0y\0z", 5);
-  EXPECT_TRUE(strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0z", 2)), '|'));
-  EXPECT_FALSE(strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0\0", 2)), '|'));
+  EXPECT_TRUE(
+      strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0z", 2)), '|'));
+  EXPECT_FALSE(
+      strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0\0", 2)), '|'));
 }
 
 }  // namespace

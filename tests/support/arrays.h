@@ -15,13 +15,21 @@ namespace orbeline::test {
 template <class T>
 constexpr std::int16_t HostTypeOf();
 template <>
-constexpr std::int16_t HostTypeOf<std::int16_t>() { return HOST_TYPE_INTEGER; }
+constexpr std::int16_t HostTypeOf<std::int16_t>() {
+  return HOST_TYPE_INTEGER;
+}
 template <>
-constexpr std::int16_t HostTypeOf<std::int32_t>() { return HOST_TYPE_LONG; }
+constexpr std::int16_t HostTypeOf<std::int32_t>() {
+  return HOST_TYPE_LONG;
+}
 template <>
-constexpr std::int16_t HostTypeOf<float>() { return HOST_TYPE_SINGLE; }
+constexpr std::int16_t HostTypeOf<float>() {
+  return HOST_TYPE_SINGLE;
+}
 template <>
-constexpr std::int16_t HostTypeOf<double>() { return HOST_TYPE_DOUBLE; }
+constexpr std::int16_t HostTypeOf<double>() {
+  return HOST_TYPE_DOUBLE;
+}
 
 struct Bounds {
   std::int16_t lower;

@@ -43,8 +43,7 @@ inline std::vector<std::uint8_t> CompressFileWith(std::span<std::uint8_t> work,
 
 class LibraryCompressor {
  public:
-  LibraryCompressor()
-      : work_(integrity::bpe::BlockCompressor::WorkBytes()) {
+  LibraryCompressor() : work_(integrity::bpe::BlockCompressor::WorkBytes()) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       parts_[i].resize(integrity::bpe::BlockCompressor::IndexPartBytes());
       spans_[i] = parts_[i];

@@ -16,13 +16,35 @@ namespace orbeline::test {
 class FailingEnvironment : public platform::ForwardingEnvironment {
  public:
   enum class Operation {
-    kOpen, kRead, kReadAt, kWrite, kClose, kFileStatus, kSync, kTruncate, kLock, kPathStatus,
-    kLinkStatus, kCanonicalPath, kChangeMode, kRename, kRenameNoReplace, kUnlink, kMakeDirectory,
-    kRemoveDirectory, kListDirectory, kCurrentDirectory, kLocalTime, kStatusWithoutLinks,
+    kOpen,
+    kRead,
+    kReadAt,
+    kWrite,
+    kClose,
+    kFileStatus,
+    kSync,
+    kTruncate,
+    kLock,
+    kPathStatus,
+    kLinkStatus,
+    kCanonicalPath,
+    kChangeMode,
+    kRename,
+    kRenameNoReplace,
+    kUnlink,
+    kMakeDirectory,
+    kRemoveDirectory,
+    kListDirectory,
+    kCurrentDirectory,
+    kLocalTime,
+    kStatusWithoutLinks,
   };
   explicit FailingEnvironment(Operation op, int after = 0, int error = EIO, bool once = false)
       : ForwardingEnvironment(platform::RealEnvironment()),
-        op_(op), after_(after), error_(error), once_(once) {}
+        op_(op),
+        after_(after),
+        error_(error),
+        once_(once) {}
 
   // Calls of the chosen operation so far, failed ones included.
   int calls() const { return calls_; }
@@ -166,9 +188,7 @@ class NoExtendedAttributes : public platform::ForwardingEnvironment {
  public:
   NoExtendedAttributes() : ForwardingEnvironment(platform::RealEnvironment()) {}
   ssize_t GetAttribute(const char*, const char*, void*, std::size_t) override { return Refuse(); }
-  int SetAttribute(const char*, const char*, const void*, std::size_t) override {
-    return Refuse();
-  }
+  int SetAttribute(const char*, const char*, const void*, std::size_t) override { return Refuse(); }
   int RemoveAttribute(const char*, const char*) override { return Refuse(); }
 
  private:

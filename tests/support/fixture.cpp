@@ -8,7 +8,6 @@
 
 namespace orbeline::test {
 
-
 void LibraryTest::SetUp() {
   const std::string folder = MakeTemporaryFolder("orbeline-test-");
   ASSERT_FALSE(folder.empty()) << "no temporary folder under " << TemporaryFolderBase();

@@ -8,7 +8,9 @@
 namespace orbeline::test {
 
 // A copy of the built-in table, to change before installing.
-inline HostOperations DefaultHostTable() { return *HostDefaultOperations(); }
+inline HostOperations DefaultHostTable() {
+  return *HostDefaultOperations();
+}
 
 class ScopedHostOperations {
  public:

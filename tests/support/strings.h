@@ -31,10 +31,14 @@ inline std::string FromBytes(std::span<const std::uint8_t> b) {
 }
 
 // A new host string holding bytes (zero bytes allowed; more than the host holds gives empty).
-inline OwnedString MakeString(std::string_view bytes) { return OwnedString(bytes); }
+inline OwnedString MakeString(std::string_view bytes) {
+  return OwnedString(bytes);
+}
 
 // The bytes of a routine's String result; the result is released.
-inline std::string Take(HostString result) { return OwnedString(result).bytes(); }
+inline std::string Take(HostString result) {
+  return OwnedString(result).bytes();
+}
 
 // Bytes as spaced hexadecimal pairs, for messages.
 inline std::string Hex(std::string_view bytes) {
@@ -73,10 +77,10 @@ inline std::string TextLike(std::size_t length, std::uint32_t seed) {
 // what a program's files look like, without reading any file of the machine.
 inline std::string SourceLike(std::size_t length, std::uint32_t seed) {
   static const char* const kPieces[] = {
-      "#include <", "struct ", "static ", "const ",   "int ",   "unsigned ", "char* ", "return ",
-      "if (",       ") {\n",   "}\n",     ";\n",      "    ",   "  ",        "(void)", "->",
-      "= ",         "== ",     "0x",      "/* ",      " */\n",  "#define ",  "_t ",    ", ",
-      "size",       "buffer",  "count",   "length",   "value",  "index",     "\n",     "[i]"};
+      "#include <", "struct ", "static ", "const ", "int ",  "unsigned ", "char* ", "return ",
+      "if (",       ") {\n",   "}\n",     ";\n",    "    ",  "  ",        "(void)", "->",
+      "= ",         "== ",     "0x",      "/* ",    " */\n", "#define ",  "_t ",    ", ",
+      "size",       "buffer",  "count",   "length", "value", "index",     "\n",     "[i]"};
   std::mt19937 gen(seed);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<int> digit(0, 9);

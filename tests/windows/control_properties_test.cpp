@@ -72,10 +72,10 @@ TEST_F(ControlProperties, ClassesHaveTheirOwnPropertyLists) {
     const char* control;
     bool caption, text, datafield, index, visible;
   } cases[] = {
-      {"Orders", true, false, false, false, true},  {"Prompt", true, false, true, true, true},
-      {"Entry", false, true, true, true, true},     {"Outer", true, false, false, true, true},
-      {"Buttons", true, false, false, true, true},  {"Names", false, true, false, true, true},
-      {"Picker", false, true, false, true, true},   {"Tick", false, false, false, true, false},
+      {"Orders", true, false, false, false, true}, {"Prompt", true, false, true, true, true},
+      {"Entry", false, true, true, true, true},    {"Outer", true, false, false, true, true},
+      {"Buttons", true, false, false, true, true}, {"Names", false, true, false, true, true},
+      {"Picker", false, true, false, true, true},  {"Tick", false, false, false, true, false},
       {"Meter", true, false, false, true, true},
   };
   auto has = [](HostControl c, std::int16_t id) {

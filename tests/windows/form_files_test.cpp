@@ -68,10 +68,10 @@ TEST_F(FormFiles, BuildsTheFormItsControlsAndTheirWindows) {
   EXPECT_EQ(Number(form("Prompt"), "Visible"), 0);
   EXPECT_EQ(test::Info(HostControlWindow(form("Entry"))).visible, -1);
   // The controls follow one another in the order of the file.
-  EXPECT_EQ(NextOrder(form.get()),
-            (std::vector<std::string>{"Entry", "Outer", "Inner", "Choice(0)", "Choice(1)",
-                                      "Buttons(12)", "Buttons(1234)", "Names", "Picker", "Tick",
-                                      "Meter"}));
+  EXPECT_EQ(
+      NextOrder(form.get()),
+      (std::vector<std::string>{"Entry", "Outer", "Inner", "Choice(0)", "Choice(1)", "Buttons(12)",
+                                "Buttons(1234)", "Names", "Picker", "Tick", "Meter"}));
   EXPECT_EQ(HostRelatedControl(form("Meter"), HOST_RELATION_NEXT), nullptr);
   // Text properties start as the control's name where the file says nothing.
   EXPECT_EQ(Text(form("Picker"), "Text"), "pick");
@@ -247,7 +247,7 @@ TEST_F(FormFiles, EmbeddersBuildFormsAndControls) {
   HostControl frame = OrbControlCreate(form.get(), "Frame", "Box", -1);
   HostControl label = OrbControlCreate(frame, "Label", "Hint", -1);
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(OrbControlCreate(label, "Label", "Inside", -1), nullptr);   // not a container
+  EXPECT_EQ(OrbControlCreate(label, "Label", "Inside", -1), nullptr);     // not a container
   EXPECT_EQ(OrbControlCreate(form.get(), "Label", "Hint", -1), nullptr);  // name taken
   EXPECT_EQ(OrbControlCreate(form.get(), "Label", "Bad name", -1), nullptr);
   EXPECT_EQ(OrbControlCreate(form.get(), "", "Empty", -1), nullptr);

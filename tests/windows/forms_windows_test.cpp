@@ -274,9 +274,11 @@ TEST_F(FormsWindows, SleepDrainsTheQueueAndWaits) {
   EXPECT_EQ(CSLEEP(0), -1);
   EXPECT_NE(OrbTickCount(), before);
   EXPECT_EQ(recorder.messages,
-            (std::vector<std::pair<std::uint16_t, std::uint16_t>>{
-                {windows::kWmUser + 5, 0}, {windows::kWmUser + 5, 1}, {windows::kWmUser + 5, 2},
-                {windows::kWmKeyDown, 'Q'}, {windows::kWmChar, 'q'}}));
+            (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{windows::kWmUser + 5, 0},
+                                                                  {windows::kWmUser + 5, 1},
+                                                                  {windows::kWmUser + 5, 2},
+                                                                  {windows::kWmKeyDown, 'Q'},
+                                                                  {windows::kWmChar, 'q'}}));
   const std::uint32_t start = OrbTickCount();
   EXPECT_EQ(CSLEEP(40), -1);
   EXPECT_GT(OrbTickCount() - start, 40u);
@@ -322,7 +324,8 @@ TEST_F(FormsWindows, TimersTickWhileTheProgramSleeps) {
   const std::size_t ticks = recorder.Count();
   EXPECT_GE(ticks, 3u);
   EXPECT_LE(ticks, 6u);
-  for (const auto& m : recorder.messages) EXPECT_EQ(m, std::make_pair(windows::kWmTimer, std::uint16_t{1}));
+  for (const auto& m : recorder.messages)
+    EXPECT_EQ(m, std::make_pair(windows::kWmTimer, std::uint16_t{1}));
   // A disabled timer, or one of interval 0, is still.
   ASSERT_EQ(OrbControlSetNumber(tick, "Enabled", 0), 0);
   EXPECT_EQ(CSLEEP(50), -1);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -85,8 +84,11 @@ TEST_F(ListLoaders, LinesAsATextReadDeliversThem) {
       {"\r\n\r\nempty lines\n\n"},
       {"bare\nline\nfeeds"},
       {"lone\rcarriage return\r"},
-      {"before\r\nCtrl-Z\x1A" "after\r\n"},
-      {"zero\0byte\r\nnext", },
+      {"before\r\nCtrl-Z\x1A"
+       "after\r\n"},
+      {
+          "zero\0byte\r\nnext",
+      },
       {long_line + "\r\n"},
       {long_line + "y\r\n"},
       {long_line + long_line + "\r\n" + long_line},
@@ -113,11 +115,16 @@ TEST_F(ListLoaders, ReadsInPiecesAsWholeFilesRead) {
     std::uniform_int_distribution<int> kind(0, 99);
     while (bytes.size() < 150000) {
       const int k = kind(gen);
-      if (k < 4) bytes += '\r';
-      else if (k < 10) bytes += "\r\n";
-      else if (k < 14) bytes += '\n';
-      else if (k < 15) bytes += std::string(4000 + static_cast<std::size_t>(kind(gen)) * 3, 'L');
-      else bytes += static_cast<char>('a' + k % 26);
+      if (k < 4)
+        bytes += '\r';
+      else if (k < 10)
+        bytes += "\r\n";
+      else if (k < 14)
+        bytes += '\n';
+      else if (k < 15)
+        bytes += std::string(4000 + static_cast<std::size_t>(kind(gen)) * 3, 'L');
+      else
+        bytes += static_cast<char>('a' + k % 26);
     }
     OrbSendMessage(box.get(), windows::kLbResetContent, 0, 0);
     ASSERT_EQ(Load(box, bytes), -1);
@@ -163,8 +170,7 @@ TEST_F(ListLoaders, AFullBoxStopsTheLoad) {
   WriteFile("THREE.TXT", "one\r\ntwo\r\nthree\r\n");
   EXPECT_EQ(CFILETOCOMBOBOX(box.handle(), "C:\\three.txt"), 0);
   EXPECT_EQ(Items(box.get()), (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(OrbSendMessage(box.get(), windows::kCbAddString, 0,
-                           reinterpret_cast<intptr_t>("more")),
+  EXPECT_EQ(OrbSendMessage(box.get(), windows::kCbAddString, 0, reinterpret_cast<intptr_t>("more")),
             windows::kListFull);
   // The list message of the other kind of box is not an add message here.
   WindowOwner list("ListBox", "");

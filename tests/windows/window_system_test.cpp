@@ -164,7 +164,8 @@ TEST_F(WindowSystem, ListAndComboBoxesAnswerTheAddMessages) {
   EXPECT_EQ(OrbSendMessage(combo.get(), windows::kCbGetCount, 0, 0), 1);
   char text[16];
   EXPECT_EQ(OrbSendMessage(list.get(), windows::kLbGetTextLen, 1, 0), 6);
-  EXPECT_EQ(OrbSendMessage(list.get(), windows::kLbGetText, 1, reinterpret_cast<intptr_t>(text)), 6);
+  EXPECT_EQ(OrbSendMessage(list.get(), windows::kLbGetText, 1, reinterpret_cast<intptr_t>(text)),
+            6);
   EXPECT_STREQ(text, "second");
   EXPECT_EQ(OrbSendMessage(list.get(), windows::kLbGetText, 2, reinterpret_cast<intptr_t>(text)),
             windows::kListError);

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "orbeline/orbeline.h"
 #include "support/fixture.h"
 #include "support/host_guards.h"
 #include "windows/window_system.h"
-#include "orbeline/orbeline.h"
 
 namespace orbeline::test {
 

@@ -6,25 +6,27 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "orbeline/host.h"
 #include "operators.h"
+#include "orbeline/host.h"
 
 namespace orbeline::cli {
 namespace {
 
 constexpr Builtin kBuiltins[] = {
-    {"CHR", 1, 1},   {"ASC", 1, 1},   {"LEN", 1, 1},   {"LEFT", 2, 2},  {"RIGHT", 2, 2},
-    {"MID", 2, 3},   {"STRING", 2, 2}, {"SPACE", 1, 1}, {"HEX", 1, 1},   {"OCT", 1, 1},
-    {"STR", 1, 1},   {"VAL", 1, 1},   {"LCASE", 1, 1}, {"UCASE", 1, 1}, {"LTRIM", 1, 1},
-    {"RTRIM", 1, 1}, {"TRIM", 1, 1},  {"INSTR", 2, 3}, {"CINT", 1, 1},  {"CLNG", 1, 1},
-    {"CSNG", 1, 1},  {"CDBL", 1, 1},  {"CCUR", 1, 1},  {"ABS", 1, 1},   {"SGN", 1, 1},
-    {"INT", 1, 1},   {"FIX", 1, 1},   {"SQR", 1, 1},   {"HELP", 1, 1},  {"LBOUND", 1, 2},
+    {"CHR", 1, 1},    {"ASC", 1, 1},    {"LEN", 1, 1},   {"LEFT", 2, 2},  {"RIGHT", 2, 2},
+    {"MID", 2, 3},    {"STRING", 2, 2}, {"SPACE", 1, 1}, {"HEX", 1, 1},   {"OCT", 1, 1},
+    {"STR", 1, 1},    {"VAL", 1, 1},    {"LCASE", 1, 1}, {"UCASE", 1, 1}, {"LTRIM", 1, 1},
+    {"RTRIM", 1, 1},  {"TRIM", 1, 1},   {"INSTR", 2, 3}, {"CINT", 1, 1},  {"CLNG", 1, 1},
+    {"CSNG", 1, 1},   {"CDBL", 1, 1},   {"CCUR", 1, 1},  {"ABS", 1, 1},   {"SGN", 1, 1},
+    {"INT", 1, 1},    {"FIX", 1, 1},    {"SQR", 1, 1},   {"HELP", 1, 1},  {"LBOUND", 1, 2},
     {"UBOUND", 1, 2},
 };
 
 }  // namespace
 
-std::span<const Builtin> Builtins() { return kBuiltins; }
+std::span<const Builtin> Builtins() {
+  return kBuiltins;
+}
 
 const Builtin* FindBuiltin(const std::string& upper) {
   if (upper.size() > 6) return nullptr;  // the longest is "LBOUND": most names end here
@@ -65,13 +67,15 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
   if (n == "LEN") {
     const Expr& a = *e.arguments[0];
     if (a.form == Expr::Form::Name) {
-      if (Variable* v = ev.FindVariable(a.name); v && !v->is_array && v->type != VarType::String && v->type != VarType::Variant) {
+      if (Variable* v = ev.FindVariable(a.name);
+          v && !v->is_array && v->type != VarType::String && v->type != VarType::Variant) {
         static const std::int16_t kSizes[] = {2, 4, 4, 8, 8};
         return Value::OfInteger(kSizes[static_cast<int>(v->type)]);
       }
     }
     Value v = arg(0);
-    if (v.type != Type::String) return Value::OfLong(static_cast<std::int32_t>(FormatNumber(v).size()));
+    if (v.type != Type::String)
+      return Value::OfLong(static_cast<std::int32_t>(FormatNumber(v).size()));
     return Value::OfLong(static_cast<std::int32_t>(v.text.size()));
   }
   if (n == "LEFT" || n == "RIGHT") {
@@ -98,12 +102,14 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
         fill = f.text[0];
       } else {
         std::int32_t code = ToLong(f, col(1));
-        if (code < 0 || code > 255) Fail("invalid argument: String$ takes a code from 0 to 255", col(1));
+        if (code < 0 || code > 255)
+          Fail("invalid argument: String$ takes a code from 0 to 255", col(1));
         fill = static_cast<char>(code);
       }
     }
     if (c > kMaxStringLength) {
-      Fail("string too long: " + std::to_string(c) + " bytes, a host string holds at most 65,535", col(0));
+      Fail("string too long: " + std::to_string(c) + " bytes, a host string holds at most 65,535",
+           col(0));
     }
     return Value::OfString(std::string(c, fill));
   }
@@ -111,7 +117,8 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
     Value v = arg(0);
     char buffer[16];
     bool integer = v.type == Type::Integer || v.type == Type::Empty;
-    std::uint32_t x = integer ? static_cast<std::uint16_t>(ToInteger(v, col(0))) : static_cast<std::uint32_t>(ToLong(v, col(0)));
+    std::uint32_t x = integer ? static_cast<std::uint16_t>(ToInteger(v, col(0)))
+                              : static_cast<std::uint32_t>(ToLong(v, col(0)));
     std::snprintf(buffer, sizeof buffer, n == "HEX" ? "%X" : "%o", x);
     return Value::OfString(buffer);
   }
@@ -126,22 +133,29 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
     std::string s = text(0);
     std::string digits;
     std::size_t i = 0;
-    auto skip = [&] { while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i; };
+    auto skip = [&] {
+      while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
+    };
     skip();
     if (i + 1 < s.size() && s[i] == '&') {
       int radix = 8;
       ++i;
-      if (std::toupper(static_cast<unsigned char>(s[i])) == 'H') radix = 16, ++i;
-      else if (std::toupper(static_cast<unsigned char>(s[i])) == 'O') ++i;
+      if (std::toupper(static_cast<unsigned char>(s[i])) == 'H')
+        radix = 16, ++i;
+      else if (std::toupper(static_cast<unsigned char>(s[i])) == 'O')
+        ++i;
       std::uint64_t x = 0;
       while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i]))) {
-        int d = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0' : std::toupper(static_cast<unsigned char>(s[i])) - 'A' + 10;
+        int d = std::isdigit(static_cast<unsigned char>(s[i]))
+                    ? s[i] - '0'
+                    : std::toupper(static_cast<unsigned char>(s[i])) - 'A' + 10;
         if (d >= radix) break;
         x = x * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
         if (x > 0xFFFFFFFFu) Fail("overflow: the number does not fit in a Long", col(0));
         ++i;
       }
-      if (x <= 0xFFFF) return Value::OfDouble(static_cast<std::int16_t>(static_cast<std::uint16_t>(x)));
+      if (x <= 0xFFFF)
+        return Value::OfDouble(static_cast<std::int16_t>(static_cast<std::uint16_t>(x)));
       return Value::OfDouble(static_cast<std::int32_t>(static_cast<std::uint32_t>(x)));
     }
     // Blanks inside the number are skipped, as the host does ("1 2" is 12).
@@ -149,11 +163,16 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
       char c = s[i];
       if (c == ' ' || c == '\t') continue;
       bool sign = (c == '+' || c == '-') && (digits.empty() || digits.back() == 'E');
-      bool exponent = (c == 'e' || c == 'E' || c == 'd' || c == 'D') && !digits.empty() && digits.find('E') == std::string::npos;
-      bool point = c == '.' && digits.find('.') == std::string::npos && digits.find('E') == std::string::npos;
-      if (std::isdigit(static_cast<unsigned char>(c)) || sign || point) digits += c;
-      else if (exponent) digits += 'E';
-      else break;
+      bool exponent = (c == 'e' || c == 'E' || c == 'd' || c == 'D') && !digits.empty() &&
+                      digits.find('E') == std::string::npos;
+      bool point = c == '.' && digits.find('.') == std::string::npos &&
+                   digits.find('E') == std::string::npos;
+      if (std::isdigit(static_cast<unsigned char>(c)) || sign || point)
+        digits += c;
+      else if (exponent)
+        digits += 'E';
+      else
+        break;
     }
     double number = digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr);
     if (!std::isfinite(number)) Fail("overflow: the number does not fit in a Double", col(0));
@@ -170,8 +189,10 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
   if (n == "LTRIM" || n == "RTRIM" || n == "TRIM") {
     std::string s = text(0);
     std::size_t b = 0, f = s.size();
-    if (n != "RTRIM") while (b < f && s[b] == ' ') ++b;
-    if (n != "LTRIM") while (f > b && s[f - 1] == ' ') --f;
+    if (n != "RTRIM")
+      while (b < f && s[b] == ' ') ++b;
+    if (n != "LTRIM")
+      while (f > b && s[f - 1] == ' ') --f;
     return Value::OfString(s.substr(b, f - b));
   }
   if (n == "INSTR") {
@@ -196,7 +217,8 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
     Value v = arg(0);
     double x = ToDouble(v, col(0));
     if (v.type == Type::Empty) v = Value::OfInteger(0);
-    if (n == "SGN") return Value::OfInteger(static_cast<std::int16_t>(x > 0 ? 1 : (x < 0 ? -1 : 0)));
+    if (n == "SGN")
+      return Value::OfInteger(static_cast<std::int16_t>(x > 0 ? 1 : (x < 0 ? -1 : 0)));
     if (n == "SQR") {
       if (x < 0) Fail("invalid argument: Sqr of a negative number", col(0));
       return Value::OfDouble(std::sqrt(x));
@@ -207,19 +229,25 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
     }
     double r = n == "INT" ? std::floor(x) : std::trunc(x);
     switch (v.type) {
-      case Type::Single: return Value::OfSingle(static_cast<float>(r));
-      case Type::Double: return Value::OfDouble(r);
-      case Type::Currency: return Value::OfCurrency(ToCurrency(Value::OfDouble(r), column));
-      default: return v;
+      case Type::Single:
+        return Value::OfSingle(static_cast<float>(r));
+      case Type::Double:
+        return Value::OfDouble(r);
+      case Type::Currency:
+        return Value::OfCurrency(ToCurrency(Value::OfDouble(r), column));
+      default:
+        return v;
     }
   }
   if (n == "HELP") return Value::OfString(ev.Help(text(0)));
   if (n == "LBOUND" || n == "UBOUND") {
     Variable& v = array_of(0);
     std::int32_t d = e.arguments.size() > 1 ? ToLong(arg(1), col(1)) : 1;
-    if (d < 1 || d > HostArrayDimensions(v.array)) Fail("subscript out of range: no such dimension", column);
+    if (d < 1 || d > HostArrayDimensions(v.array))
+      Fail("subscript out of range: no such dimension", column);
     std::int32_t b = HostArrayBounds(v.array, static_cast<std::int16_t>(d));
-    return Value::OfInteger(static_cast<std::int16_t>(n == "LBOUND" ? (b & 0xFFFF) : ((b >> 16) & 0xFFFF)));
+    return Value::OfInteger(
+        static_cast<std::int16_t>(n == "LBOUND" ? (b & 0xFFFF) : ((b >> 16) & 0xFFFF)));
   }
   Fail("unknown built-in function " + Quoted(e.Shown()), column);
 }

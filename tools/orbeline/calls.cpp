@@ -48,14 +48,17 @@ struct CallFrame {
 
 }  // namespace
 
-Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::vector<std::string>* json_byref) {
+Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
+                  std::vector<std::string>* json_byref) {
   const std::string rname(routine.name);
   if (call.arguments.size() != routine.arguments.size()) {
-    Fail("wrong number of arguments: " + rname + " takes " + std::to_string(routine.arguments.size()) + ", given " +
+    Fail("wrong number of arguments: " + rname + " takes " +
+             std::to_string(routine.arguments.size()) + ", given " +
              std::to_string(call.arguments.size()),
          call.column);
   }
-  if (routine.result == Kind::Unsupported) Fail(rname + " gives a result of a kind orbeline cannot show", call.column);
+  if (routine.result == Kind::Unsupported)
+    Fail(rname + " gives a result of a kind orbeline cannot show", call.column);
 
   CallFrame frame(routine.arguments.size());
   struct RecordArg {
@@ -84,9 +87,12 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
     Slot& slot = slots[i];
     auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname; };
     // An argument written as a bare variable (or an array element) passes that variable.
-    Variable* var = (a.form == Expr::Form::Name || a.form == Expr::Form::Apply) ? ev.FindVariable(a.name) : nullptr;
+    Variable* var = (a.form == Expr::Form::Name || a.form == Expr::Form::Apply)
+                        ? ev.FindVariable(a.name)
+                        : nullptr;
     bool element = var && var->is_array && a.form == Expr::Form::Apply;
-    if (var && !element && a.form == Expr::Form::Apply) var = nullptr;  // evaluated normally (and fails)
+    if (var && !element && a.form == Expr::Form::Apply)
+      var = nullptr;  // evaluated normally (and fails)
     ByRefArgument report;
     report.argument = i + 1;
     report.kind = kind;
@@ -97,11 +103,21 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
     }
 
     switch (kind) {
-      case Kind::Integer: slot.integer = ToInteger(ev.Evaluate(a), a.column); break;
-      case Kind::Long: slot.long_ = ToLong(ev.Evaluate(a), a.column); break;
-      case Kind::Single: slot.single = ToSingle(ev.Evaluate(a), a.column); break;
-      case Kind::Double: slot.double_ = ToDouble(ev.Evaluate(a), a.column); break;
-      case Kind::Currency: slot.currency = ToCurrency(ev.Evaluate(a), a.column); break;
+      case Kind::Integer:
+        slot.integer = ToInteger(ev.Evaluate(a), a.column);
+        break;
+      case Kind::Long:
+        slot.long_ = ToLong(ev.Evaluate(a), a.column);
+        break;
+      case Kind::Single:
+        slot.single = ToSingle(ev.Evaluate(a), a.column);
+        break;
+      case Kind::Double:
+        slot.double_ = ToDouble(ev.Evaluate(a), a.column);
+        break;
+      case Kind::Currency:
+        slot.currency = ToCurrency(ev.Evaluate(a), a.column);
+        break;
       case Kind::StringVal: {
         Value v = ev.Evaluate(a);
         // The routine reads up to the first zero byte.
@@ -113,18 +129,21 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           slot.string_ref = static_cast<HostString*>(ev.ElementAddress(*var, a));
         } else if (var && !element && var->type == VarType::String) {
           slot.string_ref = &var->string;
-        } else if (var && var->type == VarType::Variant && !element && HostVariantType(&var->variant) == HOST_TYPE_STRING) {
+        } else if (var && var->type == VarType::Variant && !element &&
+                   HostVariantType(&var->variant) == HOST_TYPE_STRING) {
           // A Variant holding a String passes the string it owns, as a String variable would.
           slot.string_ref = &var->variant.value.string;
         } else if (var && (var->type == VarType::Variant) && !element) {
           Value v = Read(*var);
           slot.string_ref = &frame.Add(frame.strings, NewHostString(ToText(v, a.column), a.column));
-          frame.write_backs.push_back({var, nullptr, VarType::String, kind, slot.string_ref, a.column});
+          frame.write_backs.push_back(
+              {var, nullptr, VarType::String, kind, slot.string_ref, a.column});
         } else if (var) {
           Fail("type mismatch: " + where() + " is a String variable; " + a.Shown() + " is " +
                    std::string(element ? "an element of " : "") +
-                   (VarTypeName(var->type).front() == 'I' ? "an " : "a ") + std::string(VarTypeName(var->type)) +
-                   " (write (" + a.Shown() + ") to pass a copy)",
+                   (VarTypeName(var->type).front() == 'I' ? "an " : "a ") +
+                   std::string(VarTypeName(var->type)) + " (write (" + a.Shown() +
+                   ") to pass a copy)",
                a.column);
         } else {
           Value v = ev.Evaluate(a);
@@ -137,8 +156,8 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
       case Kind::LongRef:
       case Kind::SingleRef:
       case Kind::DoubleRef: {
-        VarType wanted = kind == Kind::IntegerRef ? VarType::Integer
-                         : kind == Kind::LongRef  ? VarType::Long
+        VarType wanted = kind == Kind::IntegerRef  ? VarType::Integer
+                         : kind == Kind::LongRef   ? VarType::Long
                          : kind == Kind::SingleRef ? VarType::Single
                                                    : VarType::Double;
         void* address = nullptr;
@@ -149,9 +168,10 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           StoreAt(address, wanted, Read(*var), a.column);
           frame.write_backs.push_back({var, nullptr, wanted, kind, address, a.column});
         } else if (var) {
-          Fail("type mismatch: " + where() + " is " + std::string(KindName(kind)) + "; " + a.Shown() + " is " +
-                   std::string(element ? "an element of a " : "a ") + std::string(VarTypeName(var->type)) +
-                   " (write (" + a.Shown() + ") to pass a copy)",
+          Fail("type mismatch: " + where() + " is " + std::string(KindName(kind)) + "; " +
+                   a.Shown() + " is " + std::string(element ? "an element of a " : "a ") +
+                   std::string(VarTypeName(var->type)) + " (write (" + a.Shown() +
+                   ") to pass a copy)",
                a.column);
         } else {
           address = &frame.Add(frame.cells, Slot{});
@@ -170,13 +190,15 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           slot.variant = &var->variant;
         } else {
           void* element_address = element ? ev.ElementAddress(*var, a) : nullptr;
-          Value initial = var ? (element ? LoadNumber(element_address, var->type) : Read(*var)) : ev.Evaluate(a);
+          Value initial = var ? (element ? LoadNumber(element_address, var->type) : Read(*var))
+                              : ev.Evaluate(a);
           HostVariant* temp = &frame.Add(frame.variants, HostVariant{});
           *temp = HostVariant{};
           ToVariant(temp, initial, a.column);
           slot.variant = temp;
           if (var) {
-            frame.write_backs.push_back({element ? nullptr : var, element_address, var->type, kind, temp, a.column});
+            frame.write_backs.push_back(
+                {element ? nullptr : var, element_address, var->type, kind, temp, a.column});
           }
         }
         report.address = slot.variant;
@@ -187,7 +209,10 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           Fail(where() + " must be the name of an array variable", a.column);
         }
         const char* problem = ArrayProblem(routine.name, i, HostTypeOf(var->type));
-        if (problem) Fail(where() + ": " + problem + "; " + a.Shown() + " is an array of " + std::string(VarTypeName(var->type)), a.column);
+        if (problem)
+          Fail(where() + ": " + problem + "; " + a.Shown() + " is an array of " +
+                   std::string(VarTypeName(var->type)),
+               a.column);
         slot.array = var->array;
         report.array = var->array;
         report.array_type = var->type;
@@ -203,14 +228,19 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
           records[i].address = HostStringDeref(var->string, &length);
           records[i].size = length;
         } else {
-          Fail(where() + " is a record: give a String variable (its bytes are the record) or an array (its storage)", a.column);
+          Fail(where() +
+                   " is a record: give a String variable (its bytes are the record) or an array "
+                   "(its storage)",
+               a.column);
         }
         slot.record = records[i].address;
         report.address = records[i].address;
         report.size = records[i].size;
         break;
       }
-      case Kind::Control: slot.control = ev.ResolveControl(a, where()); break;
+      case Kind::Control:
+        slot.control = ev.ResolveControl(a, where());
+        break;
       case Kind::Unsupported:
       case Kind::Void:
       case Kind::StringResult:
@@ -225,16 +255,24 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
     RecordNeed need = RecordRequirement(routine, i, slots);
     auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname; };
     const Expr& a = *call.arguments[i];
-    if (!need.known) Fail(rname + " takes a record whose size orbeline does not know, so it refuses the call", a.column);
+    if (!need.known)
+      Fail(rname + " takes a record whose size orbeline does not know, so it refuses the call",
+           a.column);
     if (need.string_fields) {
       if (!records[i].string_array || records[i].size < need.bytes) {
-        Fail(where() + " must be a String array of at least " + std::to_string(need.bytes / sizeof(HostString)) + " elements", a.column);
+        Fail(where() + " must be a String array of at least " +
+                 std::to_string(need.bytes / sizeof(HostString)) + " elements",
+             a.column);
       }
     } else {
-      if (records[i].string_array) Fail(where() + ": an array of Strings holds handles, not bytes; use a String variable or a numeric array", a.column);
+      if (records[i].string_array)
+        Fail(where() +
+                 ": an array of Strings holds handles, not bytes; use a String variable or a "
+                 "numeric array",
+             a.column);
       if (need.bytes > records[i].size) {
-        Fail(where() + ": the call reaches " + std::to_string(need.bytes) + " bytes into a record of " +
-                 std::to_string(records[i].size) + " bytes",
+        Fail(where() + ": the call reaches " + std::to_string(need.bytes) +
+                 " bytes into a record of " + std::to_string(records[i].size) + " bytes",
              a.column);
       }
     }
@@ -245,27 +283,43 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::
 
   Value value;
   switch (routine.result) {
-    case Kind::Integer: value = Value::OfInteger(result.integer); break;
-    case Kind::Long: value = Value::OfLong(result.long_); break;
-    case Kind::Single: value = Value::OfSingle(result.single); break;
-    case Kind::Double: value = Value::OfDouble(result.double_); break;
-    case Kind::Currency: value = Value::OfCurrency(result.currency); break;
+    case Kind::Integer:
+      value = Value::OfInteger(result.integer);
+      break;
+    case Kind::Long:
+      value = Value::OfLong(result.long_);
+      break;
+    case Kind::Single:
+      value = Value::OfSingle(result.single);
+      break;
+    case Kind::Double:
+      value = Value::OfDouble(result.double_);
+      break;
+    case Kind::Currency:
+      value = Value::OfCurrency(result.currency);
+      break;
     case Kind::StringResult:
       value.type = Type::String;
       value.text = BytesOf(result.string);
       HostStringDestroy(result.string);
       break;
-    default: break;
+    default:
+      break;
   }
 
   // Temporaries standing for Variants and typed variables go back to their variables.
   for (const CallFrame::WriteBack& w : frame.write_backs) {
     Value v;
-    if (w.kind == Kind::Variant) v = FromVariant(static_cast<HostVariant*>(w.temporary));
-    else if (w.kind == Kind::StringRef) v = LoadNumber(w.temporary, VarType::String);
-    else v = LoadNumber(w.temporary, w.element_type);
-    if (w.variable) Store(*w.variable, v, w.column);
-    else if (w.element) StoreAt(w.element, w.element_type, v, w.column);
+    if (w.kind == Kind::Variant)
+      v = FromVariant(static_cast<HostVariant*>(w.temporary));
+    else if (w.kind == Kind::StringRef)
+      v = LoadNumber(w.temporary, VarType::String);
+    else
+      v = LoadNumber(w.temporary, w.element_type);
+    if (w.variable)
+      Store(*w.variable, v, w.column);
+    else if (w.element)
+      StoreAt(w.element, w.element_type, v, w.column);
   }
 
   if (json_byref) {

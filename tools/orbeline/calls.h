@@ -13,6 +13,7 @@ namespace orbeline::cli {
 
 // Calls routine with the arguments of call (an Apply). When json_byref is given, it receives one
 // JSON object per by-reference argument as it stands after the call.
-Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev, std::vector<std::string>* json_byref);
+Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
+                  std::vector<std::string>* json_byref);
 
 }  // namespace orbeline::cli

@@ -28,7 +28,8 @@ std::size_t EditDistance(const std::string& a, std::string_view b) {
 
 }  // namespace
 
-Catalog::Catalog(std::span<const Routine> routines, std::span<const RoutineDoc> docs, std::span<const FamilyNote> notes)
+Catalog::Catalog(std::span<const Routine> routines, std::span<const RoutineDoc> docs,
+                 std::span<const FamilyNote> notes)
     : routines_(routines), notes_(notes) {
   for (const Routine& r : routines_) by_name_.emplace(std::string(r.name), &r);
   for (const RoutineDoc& d : docs) docs_.emplace(d.name, &d);
@@ -117,10 +118,12 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   // Iterative, with one point to come back to after a "*": linear in practice, never exponential.
   std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   auto same = [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    return std::toupper(static_cast<unsigned char>(a)) ==
+           std::toupper(static_cast<unsigned char>(b));
   };
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -165,9 +168,10 @@ std::string Catalog::Help(const std::string& name) const {
 std::string Catalog::HelpText(const std::string& name) const {
   std::string upper = UpperCase(name);
   // A built-in's name may carry its suffix ("Left$").
-  std::string bare = !upper.empty() && std::string_view("%&!#@$").find(upper.back()) != std::string_view::npos
-                         ? upper.substr(0, upper.size() - 1)
-                         : upper;
+  std::string bare =
+      !upper.empty() && std::string_view("%&!#@$").find(upper.back()) != std::string_view::npos
+          ? upper.substr(0, upper.size() - 1)
+          : upper;
   if (const Routine* r = Find(upper)) {
     std::string text = Signature(*r) + "\n";
     const RoutineDoc* doc = Doc(*r);
@@ -180,10 +184,12 @@ std::string Catalog::HelpText(const std::string& name) const {
     return text;
   }
   if (const Builtin* b = FindBuiltin(bare)) return BuiltinLine(*b) + "\n";
-  std::vector<const Routine*> found = upper.empty() ? std::vector<const Routine*>{} : Matching(upper);
+  std::vector<const Routine*> found =
+      upper.empty() ? std::vector<const Routine*>{} : Matching(upper);
   if (found.empty()) {
     std::string near = Nearest(upper);
-    return "no routine is named " + Quoted(name) + (near.empty() ? "" : "; nearest routines: " + near) + "\n";
+    return "no routine is named " + Quoted(name) +
+           (near.empty() ? "" : "; nearest routines: " + near) + "\n";
   }
   std::string text;
   for (const Routine* r : found) text += Signature(*r) + "\n";
@@ -219,13 +225,15 @@ std::string Catalog::Json(const std::vector<const Routine*>& routines) const {
     const RoutineDoc* doc = Doc(r);
     std::vector<std::string> names = ArgumentNames(r);
     out += k ? ",\n " : "\n ";
-    out += "{\"name\":" + JsonText(r.name) + ",\"family\":" + JsonText(doc ? doc->family : "") + ",\"arguments\":[";
+    out += "{\"name\":" + JsonText(r.name) + ",\"family\":" + JsonText(doc ? doc->family : "") +
+           ",\"arguments\":[";
     for (std::size_t i = 0; i < r.arguments.size(); ++i) {
       out += i ? "," : "";
       out += "{\"name\":" + (names.empty() ? std::string("null") : JsonText(names[i])) +
              ",\"kind\":" + JsonText(KindName(r.arguments[i])) + "}";
     }
-    out += "],\"result\":" + (r.result == Kind::Void ? std::string("null") : JsonText(KindName(r.result)));
+    out += "],\"result\":" +
+           (r.result == Kind::Void ? std::string("null") : JsonText(KindName(r.result)));
     out += ",\"contract\":" + JsonText(doc ? doc->contract : "") + "}";
   }
   return out + (routines.empty() ? "]\n" : "\n]\n");
@@ -236,11 +244,13 @@ std::string Wrap(std::string_view text, std::size_t indent, std::size_t width) {
   // (a row of a table of codes) is shown as it stands.
   if (std::size_t newline = text.find('\n'); newline != std::string_view::npos) {
     std::string_view first = text.substr(0, newline), rest = text.substr(newline + 1);
-    std::string out = !first.empty() && first.front() == ' ' ? std::string(indent, ' ') + std::string(first) + "\n"
-                                                            : Wrap(first, indent, width);
+    std::string out = !first.empty() && first.front() == ' '
+                          ? std::string(indent, ' ') + std::string(first) + "\n"
+                          : Wrap(first, indent, width);
     return out + Wrap(rest, indent, width);
   }
-  if (!text.empty() && text.front() == ' ') return std::string(indent, ' ') + std::string(text) + "\n";
+  if (!text.empty() && text.front() == ' ')
+    return std::string(indent, ' ') + std::string(text) + "\n";
   std::string out, line;
   std::size_t i = 0;
   while (i < text.size()) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <map>
-#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "routine.h"

@@ -17,11 +17,13 @@ void UnknownName(const Expr& e, const Catalog& catalog) {
   Fail(message, e.column);
 }
 
-std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const std::string& shown) {
+std::string ArrayWhereOneValue(const Routine& routine, std::size_t index,
+                               const std::string& shown) {
   Kind kind = routine.arguments[index];
   if (kind == Kind::Array || kind == Kind::Record) return "";
-  return "type mismatch: argument " + std::to_string(index + 1) + " of " + std::string(routine.name) + " is " +
-         std::string(KindName(kind)) + "; " + shown + " is an array, not one value (give one of its elements)";
+  return "type mismatch: argument " + std::to_string(index + 1) + " of " +
+         std::string(routine.name) + " is " + std::string(KindName(kind)) + "; " + shown +
+         " is an array, not one value (give one of its elements)";
 }
 
 // An array passed whole where one value is wanted would reach the routine as the address of
@@ -36,8 +38,8 @@ void Checker::CheckArguments(const Routine& r, const Expr& call) const {
 }
 
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
-  return s.form == Stmt::Form::Call && std::string_view(s.call->name) == "HELP" && s.call->suffix == 0 &&
-         !catalog.Find("HELP");
+  return s.form == Stmt::Form::Call && std::string_view(s.call->name) == "HELP" &&
+         s.call->suffix == 0 && !catalog.Find("HELP");
 }
 
 bool IsFormStatement(const Stmt& s, const Catalog& catalog) {
@@ -47,7 +49,8 @@ bool IsFormStatement(const Stmt& s, const Catalog& catalog) {
 }
 
 bool IsFormName(const Routine& r, std::size_t index, const Expr& a) {
-  return index < r.arguments.size() && r.arguments[index] == Kind::Control && a.form == Expr::Form::Name;
+  return index < r.arguments.size() && r.arguments[index] == Kind::Control &&
+         a.form == Expr::Form::Name;
 }
 
 bool Checker::IsScalar(const std::string& name) const {
@@ -67,8 +70,9 @@ void Checker::Check(const std::vector<StmtPtr>& statements) {
 namespace {
 
 std::string WrongCount(const Routine& r, const std::string& given) {
-  return "wrong number of arguments: " + std::string(r.name) + " takes " + std::to_string(r.arguments.size()) +
-         ", given " + given + " (" + Catalog::Describe(r) + ")";
+  return "wrong number of arguments: " + std::string(r.name) + " takes " +
+         std::to_string(r.arguments.size()) + ", given " + given + " (" + Catalog::Describe(r) +
+         ")";
 }
 
 }  // namespace
@@ -98,7 +102,8 @@ void Checker::CheckStmt(const Stmt& s) {
         }
         for (const ExprPtr& a : t.arguments) CheckExpr(*a);
       } else {
-        if (IsArray(t.name)) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
+        if (IsArray(t.name))
+          Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
         if (!variables_.Find(t.name)) scalars_.insert(t.name);  // a new variable, made when it runs
       }
       return;
@@ -108,10 +113,12 @@ void Checker::CheckStmt(const Stmt& s) {
         if (catalog_.Find(d.name) || FindBuiltin(d.name)) {
           Fail(Quoted(d.Shown()) + " is the name of a routine or a built-in function", d.column);
         }
-        if (IsScalar(d.name) || IsArray(d.name)) Fail(Quoted(d.Shown()) + " is already declared", d.column);
-        static const char* const kTypes[] = {"INTEGER", "LONG", "SINGLE", "DOUBLE", "CURRENCY", "STRING", "VARIANT"};
-        if (!d.type_name.empty() &&
-            std::none_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return d.type_name == t; })) {
+        if (IsScalar(d.name) || IsArray(d.name))
+          Fail(Quoted(d.Shown()) + " is already declared", d.column);
+        static const char* const kTypes[] = {"INTEGER",  "LONG",   "SINGLE", "DOUBLE",
+                                             "CURRENCY", "STRING", "VARIANT"};
+        if (!d.type_name.empty() && std::none_of(std::begin(kTypes), std::end(kTypes),
+                                                 [&](const char* t) { return d.type_name == t; })) {
           Fail("unknown type " + Quoted(d.type_name) +
                    " (Integer, Long, Single, Double, Currency, String or Variant)",
                d.type_column);
@@ -128,8 +135,9 @@ void Checker::CheckStmt(const Stmt& s) {
       if (IsHelpStatement(s, catalog_)) {
         if (c.arguments.size() > 1) Fail("Help takes one name, or none", c.column);
         // A bare name is the name asked about, not a value.
-        if (!c.arguments.empty() && !(c.arguments[0]->form == Expr::Form::Name && !IsScalar(c.arguments[0]->name) &&
-                                      !IsArray(c.arguments[0]->name))) {
+        if (!c.arguments.empty() &&
+            !(c.arguments[0]->form == Expr::Form::Name && !IsScalar(c.arguments[0]->name) &&
+              !IsArray(c.arguments[0]->name))) {
           CheckExpr(*c.arguments[0]);
         }
         return;
@@ -147,22 +155,29 @@ void Checker::CheckStmt(const Stmt& s) {
         if (n == "LOAD") {
           CheckExpr(*c.arguments[0]);
         } else if (!c.arguments.empty() && c.arguments[0]->form != Expr::Form::Name) {
-          Fail(c.Shown() + " takes the name of a loaded form, as in " + c.Shown() + " Form1", c.arguments[0]->column);
+          Fail(c.Shown() + " takes the name of a loaded form, as in " + c.Shown() + " Form1",
+               c.arguments[0]->column);
         }
         return;
       }
       const Routine* r = catalog_.Find(c.name);
       if (!r) {
-        if (FindBuiltin(c.name)) Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " + c.Shown() + "(...)", c.column);
+        if (FindBuiltin(c.name))
+          Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " +
+                   c.Shown() + "(...)",
+               c.column);
         if (IsScalar(c.name) || IsArray(c.name)) {
-          Fail(Quoted(c.Shown()) + " is a variable, not a routine (to give it a value write " + c.Shown() + " = ...)", c.column);
+          Fail(Quoted(c.Shown()) + " is a variable, not a routine (to give it a value write " +
+                   c.Shown() + " = ...)",
+               c.column);
         }
         UnknownName(c, catalog_);
       }
       for (std::size_t i = 0; i < c.arguments.size(); ++i) {
         if (!IsFormName(*r, i, *c.arguments[i])) CheckExpr(*c.arguments[i]);
       }
-      if (c.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
+      if (c.arguments.size() != r->arguments.size())
+        Fail(WrongCount(*r, std::to_string(c.arguments.size())), c.column);
       CheckArguments(*r, c);
       c.routine = r;
       return;
@@ -173,16 +188,22 @@ void Checker::CheckStmt(const Stmt& s) {
       Check(s.else_branch);
       return;
     }
-    case Stmt::Form::Error: CheckExpr(*s.value); return;
-    case Stmt::Form::End: return;
+    case Stmt::Form::Error:
+      CheckExpr(*s.value);
+      return;
+    case Stmt::Form::End:
+      return;
   }
 }
 
 void Checker::CheckExpr(const Expr& e) const {
   switch (e.form) {
-    case Expr::Form::Literal: return;
+    case Expr::Form::Literal:
+      return;
     case Expr::Form::Paren:
-    case Expr::Form::Unary: CheckExpr(*e.left); return;
+    case Expr::Form::Unary:
+      CheckExpr(*e.left);
+      return;
     case Expr::Form::Binary:
       for (const ExprPtr& operand : e.arguments) CheckExpr(*operand);
       return;
@@ -194,10 +215,14 @@ void Checker::CheckExpr(const Expr& e) const {
         return;
       }
       if (const Builtin* b = FindBuiltin(e.name)) {
-        Fail(Quoted(e.Shown()) + " needs " + std::to_string(b->min_args) + " argument(s) in parentheses", e.column);
+        Fail(Quoted(e.Shown()) + " needs " + std::to_string(b->min_args) +
+                 " argument(s) in parentheses",
+             e.column);
       }
       if (forms_ && forms_->Find(e.name)) {
-        Fail(Quoted(e.Shown()) + " is a form, not a value: pass it to a routine that takes a control, read a property (" +
+        Fail(Quoted(e.Shown()) +
+                 " is a form, not a value: pass it to a routine that takes a control, read a "
+                 "property (" +
                  e.Shown() + ".Caption), or list its controls with Forms " + e.Shown(),
              e.column);
       }
@@ -209,14 +234,16 @@ void Checker::CheckExpr(const Expr& e) const {
       return;
     }
     case Expr::Form::Apply: {
-      const Routine* routine = IsArray(e.name) || IsScalar(e.name) ? nullptr : catalog_.Find(e.name);
+      const Routine* routine =
+          IsArray(e.name) || IsScalar(e.name) ? nullptr : catalog_.Find(e.name);
       for (std::size_t i = 0; i < e.arguments.size(); ++i) {
         if (!routine || !IsFormName(*routine, i, *e.arguments[i])) CheckExpr(*e.arguments[i]);
       }
       if (IsArray(e.name)) return;
       if (IsScalar(e.name)) Fail(Quoted(e.Shown()) + " is not an array", e.column);
       if (const Routine* r = routine) {
-        if (e.arguments.size() != r->arguments.size()) Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
+        if (e.arguments.size() != r->arguments.size())
+          Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);
         CheckArguments(*r, e);
         e.routine = r;
         return;
@@ -225,8 +252,8 @@ void Checker::CheckExpr(const Expr& e) const {
         auto n = static_cast<int>(e.arguments.size());
         if (n < b->min_args || n > b->max_args) {
           Fail("wrong number of arguments: " + e.Shown() + " takes " + std::to_string(b->min_args) +
-                   (b->max_args != b->min_args ? " or " + std::to_string(b->max_args) : "") + ", given " +
-                   std::to_string(n),
+                   (b->max_args != b->min_args ? " or " + std::to_string(b->max_args) : "") +
+                   ", given " + std::to_string(n),
                e.column);
         }
         return;

@@ -36,7 +36,8 @@ std::string ControlTextOf(HostControl control, const char* property, bool& has) 
 
 int NestingDepth(HostControl control) {
   int depth = 0;
-  for (HostControl c = HostRelatedControl(control, HOST_RELATION_CONTAINER); c; c = HostRelatedControl(c, HOST_RELATION_CONTAINER)) {
+  for (HostControl c = HostRelatedControl(control, HOST_RELATION_CONTAINER); c;
+       c = HostRelatedControl(c, HOST_RELATION_CONTAINER)) {
     if (++depth > 64) break;  // forms nest no deeper
   }
   return depth;
@@ -44,7 +45,9 @@ int NestingDepth(HostControl control) {
 
 }  // namespace
 
-std::int16_t ControlIndex(HostControl control) { return CGETCTLINDEX(control); }
+std::int16_t ControlIndex(HostControl control) {
+  return CGETCTLINDEX(control);
+}
 
 std::string ControlShown(HostControl control) {
   std::string name = ControlNameOf(control);
@@ -68,8 +71,8 @@ std::string Forms::Load(const std::string& path, int column) {
   std::string upper = FormNameUpper(name);
   if (by_name_.count(upper)) {
     OrbFormDestroy(form);
-    Fail("cannot load the form file " + Quoted(path) + ": a form named " + name + " is loaded already (Unload " +
-             name + " first)",
+    Fail("cannot load the form file " + Quoted(path) + ": a form named " + name +
+             " is loaded already (Unload " + name + " first)",
          column);
   }
   by_name_[upper] = form;
@@ -92,7 +95,8 @@ HostControl Forms::Resolve(const ControlRef& ref, std::int16_t index, int column
   HostControl form = Find(ref.form);
   if (!form) {
     Fail("no form named " + ref.form_spelling + " is loaded" +
-             (by_name_.empty() ? std::string(" (load one with Load \"file.frm\" or --form FILE)") : ""),
+             (by_name_.empty() ? std::string(" (load one with Load \"file.frm\" or --form FILE)")
+                               : ""),
          column);
   }
   if (ref.control.empty()) return form;
@@ -107,7 +111,8 @@ HostControl Forms::Resolve(const ControlRef& ref, std::int16_t index, int column
   if (index < 0) {
     for (std::int16_t i = 0; i < 1000; ++i) {
       if (OrbFormControl(form, ref.control_spelling.c_str(), i)) {
-        Fail(whole + " is a control array: give the index of an element, as in " + whole + "(" + std::to_string(i) + ")",
+        Fail(whole + " is a control array: give the index of an element, as in " + whole + "(" +
+                 std::to_string(i) + ")",
              column);
       }
     }
@@ -136,7 +141,8 @@ std::string Forms::TreeOf(HostControl form) const {
   std::vector<HostControl> ordered{form};
   for (HostControl c : members) {
     if (!followers.count(c)) {
-      for (HostControl n = c; n && ordered.size() <= members.size(); n = HostRelatedControl(n, HOST_RELATION_NEXT)) {
+      for (HostControl n = c; n && ordered.size() <= members.size();
+           n = HostRelatedControl(n, HOST_RELATION_NEXT)) {
         ordered.push_back(n);
       }
       break;

@@ -36,7 +36,8 @@ Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
   return RunParsed(statements, line);
 }
 
-Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statements, const SourceLine& line) {
+Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statements,
+                                            const SourceLine& line) {
   line_number_ = line.number;
   source_ = line.source;
   try {
@@ -83,7 +84,8 @@ Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines
 
 Interpreter::Outcome Interpreter::RunScript(const std::vector<std::string>& lines) {
   std::vector<SourceLine> numbered;
-  for (const std::string& line : lines) numbered.push_back({line, "", static_cast<int>(numbered.size() + 1)});
+  for (const std::string& line : lines)
+    numbered.push_back({line, "", static_cast<int>(numbered.size() + 1)});
   return RunScript(numbered);
 }
 
@@ -94,14 +96,15 @@ void Interpreter::ReportError(const LanguageError& e, const std::string& stateme
   last_error_ += ": ";
   last_error_ += e.what();
   if (options_.json) {
-    out_ << "{\"line\":" << line_number_ << ",\"column\":" << e.column << ",\"statement\":" << JsonString(statement)
-         << ",\"error\":" << JsonString(e.what()) << "}\n";
+    out_ << "{\"line\":" << line_number_ << ",\"column\":" << e.column
+         << ",\"statement\":" << JsonString(statement) << ",\"error\":" << JsonString(e.what())
+         << "}\n";
   }
 }
 
 void Interpreter::EmitJson(const Stmt& s, const std::string& line) {
-  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column << ",\"statement\":" << JsonString(s.Text(line))
-       << ",\"results\":[";
+  out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column
+       << ",\"statement\":" << JsonString(s.Text(line)) << ",\"results\":[";
   for (std::size_t i = 0; i < json_results_.size(); ++i) out_ << (i ? "," : "") << json_results_[i];
   out_ << "],\"byref\":[";
   for (std::size_t i = 0; i < json_byref_.size(); ++i) out_ << (i ? "," : "") << json_byref_[i];
@@ -117,9 +120,15 @@ bool Interpreter::Execute(const std::vector<StmtPtr>& statements) {
 
 bool Interpreter::ExecuteStmt(const Stmt& s) {
   switch (s.form) {
-    case Stmt::Form::Print: ExecutePrint(s); return true;
-    case Stmt::Form::Assign: ExecuteAssign(s); return true;
-    case Stmt::Form::Dim: ExecuteDim(s); return true;
+    case Stmt::Form::Print:
+      ExecutePrint(s);
+      return true;
+    case Stmt::Form::Assign:
+      ExecuteAssign(s);
+      return true;
+    case Stmt::Form::Dim:
+      ExecuteDim(s);
+      return true;
     case Stmt::Form::Call: {
       if (IsHelpStatement(s, catalog_)) {
         ExecuteHelp(s);
@@ -132,7 +141,8 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
       const Routine* r = s.call->routine ? s.call->routine : catalog_.Find(s.call->name);
       if (!r) UnknownName(*s.call, catalog_);
       Value result = CallRoutine(*r, *s.call, *this, options_.json ? &json_byref_ : nullptr);
-      if (options_.json && r->result != Kind::Void) json_results_.push_back("{" + JsonValueFields(result) + "}");
+      if (options_.json && r->result != Kind::Void)
+        json_results_.push_back("{" + JsonValueFields(result) + "}");
       return true;
     }
     case Stmt::Form::If: {
@@ -144,7 +154,8 @@ bool Interpreter::ExecuteStmt(const Stmt& s) {
       Value v = Evaluate(*s.value);
       Fail(v.type == Type::String ? v.text : "error " + FormatNumber(v), s.column);
     }
-    case Stmt::Form::End: return false;
+    case Stmt::Form::End:
+      return false;
   }
   return true;
 }
@@ -153,7 +164,8 @@ void Interpreter::ExecutePrint(const Stmt& s) {
   std::string line;
   bool newline = true;
   for (const PrintItem& item : s.items) {
-    if (item.value && item.value->form == Expr::Form::Control && item.value->control->property.empty()) {
+    if (item.value && item.value->form == Expr::Form::Control &&
+        item.value->control->property.empty()) {
       // A control prints as its name: Form1!List1(2), or the form's name alone.
       HostControl c = ControlOf(*item.value);
       HostControl form = HostRelatedControl(c, HOST_RELATION_FORM);
@@ -161,8 +173,9 @@ void Interpreter::ExecutePrint(const Stmt& s) {
       if (options_.json) {
         char area[132] = {};
         const char* name = HostControlName(c, area);
-        json_results_.push_back("{\"kind\":\"Control\",\"value\":" + JsonString(text) + ",\"name\":" +
-                                JsonString(name ? name : "") + ",\"index\":" + std::to_string(ControlIndex(c)) + "}");
+        json_results_.push_back("{\"kind\":\"Control\",\"value\":" + JsonString(text) +
+                                ",\"name\":" + JsonString(name ? name : "") +
+                                ",\"index\":" + std::to_string(ControlIndex(c)) + "}");
       }
       line += text;
       print_column_ += text.size();
@@ -193,8 +206,10 @@ void Interpreter::ExecutePrint(const Stmt& s) {
 void Interpreter::ExecuteHelp(const Stmt& s) {
   std::string text;
   if (s.call->arguments.empty()) {
-    text = "Help \"NAME\" shows a routine's arguments and contract, Help \"CGET*\" the routines whose names match;\n"
-           "End, Exit or Quit leaves (Ctrl-D at the prompt).\n";
+    text =
+        "Help \"NAME\" shows a routine's arguments and contract, Help \"CGET*\" the routines whose "
+        "names match;\n"
+        "End, Exit or Quit leaves (Ctrl-D at the prompt).\n";
   } else {
     const Expr& a = *s.call->arguments[0];
     // Help CGETIN names the routine itself, unless CGETIN is a variable holding a name.
@@ -239,10 +254,11 @@ void Interpreter::ExecuteFormStatement(const Stmt& s) {
     forms_.Unload(a.name, a.Shown(), a.column);
   } else if (c.name == "DOEVENTS") {
     std::int32_t dispatched = OrbDoEvents();
-    if (options_.json) json_results_.push_back("{" + JsonValueFields(Value::OfLong(dispatched)) + "}");
+    if (options_.json)
+      json_results_.push_back("{" + JsonValueFields(Value::OfLong(dispatched)) + "}");
   } else {
-    Show(forms_.Tree(c.arguments.empty() ? "" : c.arguments[0]->name, c.arguments.empty() ? "" : c.arguments[0]->Shown(),
-                     c.column));
+    Show(forms_.Tree(c.arguments.empty() ? "" : c.arguments[0]->name,
+                     c.arguments.empty() ? "" : c.arguments[0]->Shown(), c.column));
   }
 }
 
@@ -262,13 +278,16 @@ HostControl Interpreter::ResolveControl(const Expr& e, const std::string& where)
     if (HostControl form = forms_.Find(e.name)) return form;
     Fail("no form named " + e.Shown() + " is loaded", e.column);
   }
-  Fail("type mismatch: " + where + " is a control: name one as Form1!Command1, Form1!List1(2) or Form1", e.column);
+  Fail("type mismatch: " + where +
+           " is a control: name one as Form1!Command1, Form1!List1(2) or Form1",
+       e.column);
 }
 
 namespace {
 
 Value ShortestWholeNumber(std::int32_t n) {
-  return n >= -32768 && n <= 32767 ? Value::OfInteger(static_cast<std::int16_t>(n)) : Value::OfLong(n);
+  return n >= -32768 && n <= 32767 ? Value::OfInteger(static_cast<std::int16_t>(n))
+                                   : Value::OfLong(n);
 }
 
 }  // namespace
@@ -276,8 +295,9 @@ Value ShortestWholeNumber(std::int32_t n) {
 Value Interpreter::EvaluateControl(const Expr& e) {
   const ControlRef& ref = *e.control;
   if (ref.property.empty()) {
-    Fail(ref.Shown() + " is a control, not a value: pass it to a routine, or read a property such as " + ref.Shown() +
-             ".hWnd",
+    Fail(ref.Shown() +
+             " is a control, not a value: pass it to a routine, or read a property such as " +
+             ref.Shown() + ".hWnd",
          e.column);
   }
   HostControl c = ControlOf(e);
@@ -285,19 +305,24 @@ Value Interpreter::EvaluateControl(const Expr& e) {
   const std::string& p = ref.property;
   const std::string shown = ref.Shown() + "." + ref.property_spelling;
   const int column = ref.property_column;
-  if (p != "LIST" && ref.property_index) Fail(shown + " takes no index", ref.property_index->column);
+  if (p != "LIST" && ref.property_index)
+    Fail(shown + " takes no index", ref.property_index->column);
   // The window handle is an Integer, as the plain routines take it.
   if (p == "HWND") return Value::OfInteger(static_cast<std::int16_t>(window));
   if (p == "LISTCOUNT" || p == "LIST") {
     std::int32_t count = OrbListCount(window);
-    if (count < 0) Fail(ref.Shown() + " is not a list box or a combo box: it has no " + ref.property_spelling, column);
+    if (count < 0)
+      Fail(ref.Shown() + " is not a list box or a combo box: it has no " + ref.property_spelling,
+           column);
     if (p == "LISTCOUNT") return ShortestWholeNumber(count);
-    if (!ref.property_index) Fail("List takes the index of an item, as in " + ref.Shown() + ".List(0)", column);
+    if (!ref.property_index)
+      Fail("List takes the index of an item, as in " + ref.Shown() + ".List(0)", column);
     std::int32_t i = ToLong(Evaluate(*ref.property_index), ref.property_index->column);
     char probe[1];
     std::int32_t length = OrbListItem(window, i, probe, 1);
     if (length < 0) {
-      Fail(ref.Shown() + " has no item " + std::to_string(i) + " (it holds " + std::to_string(count) + ", from 0)",
+      Fail(ref.Shown() + " has no item " + std::to_string(i) + " (it holds " +
+               std::to_string(count) + ", from 0)",
            ref.property_index->column);
     }
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -334,7 +359,8 @@ void Interpreter::SetProperty(const Expr& target, const Value& value, int value_
   const std::string shown = ref.Shown() + "." + ref.property_spelling;
   const std::string& p = ref.property;
   if (ref.property_index) Fail(shown + " takes no index", ref.property_index->column);
-  if (p == "HWND" || p == "LISTCOUNT" || p == "LIST") Fail(shown + " cannot be set: it is read-only", ref.property_column);
+  if (p == "HWND" || p == "LISTCOUNT" || p == "LIST")
+    Fail(shown + " cannot be set: it is read-only", ref.property_column);
   HostControl c = ControlOf(target);
   const char* name = ref.property_spelling.c_str();
   std::int16_t at = OrbControlPropertyIndex(c, name);
@@ -355,9 +381,12 @@ void Interpreter::SetProperty(const Expr& target, const Value& value, int value_
   } else {
     status = OrbControlSetNumber(c, name, ToLong(value, value_column));
   }
-  if (status == HOST_ERROR_READ_ONLY) Fail(shown + " cannot be set: it is read-only", ref.property_column);
+  if (status == HOST_ERROR_READ_ONLY)
+    Fail(shown + " cannot be set: it is read-only", ref.property_column);
   if (status == HOST_ERROR_BAD_VALUE) Fail(shown + " does not take that value", value_column);
-  if (status != 0) Fail("the host cannot set " + shown + " (error " + std::to_string(status) + ")", ref.property_column);
+  if (status != 0)
+    Fail("the host cannot set " + shown + " (error " + std::to_string(status) + ")",
+         ref.property_column);
   if (options_.json) json_results_.push_back("{" + JsonValueFields(EvaluateControl(target)) + "}");
 }
 
@@ -382,14 +411,17 @@ void Interpreter::ExecuteAssign(const Stmt& s) {
     if (!v || !v->is_array) Fail(Quoted(t.Shown()) + " is not an array", t.column);
     void* address = ElementAddress(*v, t);
     StoreAt(address, v->type, value, s.value->column);
-    if (options_.json) json_results_.push_back("{" + JsonValueFields(LoadNumber(address, v->type)) + "}");
+    if (options_.json)
+      json_results_.push_back("{" + JsonValueFields(LoadNumber(address, v->type)) + "}");
     return;
   }
   Variable* existing = variables_.Find(t.name);
-  if (existing && existing->is_array) Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
+  if (existing && existing->is_array)
+    Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
   // Convert before creating, so a failed conversion leaves no half-made variable behind.
   VarType suffix_type;
-  if (!existing && SuffixType(t.suffix, suffix_type)) (void)ConvertTo(value, ValueTypeOf(suffix_type), s.value->column);
+  if (!existing && SuffixType(t.suffix, suffix_type))
+    (void)ConvertTo(value, ValueTypeOf(suffix_type), s.value->column);
   Variable& v = ImplicitVariable(t);
   Store(v, value, s.value->column);
   if (options_.json) json_results_.push_back("{" + JsonValueFields(Read(v)) + "}");
@@ -402,16 +434,24 @@ void Interpreter::ExecuteDim(const Stmt& s) {
     v->shown = d.Shown();
     VarType t = VarType::Variant;
     if (!SuffixType(d.suffix, t)) t = VarType::Variant;
-    if (d.type_name == "INTEGER") t = VarType::Integer;
-    else if (d.type_name == "LONG") t = VarType::Long;
-    else if (d.type_name == "SINGLE") t = VarType::Single;
-    else if (d.type_name == "DOUBLE") t = VarType::Double;
-    else if (d.type_name == "CURRENCY") t = VarType::Currency;
-    else if (d.type_name == "STRING") t = VarType::String;
-    else if (d.type_name == "VARIANT") t = VarType::Variant;
+    if (d.type_name == "INTEGER")
+      t = VarType::Integer;
+    else if (d.type_name == "LONG")
+      t = VarType::Long;
+    else if (d.type_name == "SINGLE")
+      t = VarType::Single;
+    else if (d.type_name == "DOUBLE")
+      t = VarType::Double;
+    else if (d.type_name == "CURRENCY")
+      t = VarType::Currency;
+    else if (d.type_name == "STRING")
+      t = VarType::String;
+    else if (d.type_name == "VARIANT")
+      t = VarType::Variant;
     v->type = t;
     if (d.is_array) {
-      if (t == VarType::Variant) Fail("arrays of Variants are not supported: give the element type with As", d.column);
+      if (t == VarType::Variant)
+        Fail("arrays of Variants are not supported: give the element type with As", d.column);
       if (d.bounds.size() > 60) Fail("an array has at most 60 dimensions", d.column);
       std::vector<std::int16_t> lower, upper;
       std::size_t elements = 1;
@@ -420,12 +460,15 @@ void Interpreter::ExecuteDim(const Stmt& s) {
         std::int16_t hi = ToInteger(Evaluate(*b.upper), b.upper->column);
         if (hi < lo) Fail("the upper bound is below the lower bound", b.upper->column);
         elements *= static_cast<std::size_t>(hi - lo + 1);
-        if (elements > (1u << 22)) Fail("the array is too large (4,194,304 elements at most)", d.column);
+        if (elements > (1u << 22))
+          Fail("the array is too large (4,194,304 elements at most)", d.column);
         lower.push_back(lo);
         upper.push_back(hi);
       }
-      v->array = HostArrayCreate(HostTypeOf(t), 0, static_cast<std::int16_t>(lower.size()), lower.data(), upper.data());
-      if (!v->array) Fail("the host could not make the array (shape not valid or out of memory)", d.column);
+      v->array = HostArrayCreate(HostTypeOf(t), 0, static_cast<std::int16_t>(lower.size()),
+                                 lower.data(), upper.data());
+      if (!v->array)
+        Fail("the host could not make the array (shape not valid or out of memory)", d.column);
       v->is_array = true;
     }
     variables_.Add(d.name, std::move(v));
@@ -450,19 +493,26 @@ void* Interpreter::ElementAddress(Variable& v, const Expr& apply) {
 
 Value Interpreter::Evaluate(const Expr& e) {
   switch (e.form) {
-    case Expr::Form::Literal: return e.literal;
-    case Expr::Form::Paren: return Evaluate(*e.left);
-    case Expr::Form::Name: return EvaluateName(e);
-    case Expr::Form::Apply: return EvaluateApply(e);
-    case Expr::Form::Control: return EvaluateControl(e);
-    case Expr::Form::Unary: return ApplyUnary(e.op, Evaluate(*e.left), {e.column, e.left->column, 0});
+    case Expr::Form::Literal:
+      return e.literal;
+    case Expr::Form::Paren:
+      return Evaluate(*e.left);
+    case Expr::Form::Name:
+      return EvaluateName(e);
+    case Expr::Form::Apply:
+      return EvaluateApply(e);
+    case Expr::Form::Control:
+      return EvaluateControl(e);
+    case Expr::Form::Unary:
+      return ApplyUnary(e.op, Evaluate(*e.left), {e.column, e.left->column, 0});
     case Expr::Form::Binary: {
       // An error in the result so far is shown at the operator that made it.
       Value a = Evaluate(*e.arguments[0]);
       int left_column = e.arguments[0]->column;
       for (std::size_t k = 0; k < e.ops.size(); ++k) {
         Value b = Evaluate(*e.arguments[k + 1]);
-        a = ApplyBinary(e.ops[k].op, a, b, {e.ops[k].column, left_column, e.arguments[k + 1]->column});
+        a = ApplyBinary(e.ops[k].op, a, b,
+                        {e.ops[k].column, left_column, e.arguments[k + 1]->column});
         left_column = e.ops[k].column;
       }
       return a;
@@ -474,7 +524,8 @@ Value Interpreter::Evaluate(const Expr& e) {
 Value Interpreter::EvaluateName(const Expr& e) {
   if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
   if (Variable* v = variables_.Find(e.name)) {
-    if (v->is_array) Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
+    if (v->is_array)
+      Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
     return Read(*v);
   }
   if (const Routine* r = catalog_.Find(e.name)) {
@@ -494,7 +545,8 @@ Value Interpreter::EvaluateApply(const Expr& e) {
     if (!v->is_array) Fail(Quoted(e.Shown()) + " is not an array", e.column);
     return LoadNumber(ElementAddress(*v, e), v->type);
   }
-  if (const Routine* r = catalog_.Find(e.name)) return CallRoutine(*r, e, *this, options_.json ? &json_byref_ : nullptr);
+  if (const Routine* r = catalog_.Find(e.name))
+    return CallRoutine(*r, e, *this, options_.json ? &json_byref_ : nullptr);
   if (FindBuiltin(e.name)) return CallBuiltin(e, *this);
   UnknownName(e, catalog_);
 }

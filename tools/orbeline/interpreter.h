@@ -59,7 +59,9 @@ class Interpreter : private Evaluator {
   static std::string Describe(const Routine& routine) { return Catalog::Describe(routine); }
   // Help on a name or the start of names, as the built-in Help gives it.
   std::string Help(const std::string& name) const override { return catalog_.Help(name); }
-  const Routine* FindRoutine(const std::string& upper_name) const { return catalog_.Find(upper_name); }
+  const Routine* FindRoutine(const std::string& upper_name) const {
+    return catalog_.Find(upper_name);
+  }
   const Catalog& Routines() const { return catalog_; }
   std::vector<std::string> VariableNames() const { return variables_.Names(); }
 
@@ -75,7 +77,9 @@ class Interpreter : private Evaluator {
   void Show(const std::string& text);
 
   Value Evaluate(const Expr& e) override;
-  Variable* FindVariable(const std::string& upper_name) const override { return variables_.Find(upper_name); }
+  Variable* FindVariable(const std::string& upper_name) const override {
+    return variables_.Find(upper_name);
+  }
   void* ElementAddress(Variable& v, const Expr& apply) override;
   HostControl ResolveControl(const Expr& e, const std::string& where) override;
   HostControl ControlOf(const Expr& e);
@@ -95,7 +99,7 @@ class Interpreter : private Evaluator {
   Options options_;
   std::string last_error_;
   int line_number_ = 0;
-  std::string source_;  // of the line running, for messages
+  std::string source_;            // of the line running, for messages
   std::size_t print_column_ = 0;  // where Print left the cursor (for "," zones)
   std::vector<std::string> json_results_;
   std::vector<std::string> json_byref_;

@@ -27,8 +27,10 @@ std::string JsonString(std::string_view s) {
 std::string JsonNumber(const Value& v) {
   char buffer[64];
   switch (v.type) {
-    case Type::Integer: return std::to_string(v.integer);
-    case Type::Long: return std::to_string(v.long_);
+    case Type::Integer:
+      return std::to_string(v.integer);
+    case Type::Long:
+      return std::to_string(v.long_);
     case Type::Single: {
       if (!std::isfinite(v.single)) return "null";
       std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v.single));
@@ -41,17 +43,21 @@ std::string JsonNumber(const Value& v) {
     }
     case Type::Currency: {
       std::string s = FormatNumber(v);
-      if (s.rfind(".", 0) == 0) s.insert(0, "0");
-      else if (s.rfind("-.", 0) == 0) s.insert(1, "0");
+      if (s.rfind(".", 0) == 0)
+        s.insert(0, "0");
+      else if (s.rfind("-.", 0) == 0)
+        s.insert(1, "0");
       return s;
     }
-    default: return "null";
+    default:
+      return "null";
   }
 }
 
 std::string JsonValueFields(const Value& v) {
   std::string out = "\"kind\":" + JsonString(TypeName(v.type)) + ",\"value\":";
-  if (v.type == Type::String) return out + JsonString(HexBytes(v.text)) + ",\"length\":" + std::to_string(v.text.size());
+  if (v.type == Type::String)
+    return out + JsonString(HexBytes(v.text)) + ",\"length\":" + std::to_string(v.text.size());
   out += JsonNumber(v);
   char buffer[32];
   if (v.type == Type::Single) {
@@ -62,22 +68,31 @@ std::string JsonValueFields(const Value& v) {
   } else if (v.type == Type::Double) {
     std::uint64_t bits;
     std::memcpy(&bits, &v.double_, sizeof bits);
-    std::snprintf(buffer, sizeof buffer, ",\"bits\":\"%016llX\"", static_cast<unsigned long long>(bits));
+    std::snprintf(buffer, sizeof buffer, ",\"bits\":\"%016llX\"",
+                  static_cast<unsigned long long>(bits));
     out += buffer;
   }
   return out;
 }
 
 std::string JsonByRef(std::string_view routine, const ByRefArgument& b) {
-  std::string j = "{\"routine\":" + JsonString(routine) + ",\"argument\":" + std::to_string(b.argument) +
+  std::string j = "{\"routine\":" + JsonString(routine) +
+                  ",\"argument\":" + std::to_string(b.argument) +
                   ",\"name\":" + (b.name.empty() ? std::string("null") : JsonString(b.name)) + ",";
   switch (b.kind) {
-    case Kind::StringRef: j += JsonValueFields(LoadNumber(b.address, VarType::String)); break;
+    case Kind::StringRef:
+      j += JsonValueFields(LoadNumber(b.address, VarType::String));
+      break;
     case Kind::IntegerRef:
     case Kind::LongRef:
     case Kind::SingleRef:
-    case Kind::DoubleRef: j += JsonValueFields(LoadNumber(b.address, b.array_type)); break;
-    case Kind::Variant: j += "\"variant\":{" + JsonValueFields(FromVariant(static_cast<HostVariant*>(b.address))) + "}"; break;
+    case Kind::DoubleRef:
+      j += JsonValueFields(LoadNumber(b.address, b.array_type));
+      break;
+    case Kind::Variant:
+      j += "\"variant\":{" + JsonValueFields(FromVariant(static_cast<HostVariant*>(b.address))) +
+           "}";
+      break;
     case Kind::Record:
       j += "\"kind\":\"Record\",\"value\":" +
            JsonString(HexBytes(std::string_view(static_cast<const char*>(b.address), b.size))) +
@@ -97,12 +112,14 @@ std::string JsonByRef(std::string_view routine, const ByRefArgument& b) {
       for (std::size_t k = 0; k < n; ++k) {
         Value element = LoadNumber(base + k * size, b.array_type);
         j += (k ? "," : "");
-        j += element.type == Type::String ? JsonString(HexBytes(element.text)) : JsonNumber(element);
+        j +=
+            element.type == Type::String ? JsonString(HexBytes(element.text)) : JsonNumber(element);
       }
       j += "]";
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return j + "}";
 }

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "interpreter.h"
-#include "prompt.h"
 #include "orbeline/environment.h"
 #include "orbeline/orbeline.h"
+#include "prompt.h"
 #include "routine.h"
 #include "script.h"
 
@@ -35,7 +35,8 @@ void PrintVersion() {
     HostStringDestroy(s);
     return out;
   };
-  std::cout << "orbeline " << orbeline::cli::FormatNumber(orbeline::cli::Value::OfSingle(CGETVERSION())) << "\n"
+  std::cout << "orbeline "
+            << orbeline::cli::FormatNumber(orbeline::cli::Value::OfSingle(CGETVERSION())) << "\n"
             << "date format     " << text(CGETDATEFORMAT()) << "\n"
             << "hour format     " << text(CGETHOURFORMAT()) << "\n"
             << "date separator  " << text(CGETDATESEPARATOR()) << "\n"
@@ -80,7 +81,8 @@ void ReportSettingsWarnings() {
 // directories, the Windows and system directories, and whether WIN.INI is there.
 void PrintEnvironment() {
   const char* settings = std::getenv("ORBELINE_SETTINGS");
-  std::cout << "settings file      " << (settings && *settings ? settings : "(none: ORBELINE_SETTINGS is not set)") << "\n";
+  std::cout << "settings file      "
+            << (settings && *settings ? settings : "(none: ORBELINE_SETTINGS is not set)") << "\n";
   std::cout << "drives\n";
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string root = std::string(1, letter) + ":\\";
@@ -101,10 +103,12 @@ void PrintEnvironment() {
   };
   std::cout << "windows directory  " << windows << folder(windows) << "\n";
   std::cout << "system directory   " << system << folder(system) << "\n";
-  std::string ini = Resolve(windows + (windows.empty() || windows.back() == '\\' ? "" : "\\") + "WIN.INI");
+  std::string ini =
+      Resolve(windows + (windows.empty() || windows.back() == '\\' ? "" : "\\") + "WIN.INI");
   struct stat st {};
   bool found = !ini.empty() && ::stat(ini.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  std::cout << "WIN.INI            " << (found ? "found: " + ini : "not found (every entry is missing; the defaults apply)")
+  std::cout << "WIN.INI            "
+            << (found ? "found: " + ini : "not found (every entry is missing; the defaults apply)")
             << "\n";
 }
 
@@ -179,8 +183,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  Interpreter interpreter(orbeline::cli::LibraryRoutines(), std::cout, options, orbeline::cli::LibraryDocs(),
-                          orbeline::cli::LibraryFamilyNotes());
+  Interpreter interpreter(orbeline::cli::LibraryRoutines(), std::cout, options,
+                          orbeline::cli::LibraryDocs(), orbeline::cli::LibraryFamilyNotes());
   const orbeline::cli::Catalog& catalog = interpreter.Routines();
   if (!help_on.empty()) {
     std::cout << catalog.HelpText(help_on);
@@ -214,7 +218,8 @@ int main(int argc, char** argv) {
     // The -e texts are one script; with several, a message names the -e its line came from.
     std::vector<orbeline::cli::SourceLine> lines;
     for (std::size_t k = 0; k < texts.size(); ++k) {
-      auto part = orbeline::cli::SplitScript(texts[k], texts.size() > 1 ? "-e " + std::to_string(k + 1) : "");
+      auto part = orbeline::cli::SplitScript(texts[k],
+                                             texts.size() > 1 ? "-e " + std::to_string(k + 1) : "");
       lines.insert(lines.end(), part.begin(), part.end());
     }
     return Finish(interpreter.RunScript(lines), interpreter);
@@ -228,7 +233,8 @@ int main(int argc, char** argv) {
     return Finish(interpreter.RunScript(orbeline::cli::SplitScript(text, script)), interpreter);
   }
   if (have_script || !isatty(STDIN_FILENO)) {
-    return Finish(interpreter.RunScript(orbeline::cli::SplitScript(ReadAll(std::cin), "")), interpreter);
+    return Finish(interpreter.RunScript(orbeline::cli::SplitScript(ReadAll(std::cin), "")),
+                  interpreter);
   }
 
   return orbeline::cli::RunPrompt(interpreter);

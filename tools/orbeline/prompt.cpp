@@ -25,11 +25,15 @@ void Report(Interpreter& interpreter, Interpreter::Outcome outcome) {
 #ifdef ORBELINE_LIBEDIT
 
 volatile std::sig_atomic_t g_interrupted = 0;
-void OnInterrupt(int) { g_interrupted = 1; }
+void OnInterrupt(int) {
+  g_interrupted = 1;
+}
 
 Interpreter* g_session = nullptr;  // for the completion callback, which libedit calls bare
 
-const char* Prompt(EditLine*) { return "> "; }
+const char* Prompt(EditLine*) {
+  return "> ";
+}
 
 // Tab: completes the word before the cursor as far as every candidate agrees; when that adds
 // nothing and there are several, lists them.
@@ -37,13 +41,14 @@ unsigned char Complete(EditLine* el, int) {
   const LineInfo* info = el_line(el);
   const char* start = info->cursor;
   auto word_char = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '%' || c == '&' ||
-           c == '!' || c == '#' || c == '@';
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '%' ||
+           c == '&' || c == '!' || c == '#' || c == '@';
   };
   while (start > info->buffer && word_char(start[-1])) --start;
   std::string word(start, static_cast<std::size_t>(info->cursor - start));
   if (word.empty() || g_session == nullptr) return CC_ERROR;
-  std::vector<std::string> found = Completions(word, g_session->Routines(), g_session->VariableNames());
+  std::vector<std::string> found =
+      Completions(word, g_session->Routines(), g_session->VariableNames());
   if (found.empty()) return CC_ERROR;
   std::string common = CommonPrefix(found);
   if (common.size() > word.size() || found.size() == 1) {
@@ -115,7 +120,8 @@ int EditedSession(Interpreter& interpreter) {
     if (text == nullptr || count <= 0) break;  // Ctrl-D, or the end of input
     std::string line(text, static_cast<std::size_t>(count));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos) history(hist, &event, H_ENTER, line.c_str());
+    if (line.find_first_not_of(" \t") != std::string::npos)
+      history(hist, &event, H_ENTER, line.c_str());
     auto outcome = interpreter.RunLine(line, ++number);
     Report(interpreter, outcome);
     if (outcome == Interpreter::Outcome::Ended) break;

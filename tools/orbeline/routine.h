@@ -63,66 +63,108 @@ namespace detail {
 
 template <class T>
 constexpr Kind ArgumentKind() {
-  if constexpr (std::is_same_v<T, std::int16_t>) return Kind::Integer;
-  else if constexpr (std::is_same_v<T, std::int32_t>) return Kind::Long;
-  else if constexpr (std::is_same_v<T, float>) return Kind::Single;
-  else if constexpr (std::is_same_v<T, double>) return Kind::Double;
-  else if constexpr (std::is_same_v<T, std::int64_t>) return Kind::Currency;
-  else if constexpr (std::is_same_v<T, HostString*>) return Kind::StringRef;
-  else if constexpr (std::is_same_v<T, const char*>) return Kind::StringVal;
-  else if constexpr (std::is_same_v<T, std::int16_t*>) return Kind::IntegerRef;
-  else if constexpr (std::is_same_v<T, std::int32_t*>) return Kind::LongRef;
-  else if constexpr (std::is_same_v<T, float*>) return Kind::SingleRef;
-  else if constexpr (std::is_same_v<T, double*>) return Kind::DoubleRef;
-  else if constexpr (std::is_same_v<T, HostVariant*>) return Kind::Variant;
-  else if constexpr (std::is_same_v<T, HostArray>) return Kind::Array;
-  else if constexpr (std::is_same_v<T, void*>) return Kind::Record;
-  else if constexpr (std::is_same_v<T, HostControl>) return Kind::Control;
-  else return Kind::Unsupported;
+  if constexpr (std::is_same_v<T, std::int16_t>)
+    return Kind::Integer;
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    return Kind::Long;
+  else if constexpr (std::is_same_v<T, float>)
+    return Kind::Single;
+  else if constexpr (std::is_same_v<T, double>)
+    return Kind::Double;
+  else if constexpr (std::is_same_v<T, std::int64_t>)
+    return Kind::Currency;
+  else if constexpr (std::is_same_v<T, HostString*>)
+    return Kind::StringRef;
+  else if constexpr (std::is_same_v<T, const char*>)
+    return Kind::StringVal;
+  else if constexpr (std::is_same_v<T, std::int16_t*>)
+    return Kind::IntegerRef;
+  else if constexpr (std::is_same_v<T, std::int32_t*>)
+    return Kind::LongRef;
+  else if constexpr (std::is_same_v<T, float*>)
+    return Kind::SingleRef;
+  else if constexpr (std::is_same_v<T, double*>)
+    return Kind::DoubleRef;
+  else if constexpr (std::is_same_v<T, HostVariant*>)
+    return Kind::Variant;
+  else if constexpr (std::is_same_v<T, HostArray>)
+    return Kind::Array;
+  else if constexpr (std::is_same_v<T, void*>)
+    return Kind::Record;
+  else if constexpr (std::is_same_v<T, HostControl>)
+    return Kind::Control;
+  else
+    return Kind::Unsupported;
 }
 
 template <class T>
 constexpr Kind ResultKind() {
-  if constexpr (std::is_void_v<T>) return Kind::Void;
-  else if constexpr (std::is_same_v<T, HostString>) return Kind::StringResult;
+  if constexpr (std::is_void_v<T>)
+    return Kind::Void;
+  else if constexpr (std::is_same_v<T, HostString>)
+    return Kind::StringResult;
   else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t> ||
                      std::is_same_v<T, float> || std::is_same_v<T, double> ||
                      std::is_same_v<T, std::int64_t>)
     return ArgumentKind<T>();
-  else return Kind::Unsupported;
+  else
+    return Kind::Unsupported;
 }
 
 template <class T>
 T Read(const Slot& slot) {
   constexpr Kind kind = ArgumentKind<T>();
-  if constexpr (kind == Kind::Integer) return slot.integer;
-  else if constexpr (kind == Kind::Long) return slot.long_;
-  else if constexpr (kind == Kind::Single) return slot.single;
-  else if constexpr (kind == Kind::Double) return slot.double_;
-  else if constexpr (kind == Kind::Currency) return slot.currency;
-  else if constexpr (kind == Kind::StringRef) return slot.string_ref;
-  else if constexpr (kind == Kind::StringVal) return slot.string_val;
-  else if constexpr (kind == Kind::IntegerRef) return slot.integer_ref;
-  else if constexpr (kind == Kind::LongRef) return slot.long_ref;
-  else if constexpr (kind == Kind::SingleRef) return slot.single_ref;
-  else if constexpr (kind == Kind::DoubleRef) return slot.double_ref;
-  else if constexpr (kind == Kind::Variant) return slot.variant;
-  else if constexpr (kind == Kind::Array) return slot.array;
-  else if constexpr (kind == Kind::Record) return slot.record;
-  else if constexpr (kind == Kind::Control) return slot.control;
-  else return T{};  // never called: the interpreter refuses unsupported kinds
+  if constexpr (kind == Kind::Integer)
+    return slot.integer;
+  else if constexpr (kind == Kind::Long)
+    return slot.long_;
+  else if constexpr (kind == Kind::Single)
+    return slot.single;
+  else if constexpr (kind == Kind::Double)
+    return slot.double_;
+  else if constexpr (kind == Kind::Currency)
+    return slot.currency;
+  else if constexpr (kind == Kind::StringRef)
+    return slot.string_ref;
+  else if constexpr (kind == Kind::StringVal)
+    return slot.string_val;
+  else if constexpr (kind == Kind::IntegerRef)
+    return slot.integer_ref;
+  else if constexpr (kind == Kind::LongRef)
+    return slot.long_ref;
+  else if constexpr (kind == Kind::SingleRef)
+    return slot.single_ref;
+  else if constexpr (kind == Kind::DoubleRef)
+    return slot.double_ref;
+  else if constexpr (kind == Kind::Variant)
+    return slot.variant;
+  else if constexpr (kind == Kind::Array)
+    return slot.array;
+  else if constexpr (kind == Kind::Record)
+    return slot.record;
+  else if constexpr (kind == Kind::Control)
+    return slot.control;
+  else
+    return T{};  // never called: the interpreter refuses unsupported kinds
 }
 
 template <class T>
 void Write(Slot& slot, T value) {
   constexpr Kind kind = ResultKind<T>();
-  if constexpr (kind == Kind::Integer) slot.integer = value;
-  else if constexpr (kind == Kind::Long) slot.long_ = value;
-  else if constexpr (kind == Kind::Single) slot.single = value;
-  else if constexpr (kind == Kind::Double) slot.double_ = value;
-  else if constexpr (kind == Kind::Currency) slot.currency = value;
-  else if constexpr (kind == Kind::StringResult) slot.string = value;
-  else (void)value;
+  if constexpr (kind == Kind::Integer)
+    slot.integer = value;
+  else if constexpr (kind == Kind::Long)
+    slot.long_ = value;
+  else if constexpr (kind == Kind::Single)
+    slot.single = value;
+  else if constexpr (kind == Kind::Double)
+    slot.double_ = value;
+  else if constexpr (kind == Kind::Currency)
+    slot.currency = value;
+  else if constexpr (kind == Kind::StringResult)
+    slot.string = value;
+  else
+    (void)value;
 }
 
 template <class R, class... A>
@@ -137,7 +179,8 @@ struct Signature {
       } else {
         Write<R>(*result, function(Read<A>(arguments[I])...));
       }
-    }(std::index_sequence_for<A...>{});
+    }
+    (std::index_sequence_for<A...>{});
   }
 };
 
@@ -167,7 +210,9 @@ struct Routine {
         call(&detail::Signature<R, A...>::Call) {}
 
   // Calls the routine; arguments holds one slot per argument, already of the right kinds.
-  void Invoke(const Slot* argument_slots, Slot* result_slot) const { call(function, argument_slots, result_slot); }
+  void Invoke(const Slot* argument_slots, Slot* result_slot) const {
+    call(function, argument_slots, result_slot);
+  }
 };
 
 // What the header says of a routine: its family, the names of its arguments (separated by

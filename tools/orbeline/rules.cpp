@@ -8,18 +8,24 @@ namespace {
 // Families over numeric arrays: the last letter of the name is the element type (I Integer,
 // L Long, S Single, D Double), and the routine covers the storage at that width.
 constexpr std::string_view kNumericFamilies[] = {
-    "CSUM", "CMEAN", "CDEVIATION", "CSET", "CADD", "CFILLINCR", "CFILL", "CMAX", "CMIN", "CSORT", "CREVERSESORT",
+    "CSUM",  "CMEAN", "CDEVIATION", "CSET",  "CADD",         "CFILLINCR",
+    "CFILL", "CMAX",  "CMIN",       "CSORT", "CREVERSESORT",
 };
 
 int SuffixElementType(std::string_view name) {
   for (std::string_view family : kNumericFamilies) {
     if (name.size() == family.size() + 1 && name.substr(0, family.size()) == family) {
       switch (name.back()) {
-        case 'I': return HOST_TYPE_INTEGER;
-        case 'L': return HOST_TYPE_LONG;
-        case 'S': return HOST_TYPE_SINGLE;
-        case 'D': return HOST_TYPE_DOUBLE;
-        default: return -1;
+        case 'I':
+          return HOST_TYPE_INTEGER;
+        case 'L':
+          return HOST_TYPE_LONG;
+        case 'S':
+          return HOST_TYPE_SINGLE;
+        case 'D':
+          return HOST_TYPE_DOUBLE;
+        default:
+          return -1;
       }
     }
   }
@@ -28,11 +34,16 @@ int SuffixElementType(std::string_view name) {
 
 const char* NeedOf(int type) {
   switch (type) {
-    case HOST_TYPE_INTEGER: return "it needs an array of Integer";
-    case HOST_TYPE_LONG: return "it needs an array of Long";
-    case HOST_TYPE_SINGLE: return "it needs an array of Single";
-    case HOST_TYPE_DOUBLE: return "it needs an array of Double";
-    default: return "it needs an array of String";
+    case HOST_TYPE_INTEGER:
+      return "it needs an array of Integer";
+    case HOST_TYPE_LONG:
+      return "it needs an array of Long";
+    case HOST_TYPE_SINGLE:
+      return "it needs an array of Single";
+    case HOST_TYPE_DOUBLE:
+      return "it needs an array of Double";
+    default:
+      return "it needs an array of String";
   }
 }
 
@@ -52,14 +63,15 @@ constexpr RecordRule kRecordRules[] = {
     {"CTYPECLEAR", 0, -1, 1, -1, -1, 0, 0},
     {"CTYPETRANSFERT", 0, -1, 1, -1, -1, 0, 0},
     {"CTYPEMID", 0, -1, -1, 1, 2, 0, 0},
-    {"CARRAYPRM", 1, -1, -1, -1, -1, 14, 0},  // seven Integers
+    {"CARRAYPRM", 1, -1, -1, -1, -1, 14, 0},       // seven Integers
     {"CFILEGETATTRIB", 1, -1, -1, -1, -1, 16, 0},  // eight Integers
     {"CFILESETATTRIB", 1, -1, -1, -1, -1, 16, 0},
     {"CSPLITPATH", 1, -1, -1, -1, -1, 0, 4},  // drive, directory, name, extension
 };
 
 bool IntegerAt(const Routine& r, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < r.arguments.size() && r.arguments[static_cast<std::size_t>(index)] == Kind::Integer;
+  return index >= 0 && static_cast<std::size_t>(index) < r.arguments.size() &&
+         r.arguments[static_cast<std::size_t>(index)] == Kind::Integer;
 }
 
 }  // namespace
@@ -70,9 +82,12 @@ const char* ArrayProblem(std::string_view routine, std::size_t, std::int16_t ele
   if (routine == "CARRAYPRM") return nullptr;  // reads the shape only
   if (routine == "CARRAYONDISK") {
     // The raw storage is copied; a String array's storage holds handles, not text.
-    return element_type == HOST_TYPE_STRING ? "it needs an array of numbers (use CARRAYSTRINGONDISK for Strings)" : nullptr;
+    return element_type == HOST_TYPE_STRING
+               ? "it needs an array of numbers (use CARRAYSTRINGONDISK for Strings)"
+               : nullptr;
   }
-  if (routine == "CARRAYSTRINGONDISK") return element_type == HOST_TYPE_STRING ? nullptr : NeedOf(HOST_TYPE_STRING);
+  if (routine == "CARRAYSTRINGONDISK")
+    return element_type == HOST_TYPE_STRING ? nullptr : NeedOf(HOST_TYPE_STRING);
   return "orbeline does not know which arrays this routine takes, so it refuses the call";
 }
 
@@ -83,7 +98,8 @@ RecordNeed RecordRequirement(const Routine& routine, std::size_t index, const Sl
     auto i = static_cast<int>(index);
     if (i != rule.record_a && i != rule.record_b) return need;
     if (rule.count >= 0 && !IntegerAt(routine, rule.count)) return need;
-    if (rule.start >= 0 && (!IntegerAt(routine, rule.start) || !IntegerAt(routine, rule.length))) return need;
+    if (rule.start >= 0 && (!IntegerAt(routine, rule.start) || !IntegerAt(routine, rule.length)))
+      return need;
     need.known = true;
     need.bytes = rule.fixed;
     if (rule.fields) {

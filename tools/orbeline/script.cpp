@@ -12,7 +12,8 @@ namespace orbeline::cli {
 std::vector<SourceLine> SplitScript(std::string_view text, const std::string& source) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t eof = text.find('\x1A');
-  if (eof != std::string_view::npos && text.find_first_not_of("\x1A\r\n", eof) == std::string_view::npos) {
+  if (eof != std::string_view::npos &&
+      text.find_first_not_of("\x1A\r\n", eof) == std::string_view::npos) {
     text = text.substr(0, eof);
   }
   std::vector<SourceLine> lines;

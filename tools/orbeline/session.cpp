@@ -11,7 +11,9 @@ namespace {
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
   if (start.size() > text.size()) return false;
   for (std::size_t i = 0; i < start.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(start[i]))) return false;
+    if (std::toupper(static_cast<unsigned char>(text[i])) !=
+        std::toupper(static_cast<unsigned char>(start[i])))
+      return false;
   }
   return true;
 }
@@ -19,20 +21,23 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
 // "CHR" as the help writes it: "Chr"; the statements' words likewise.
 std::string TitleCase(std::string_view upper) {
   std::string s(upper);
-  for (std::size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+  for (std::size_t i = 1; i < s.size(); ++i)
+    s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
   return s;
 }
 
-constexpr const char* kStatementWords[] = {"Print", "Dim", "Call", "Let", "If", "Then", "Else", "End",
-                                  "Exit", "Quit", "Error", "Rem", "Help", "Load", "Unload", "DoEvents", "Forms", "As", "To", "Integer",
-                                  "Long", "Single", "Double", "Currency", "String", "Variant",
-                                  "And", "Or", "Not", "Xor", "Mod", "Eqv", "Imp"};
+constexpr const char* kStatementWords[] = {
+    "Print", "Dim",     "Call", "Let",    "If",     "Then",     "Else",     "End",     "Exit",
+    "Quit",  "Error",   "Rem",  "Help",   "Load",   "Unload",   "DoEvents", "Forms",   "As",
+    "To",    "Integer", "Long", "Single", "Double", "Currency", "String",   "Variant", "And",
+    "Or",    "Not",     "Xor",  "Mod",    "Eqv",    "Imp"};
 
 }  // namespace
 
 std::string HistoryPath(const char* xdg_data_home, const char* home) {
   // An XDG folder must be absolute to count; a relative one is ignored as the convention says.
-  if (xdg_data_home && xdg_data_home[0] == '/') return std::string(xdg_data_home) + "/orbeline/history";
+  if (xdg_data_home && xdg_data_home[0] == '/')
+    return std::string(xdg_data_home) + "/orbeline/history";
   if (home && home[0] != '\0') return std::string(home) + "/.local/share/orbeline/history";
   return "";
 }
@@ -63,7 +68,8 @@ std::string CommonPrefix(const std::vector<std::string>& texts) {
   for (const std::string& t : texts) {
     std::size_t k = 0;
     while (k < n && k < t.size() &&
-           std::toupper(static_cast<unsigned char>(t[k])) == std::toupper(static_cast<unsigned char>(texts[0][k]))) {
+           std::toupper(static_cast<unsigned char>(t[k])) ==
+               std::toupper(static_cast<unsigned char>(texts[0][k]))) {
       ++k;
     }
     n = k;

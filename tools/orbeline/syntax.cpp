@@ -15,13 +15,17 @@ struct Token {
   std::string upper;  // identifier in upper case
   char suffix = 0;
   Value value;
-  int column = 0;     // 1-based start
+  int column = 0;                  // 1-based start
   std::size_t begin = 0, end = 0;  // offsets in the line
 };
 
 // The language's letters are ASCII whatever the locale; tested here without a library call.
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_'; }
+bool IsIdentStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsIdentChar(char c) {
+  return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_';
+}
 std::string Upper(std::string s) {
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -78,14 +82,16 @@ class Lexer {
       }
       t.end = pos_;
       statement_start = (t.kind == Token::Kind::Op && t.text == ":") ||
-                        (t.kind == Token::Kind::Ident && (std::string_view(t.upper) == "THEN" || std::string_view(t.upper) == "ELSE"));
+                        (t.kind == Token::Kind::Ident && (std::string_view(t.upper) == "THEN" ||
+                                                          std::string_view(t.upper) == "ELSE"));
       tokens.push_back(std::move(t));
     }
   }
 
  private:
   void SkipBlanks() {
-    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
+    while (pos_ < line_.size() &&
+           (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
       ++pos_;
     }
   }
@@ -119,11 +125,14 @@ class Lexer {
     {
       std::size_t p = pos_;
       std::int32_t v = 0;
-      while (p < line_.size() && p - pos_ < 4 && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+      while (p < line_.size() && p - pos_ < 4 &&
+             std::isdigit(static_cast<unsigned char>(line_[p]))) {
         v = v * 10 + (line_[p++] - '0');
       }
-      bool alone = p > pos_ && (p == line_.size() || (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
-                                                      std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
+      bool alone =
+          p > pos_ && (p == line_.size() ||
+                       (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
+                        std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
       if (alone) {
         pos_ = p;
         t.value = Value::OfInteger(static_cast<std::int16_t>(v));
@@ -137,8 +146,8 @@ class Lexer {
       ++pos_;
       while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) ++pos_;
     }
-    if (pos_ < line_.size() && (line_[pos_] == 'E' || line_[pos_] == 'e' || line_[pos_] == 'D' ||
-                                line_[pos_] == 'd')) {
+    if (pos_ < line_.size() &&
+        (line_[pos_] == 'E' || line_[pos_] == 'e' || line_[pos_] == 'D' || line_[pos_] == 'd')) {
       std::size_t p = pos_ + 1;
       if (p < line_.size() && (line_[p] == '+' || line_[p] == '-')) ++p;
       if (p < line_.size() && std::isdigit(static_cast<unsigned char>(line_[p]))) {
@@ -167,13 +176,22 @@ class Lexer {
         if (fraction) SyntaxError("a Long literal cannot have a fraction", column);
         t.value = ConvertTo(Value::OfDouble(d), Type::Long, column);
         break;
-      case '!': t.value = ConvertTo(Value::OfDouble(d), Type::Single, column); break;
-      case '@': t.value = Value::OfCurrency(CurrencyFromDecimal(digits, column)); break;
-      case '#': t.value = Value::OfDouble(d); break;
+      case '!':
+        t.value = ConvertTo(Value::OfDouble(d), Type::Single, column);
+        break;
+      case '@':
+        t.value = Value::OfCurrency(CurrencyFromDecimal(digits, column));
+        break;
+      case '#':
+        t.value = Value::OfDouble(d);
+        break;
       default:
-        if (!fraction && d <= 32767.0) t.value = Value::OfInteger(static_cast<std::int16_t>(d));
-        else if (!fraction && d <= 2147483647.0) t.value = Value::OfLong(static_cast<std::int32_t>(d));
-        else t.value = Value::OfDouble(d);
+        if (!fraction && d <= 32767.0)
+          t.value = Value::OfInteger(static_cast<std::int16_t>(d));
+        else if (!fraction && d <= 2147483647.0)
+          t.value = Value::OfLong(static_cast<std::int32_t>(d));
+        else
+          t.value = Value::OfDouble(d);
     }
   }
 
@@ -193,9 +211,12 @@ class Lexer {
     while (pos_ < line_.size()) {
       int c = std::toupper(static_cast<unsigned char>(line_[pos_]));
       unsigned digit;
-      if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-      else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-      else break;
+      if (c >= '0' && c <= '9')
+        digit = static_cast<unsigned>(c - '0');
+      else if (c >= 'A' && c <= 'F')
+        digit = static_cast<unsigned>(c - 'A' + 10);
+      else
+        break;
       if (digit >= radix) break;
       v = v * radix + digit;
       if (v > 0xFFFFFFFFu) too_big = true, v = 0xFFFFFFFFu + 1;
@@ -203,7 +224,8 @@ class Lexer {
     }
     char suffix = TakeSuffix("%&");
     if (too_big) throw LanguageError("overflow: the number does not fit in a Long", t.column);
-    if (suffix == '%' && v > 0xFFFF) throw LanguageError("overflow: the number does not fit in an Integer", t.column);
+    if (suffix == '%' && v > 0xFFFF)
+      throw LanguageError("overflow: the number does not fit in an Integer", t.column);
     // As the host reads them, &HFFFF is the Integer -1 and &HFFFFFFFF the Long -1.
     if (suffix != '&' && v <= 0xFFFF) {
       t.value = Value::OfInteger(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
@@ -271,9 +293,10 @@ class Lexer {
     }
     static const std::string kSingles = "+-*/\\^&=<>(),;:?!.";
     if (kSingles.find(c) == std::string::npos) {
-      std::string shown = (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
-                              ? std::string("\"") + c + "\""
-                              : "byte " + std::to_string(static_cast<unsigned char>(c));
+      std::string shown =
+          (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
+              ? std::string("\"") + c + "\""
+              : "byte " + std::to_string(static_cast<unsigned char>(c));
       SyntaxError("unexpected character " + shown, t.column);
     }
     t.text = std::string(1, c);
@@ -284,9 +307,9 @@ class Lexer {
 };
 
 bool IsReserved(const std::string& upper) {
-  static constexpr std::string_view kWords[] = {"AND", "OR",   "NOT",  "XOR", "MOD", "EQV",  "IMP",
-                                                "TO",  "AS",   "THEN", "ELSE", "DIM", "CALL", "PRINT",
-                                                "LET", "IF",   "END",  "REM", "ERROR"};
+  static constexpr std::string_view kWords[] = {
+      "AND",  "OR",  "NOT",  "XOR",   "MOD", "EQV", "IMP", "TO",  "AS",   "THEN",
+      "ELSE", "DIM", "CALL", "PRINT", "LET", "IF",  "END", "REM", "ERROR"};
   if (upper.size() < 2 || upper.size() > 5) return false;  // most names are longer: no compare
   for (std::string_view w : kWords) {
     if (std::string_view(upper) == w) return true;
@@ -319,9 +342,12 @@ class Parser {
   // compared, so a test costs a length check and a short compare.
   template <std::size_t N>
   static bool IsOp(const Token& t, const char (&op)[N]) {
-    return t.kind == Token::Kind::Op && t.text.size() == N - 1 && std::memcmp(t.text.data(), op, N - 1) == 0;
+    return t.kind == Token::Kind::Op && t.text.size() == N - 1 &&
+           std::memcmp(t.text.data(), op, N - 1) == 0;
   }
-  static bool IsOpText(const Token& t, const char* op) { return t.kind == Token::Kind::Op && t.text == op; }
+  static bool IsOpText(const Token& t, const char* op) {
+    return t.kind == Token::Kind::Op && t.text == op;
+  }
   template <std::size_t N>
   static bool IsWord(const Token& t, const char (&word)[N]) {
     return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
@@ -351,7 +377,8 @@ class Parser {
       while (IsOp(Peek(), ":")) Next();
       if (AtEnd() || (then_branch && IsWord(Peek(), "ELSE"))) break;
       out.push_back(Statement());
-      if (!StatementEnds()) SyntaxError("expected the end of the statement" + Found(), Peek().column);
+      if (!StatementEnds())
+        SyntaxError("expected the end of the statement" + Found(), Peek().column);
     }
     in_then_ = saved;
     return out;
@@ -368,8 +395,10 @@ class Parser {
       while (!StatementEnds()) {
         PrintItem item;
         if (!IsOp(Peek(), ";") && !IsOp(Peek(), ",")) item.value = Expression();
-        if (IsOp(Peek(), ";") || IsOp(Peek(), ",")) item.separator = Next().text[0];
-        else if (!StatementEnds()) SyntaxError("expected \";\" or \",\" between items" + Found(), Peek().column);
+        if (IsOp(Peek(), ";") || IsOp(Peek(), ","))
+          item.separator = Next().text[0];
+        else if (!StatementEnds())
+          SyntaxError("expected \";\" or \",\" between items" + Found(), Peek().column);
         s->items.push_back(std::move(item));
       }
     } else if (IsWord(first, "DIM")) {
@@ -423,7 +452,9 @@ class Parser {
       s->form = Stmt::Form::Assign;
       s->target = ControlReference(NameOnly());
       if (s->target->control->property.empty()) {
-        SyntaxError("give the property to set, as in " + s->target->control->Shown() + ".Caption = ...", Peek().column);
+        SyntaxError(
+            "give the property to set, as in " + s->target->control->Shown() + ".Caption = ...",
+            Peek().column);
       }
       Expect("=");
       s->value = Expression();
@@ -457,9 +488,12 @@ class Parser {
   const Token& AfterParens(std::size_t open) const {
     int depth = 0;
     for (std::size_t i = open; i < tokens_.size(); ++i) {
-      if (IsOp(tokens_[i], "(")) ++depth;
-      else if (IsOp(tokens_[i], ")") && --depth == 0) return i + 1 < tokens_.size() ? tokens_[i + 1] : tokens_.back();
-      else if (tokens_[i].kind == Token::Kind::End) break;
+      if (IsOp(tokens_[i], "("))
+        ++depth;
+      else if (IsOp(tokens_[i], ")") && --depth == 0)
+        return i + 1 < tokens_.size() ? tokens_[i + 1] : tokens_.back();
+      else if (tokens_[i].kind == Token::Kind::End)
+        break;
     }
     return tokens_.back();
   }
@@ -472,10 +506,14 @@ class Parser {
       bool comma = false, empty = IsOp(Peek(1), ")");
       std::size_t i = index_;
       for (; i < tokens_.size(); ++i) {
-        if (IsOp(tokens_[i], "(")) ++depth;
-        else if (IsOp(tokens_[i], ")") && --depth == 0) break;
-        else if (depth == 1 && IsOp(tokens_[i], ",")) comma = true;
-        else if (tokens_[i].kind == Token::Kind::End) break;
+        if (IsOp(tokens_[i], "("))
+          ++depth;
+        else if (IsOp(tokens_[i], ")") && --depth == 0)
+          break;
+        else if (depth == 1 && IsOp(tokens_[i], ","))
+          comma = true;
+        else if (tokens_[i].kind == Token::Kind::End)
+          break;
       }
       std::size_t saved = index_;
       index_ = i < tokens_.size() - 1 ? i + 1 : i;
@@ -571,7 +609,8 @@ class Parser {
     }
     if (IsWord(Peek(), "AS")) {
       Next();
-      if (Peek().kind != Token::Kind::Ident) SyntaxError("expected a type after As" + Found(), Peek().column);
+      if (Peek().kind != Token::Kind::Ident)
+        SyntaxError("expected a type after As" + Found(), Peek().column);
       d.type_column = Peek().column;
       d.type_name = Next().upper;
     }
@@ -587,16 +626,35 @@ class Parser {
     if (t.kind == Token::Kind::Op) {
       const std::string& x = t.text;
       switch (x[0]) {
-        case '=': *op = "="; return 6;
-        case '<': *op = x.size() == 1 ? "<" : (x[1] == '>' ? "<>" : "<="); return 6;
-        case '>': *op = x.size() == 1 ? ">" : ">="; return 6;
-        case '&': *op = "&"; return 7;
-        case '+': *op = "+"; return 8;
-        case '-': *op = "-"; return 8;
-        case '\\': *op = "\\"; return 10;
-        case '*': *op = "*"; return 11;
-        case '/': *op = "/"; return 11;
-        default: return -1;
+        case '=':
+          *op = "=";
+          return 6;
+        case '<':
+          *op = x.size() == 1 ? "<" : (x[1] == '>' ? "<>" : "<=");
+          return 6;
+        case '>':
+          *op = x.size() == 1 ? ">" : ">=";
+          return 6;
+        case '&':
+          *op = "&";
+          return 7;
+        case '+':
+          *op = "+";
+          return 8;
+        case '-':
+          *op = "-";
+          return 8;
+        case '\\':
+          *op = "\\";
+          return 10;
+        case '*':
+          *op = "*";
+          return 11;
+        case '/':
+          *op = "/";
+          return 11;
+        default:
+          return -1;
       }
     }
     if (IsWord(t, "IMP")) return *op = "IMP", 0;
@@ -656,7 +714,8 @@ class Parser {
   // so that no line can take the parser, the checker or the interpreter beyond their stacks.
   struct DepthGuard {
     explicit DepthGuard(Parser& p) : parser(p), depth(p.depth_) {
-      if (++depth > kMaxNesting) SyntaxError("the expression is nested too deeply", parser.Peek().column);
+      if (++depth > kMaxNesting)
+        SyntaxError("the expression is nested too deeply", parser.Peek().column);
     }
     DepthGuard(Parser& p, int& counter, const char* message) : parser(p), depth(counter) {
       if (++depth > kMaxNesting) SyntaxError(message, parser.Peek().column);
@@ -747,7 +806,8 @@ class Parser {
     if (IsOp(Peek(), "!")) {
       Next();
       const Token& c = Peek();
-      if (c.kind != Token::Kind::Ident || c.suffix) SyntaxError("expected the name of a control after \"!\"" + Found(), c.column);
+      if (c.kind != Token::Kind::Ident || c.suffix)
+        SyntaxError("expected the name of a control after \"!\"" + Found(), c.column);
       ref->control = c.upper;
       ref->control_spelling = c.text;
       Next();
@@ -760,7 +820,8 @@ class Parser {
     if (IsOp(Peek(), ".")) {
       Next();
       const Token& p = Peek();
-      if (p.kind != Token::Kind::Ident || p.suffix) SyntaxError("expected the name of a property after \".\"" + Found(), p.column);
+      if (p.kind != Token::Kind::Ident || p.suffix)
+        SyntaxError("expected the name of a property after \".\"" + Found(), p.column);
       ref->property = p.upper;
       ref->property_spelling = p.text;
       ref->property_column = p.column;
@@ -790,7 +851,9 @@ std::string ControlRef::Shown() const {
   if (!control.empty()) {
     s += "!" + control_spelling;
     if (index) {
-      s += index->form == Expr::Form::Literal && index->literal.IsNumber() ? "(" + FormatNumber(index->literal) + ")" : "(...)";
+      s += index->form == Expr::Form::Literal && index->literal.IsNumber()
+               ? "(" + FormatNumber(index->literal) + ")"
+               : "(...)";
     }
   }
   return s;

@@ -10,13 +10,20 @@ namespace orbeline::cli {
 
 std::string_view TypeName(Type type) noexcept {
   switch (type) {
-    case Type::Empty: return "Empty";
-    case Type::Integer: return "Integer";
-    case Type::Long: return "Long";
-    case Type::Single: return "Single";
-    case Type::Double: return "Double";
-    case Type::Currency: return "Currency";
-    case Type::String: return "String";
+    case Type::Empty:
+      return "Empty";
+    case Type::Integer:
+      return "Integer";
+    case Type::Long:
+      return "Long";
+    case Type::Single:
+      return "Single";
+    case Type::Double:
+      return "Double";
+    case Type::Currency:
+      return "Currency";
+    case Type::String:
+      return "String";
   }
   return "?";
 }
@@ -37,9 +44,9 @@ namespace {
 
 [[noreturn]] void Mismatch(const Value& v, std::string_view wanted, int column) {
   std::string_view name = TypeName(v.type);
-  throw LanguageError(std::string("type mismatch: ") + (name.front() == 'I' || name.front() == 'E' ? "an " : "a ") +
-                          std::string(name) + " where " +
-                          std::string(wanted) + " is needed",
+  throw LanguageError(std::string("type mismatch: ") +
+                          (name.front() == 'I' || name.front() == 'E' ? "an " : "a ") +
+                          std::string(name) + " where " + std::string(wanted) + " is needed",
                       column);
 }
 
@@ -48,19 +55,28 @@ namespace {
 }
 
 // Halves to even, as the host rounds when it stores a fraction into a whole number.
-double RoundHalfEven(double x) { return std::nearbyint(x); }
+double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}
 
 }  // namespace
 
 double ToDouble(const Value& v, int column) {
   switch (v.type) {
-    case Type::Empty: return 0.0;
-    case Type::Integer: return v.integer;
-    case Type::Long: return v.long_;
-    case Type::Single: return v.single;
-    case Type::Double: return v.double_;
-    case Type::Currency: return static_cast<double>(v.currency) / 10000.0;
-    case Type::String: break;
+    case Type::Empty:
+      return 0.0;
+    case Type::Integer:
+      return v.integer;
+    case Type::Long:
+      return v.long_;
+    case Type::Single:
+      return v.single;
+    case Type::Double:
+      return v.double_;
+    case Type::Currency:
+      return static_cast<double>(v.currency) / 10000.0;
+    case Type::String:
+      break;
   }
   Mismatch(v, "a number", column);
 }
@@ -97,11 +113,16 @@ float ToSingle(const Value& v, int column) {
 
 std::int64_t ToCurrency(const Value& v, int column) {
   switch (v.type) {
-    case Type::Currency: return v.currency;
-    case Type::Empty: return 0;
-    case Type::Integer: return std::int64_t{v.integer} * 10000;
-    case Type::Long: return std::int64_t{v.long_} * 10000;
-    default: break;
+    case Type::Currency:
+      return v.currency;
+    case Type::Empty:
+      return 0;
+    case Type::Integer:
+      return std::int64_t{v.integer} * 10000;
+    case Type::Long:
+      return std::int64_t{v.long_} * 10000;
+    default:
+      break;
   }
   // The product is taken in long double, whose 64-bit mantissa holds every Currency exactly.
   long double r = std::nearbyint(static_cast<long double>(ToDouble(v, column)) * 10000.0L);
@@ -114,7 +135,8 @@ std::int64_t CurrencyFromDecimal(std::string_view literal, int column) {
   std::string digits;  // significant digits, without the point
   long exponent = 4;   // ten-thousandths
   std::size_t i = 0;
-  for (; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i) digits += literal[i];
+  for (; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i)
+    digits += literal[i];
   if (i < literal.size() && literal[i] == '.') {
     for (++i; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i) {
       digits += literal[i];
@@ -136,8 +158,10 @@ std::int64_t CurrencyFromDecimal(std::string_view literal, int column) {
   digits.erase(0, first);
   // digits x 10^exponent, rounded half to even to a whole number of ten-thousandths.
   std::size_t kept = digits.size();
-  if (exponent < 0) kept = static_cast<std::size_t>(std::max<long>(0, static_cast<long>(digits.size()) + exponent));
-  else if (static_cast<long>(digits.size()) + exponent > 19) Overflow("a Currency", column);
+  if (exponent < 0)
+    kept = static_cast<std::size_t>(std::max<long>(0, static_cast<long>(digits.size()) + exponent));
+  else if (static_cast<long>(digits.size()) + exponent > 19)
+    Overflow("a Currency", column);
   if (kept > 19) Overflow("a Currency", column);
   // At most 19 digits: below 10^19, within an unsigned 64-bit number even after rounding up.
   std::uint64_t r = 0;
@@ -148,7 +172,8 @@ std::int64_t CurrencyFromDecimal(std::string_view literal, int column) {
     bool rest = digits.find_first_not_of('0', kept + 1) != std::string::npos;
     if (next > '5' || (next == '5' && (rest || (r & 1) != 0))) ++r;
   }
-  if (r > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) Overflow("a Currency", column);
+  if (r > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    Overflow("a Currency", column);
   return static_cast<std::int64_t>(r);
 }
 
@@ -161,13 +186,20 @@ const std::string& ToText(const Value& v, int column) {
 
 Value ConvertTo(const Value& v, Type type, int column) {
   switch (type) {
-    case Type::Empty: return v;
-    case Type::Integer: return Value::OfInteger(ToInteger(v, column));
-    case Type::Long: return Value::OfLong(ToLong(v, column));
-    case Type::Single: return Value::OfSingle(ToSingle(v, column));
-    case Type::Double: return Value::OfDouble(ToDouble(v, column));
-    case Type::Currency: return Value::OfCurrency(ToCurrency(v, column));
-    case Type::String: return Value::OfString(ToText(v, column));
+    case Type::Empty:
+      return v;
+    case Type::Integer:
+      return Value::OfInteger(ToInteger(v, column));
+    case Type::Long:
+      return Value::OfLong(ToLong(v, column));
+    case Type::Single:
+      return Value::OfSingle(ToSingle(v, column));
+    case Type::Double:
+      return Value::OfDouble(ToDouble(v, column));
+    case Type::Currency:
+      return Value::OfCurrency(ToCurrency(v, column));
+    case Type::String:
+      return Value::OfString(ToText(v, column));
   }
   return v;
 }
@@ -182,8 +214,10 @@ std::string FormatReal(double d, int digits) {
   std::snprintf(buffer, sizeof buffer, "%.*G", digits, d);
   std::string s = buffer;
   // The host writes no zero before the decimal point.
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+  if (s.rfind("0.", 0) == 0)
+    s.erase(0, 1);
+  else if (s.rfind("-0.", 0) == 0)
+    s.erase(1, 1);
   return s;
 }
 
@@ -191,11 +225,16 @@ std::string FormatReal(double d, int digits) {
 
 std::string FormatNumber(const Value& v) {
   switch (v.type) {
-    case Type::Empty: return "";
-    case Type::Integer: return std::to_string(v.integer);
-    case Type::Long: return std::to_string(v.long_);
-    case Type::Single: return FormatReal(v.single, 7);
-    case Type::Double: return FormatReal(v.double_, 15);
+    case Type::Empty:
+      return "";
+    case Type::Integer:
+      return std::to_string(v.integer);
+    case Type::Long:
+      return std::to_string(v.long_);
+    case Type::Single:
+      return FormatReal(v.single, 7);
+    case Type::Double:
+      return FormatReal(v.double_, 15);
     case Type::Currency: {
       std::uint64_t magnitude = v.currency < 0 ? 0 - static_cast<std::uint64_t>(v.currency)
                                                : static_cast<std::uint64_t>(v.currency);
@@ -212,7 +251,8 @@ std::string FormatNumber(const Value& v) {
       }
       return s;
     }
-    case Type::String: return v.text;
+    case Type::String:
+      return v.text;
   }
   return "";
 }

@@ -23,8 +23,12 @@ struct LanguageError : std::runtime_error {
   int column;
 };
 
-[[noreturn]] inline void Fail(const std::string& message, int column) { throw LanguageError(message, column); }
-inline std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+[[noreturn]] inline void Fail(const std::string& message, int column) {
+  throw LanguageError(message, column);
+}
+inline std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 struct Value {
   Type type = Type::Empty;
@@ -38,11 +42,36 @@ struct Value {
   std::string text;  // the bytes of a String
 
   Value() : currency(0) {}
-  static Value OfInteger(std::int16_t v) { Value r; r.type = Type::Integer; r.integer = v; return r; }
-  static Value OfLong(std::int32_t v) { Value r; r.type = Type::Long; r.long_ = v; return r; }
-  static Value OfSingle(float v) { Value r; r.type = Type::Single; r.single = v; return r; }
-  static Value OfDouble(double v) { Value r; r.type = Type::Double; r.double_ = v; return r; }
-  static Value OfCurrency(std::int64_t v) { Value r; r.type = Type::Currency; r.currency = v; return r; }
+  static Value OfInteger(std::int16_t v) {
+    Value r;
+    r.type = Type::Integer;
+    r.integer = v;
+    return r;
+  }
+  static Value OfLong(std::int32_t v) {
+    Value r;
+    r.type = Type::Long;
+    r.long_ = v;
+    return r;
+  }
+  static Value OfSingle(float v) {
+    Value r;
+    r.type = Type::Single;
+    r.single = v;
+    return r;
+  }
+  static Value OfDouble(double v) {
+    Value r;
+    r.type = Type::Double;
+    r.double_ = v;
+    return r;
+  }
+  static Value OfCurrency(std::int64_t v) {
+    Value r;
+    r.type = Type::Currency;
+    r.currency = v;
+    return r;
+  }
   static Value OfString(std::string v);  // throws when longer than a host string
   static Value OfTruth(bool b) { return OfInteger(b ? -1 : 0); }
 

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "orbeline/host.h"

@@ -1,8 +1,7 @@
 /* A caller of the installed library: a String result, released, and a Single result. */
+#include <orbeline/orbeline.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <orbeline/orbeline.h>
 
 int main(void) {
   HostString format = CGETDATEFORMAT();
