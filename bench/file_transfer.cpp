@@ -24,10 +24,15 @@
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"
+#include "support/process_timing.h"
 
 extern char** environ;
 
 namespace {
+
+using orbeline::test::ProcessCpuSeconds;
+using orbeline::test::RunTool;
+using orbeline::test::Timed;
 
 namespace fs = std::filesystem;
 
@@ -72,51 +77,6 @@ struct Corpus {
 const Corpus& Files() {
   static const Corpus corpus;
   return corpus;
-}
-
-double Seconds(const struct timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-double ProcessCpuSeconds() {
-  struct timespec ts;
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Runs a tool to its end with its standard output on /dev/null: the processor time it used.
-double RunTool(std::vector<std::string> args, benchmark::State& state) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    state.SkipWithError("cannot start the tool");
-    return 0;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage;
-  ::wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the tool failed");
-  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
-// Times each run by the wall clock and sums the processor time run() reports.
-template <typename Run>
-void Timed(benchmark::State& state, std::size_t bytes, Run run) {
-  double cpu = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    cpu += run();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 // The routine's processor time is the whole process's, so that work on any thread counts.
