@@ -62,11 +62,6 @@ constexpr TransferCodes kReadCodes = {
     .max_name_length = kMaxName,
 };
 
-std::string_view Name(const char* text) noexcept {
-  const auto b = frame::TextBytes(text);
-  return {reinterpret_cast<const char*>(b.data()), b.size()};
-}
-
 template <typename Work>
 std::int32_t Guarded(Work work, std::int32_t failure) noexcept {
   try {
@@ -87,8 +82,8 @@ std::int32_t Copy(const char* source, const char* destination) {
   ScratchBlock buffer(kBlock);
   if (!buffer) return kFirstBuffer;
   FileTransfer transfer(kCopyCodes);
-  if (const auto r = transfer.OpenSource(Name(source))) return r;
-  if (const auto r = transfer.OpenDestination(Name(destination))) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(source))) return r;
+  if (const auto r = transfer.OpenDestination(platform::DosName(destination))) return r;
   // Bytes copied as they are: the driver's large pieces give the same file as 16,384-byte blocks.
   const bool ok = transfer.Pump(
       0, transfer.StreamBuffer(kBlock, buffer.bytes()),
@@ -100,11 +95,12 @@ std::int32_t Merge(const char* source1, const char* source2, const char* destina
   ScratchBlock buffer(kBlock);
   if (!buffer) return kFirstBuffer;
   FileTransfer transfer(kMergeCodes);
-  if (const auto r = transfer.OpenSource(Name(source1))) return r;
-  if (const auto r = transfer.OpenSource(Name(source2), kSecondNotOpened, kSecondReadError)) {
+  if (const auto r = transfer.OpenSource(platform::DosName(source1))) return r;
+  if (const auto r =
+          transfer.OpenSource(platform::DosName(source2), kSecondNotOpened, kSecondReadError)) {
     return r;
   }
-  if (const auto r = transfer.OpenDestination(Name(destination))) return r;
+  if (const auto r = transfer.OpenDestination(platform::DosName(destination))) return r;
   const auto whole = [](std::span<std::uint8_t> piece) {
     return std::span<const std::uint8_t>(piece);
   };
@@ -125,8 +121,8 @@ std::int32_t Filter(const char* source, const char* destination, HostString* set
   keep.fill(!in_set);
   for (const std::uint8_t b : members) keep[b] = in_set;
   FileTransfer transfer(kCopyCodes);
-  if (const auto r = transfer.OpenSource(Name(source))) return r;
-  if (const auto r = transfer.OpenDestination(Name(destination))) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(source))) return r;
+  if (const auto r = transfer.OpenDestination(platform::DosName(destination))) return r;
   // Large pieces where ordinary memory allows: the kept bytes, and so the file, are the same
   // whatever the pieces' size. The filtered piece goes back into the input's own front.
   std::span<std::uint8_t> pieces = transfer.StreamBuffer(kBlock, input.bytes());
@@ -142,7 +138,7 @@ std::int32_t ReadThrough(const char* file, Scan scan) {
   ScratchBlock buffer(kBlock);
   if (!buffer) return kFirstBuffer;
   FileTransfer transfer(kReadCodes);
-  if (const auto r = transfer.OpenSource(Name(file))) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(file))) return r;
   const auto pieces = transfer.StreamBuffer(kBlock, buffer.bytes());
   while (true) {
     const std::ptrdiff_t got = transfer.Read(0, pieces);
@@ -158,13 +154,14 @@ std::int32_t CompareContents(const char* file1, const char* file2, std::int16_t 
   ScratchBlock second(kBlock);
   if (!second) return kSecondBuffer;
   platform::FileStatus a, b;
-  if (platform::LookUpFileStatus(Name(file1), a) != 0 ||
-      platform::LookUpFileStatus(Name(file2), b) != 0 || a.size != b.size) {
+  if (platform::LookUpFileStatus(platform::DosName(file1), a) != 0 ||
+      platform::LookUpFileStatus(platform::DosName(file2), b) != 0 || a.size != b.size) {
     return 0;
   }
   FileTransfer transfer(kReadCodes);
-  if (const auto r = transfer.OpenSource(Name(file1))) return r;
-  if (const auto r = transfer.OpenSource(Name(file2), kSecondNotOpened, kWriteError)) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(file1))) return r;
+  if (const auto r = transfer.OpenSource(platform::DosName(file2), kSecondNotOpened, kWriteError))
+    return r;
   while (true) {
     const std::ptrdiff_t got1 = transfer.Read(0, first.bytes());
     const std::ptrdiff_t got2 = got1 < 0 ? 0 : transfer.Read(1, second.bytes());
@@ -195,8 +192,8 @@ int16_t CCMPFILETIME(const char* file1, const char* file2) noexcept {
   return static_cast<int16_t>(files::Guarded(
       [&]() -> std::int32_t {
         platform::FileStatus a, b;
-        if (platform::LookUpFileStatus(files::Name(file1), a) != 0 ||
-            platform::LookUpFileStatus(files::Name(file2), b) != 0) {
+        if (platform::LookUpFileStatus(platform::DosName(file1), a) != 0 ||
+            platform::LookUpFileStatus(platform::DosName(file2), b) != 0) {
           return -2;
         }
         const double difference = std::difftime(a.modified, b.modified);
@@ -209,8 +206,8 @@ int16_t CCMPFILESIZE(const char* file1, const char* file2) noexcept {
   return static_cast<int16_t>(files::Guarded(
       [&]() -> std::int32_t {
         platform::FileStatus a, b;
-        if (platform::LookUpFileStatus(files::Name(file1), a) != 0 ||
-            platform::LookUpFileStatus(files::Name(file2), b) != 0) {
+        if (platform::LookUpFileStatus(platform::DosName(file1), a) != 0 ||
+            platform::LookUpFileStatus(platform::DosName(file2), b) != 0) {
           return -2;
         }
         // The sizes themselves are compared: a 32-bit difference would wrap for far apart sizes.
@@ -223,8 +220,8 @@ int16_t CCMPFILEATTRIBUTE(const char* file1, const char* file2) noexcept {
   return static_cast<int16_t>(files::Guarded(
       [&]() -> std::int32_t {
         std::uint8_t a = 0, b = 0;
-        if (platform::ReadDosAttributes(files::Name(file1), a) != 0 ||
-            platform::ReadDosAttributes(files::Name(file2), b) != 0) {
+        if (platform::ReadDosAttributes(platform::DosName(file1), a) != 0 ||
+            platform::ReadDosAttributes(platform::DosName(file2), b) != 0) {
           return -2;
         }
         return a == b ? -1 : 0;

@@ -76,7 +76,8 @@ void Timed(benchmark::State& state, std::size_t bytes, Prepare prepare, Run run)
 
 template <typename Run>
 void Timed(benchmark::State& state, std::size_t bytes, Run run) {
-  Timed(state, bytes, [] {}, run);
+  Timed(
+      state, bytes, [] {}, run);
 }
 
 }  // namespace orbeline::test
