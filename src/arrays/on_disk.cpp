@@ -35,11 +35,11 @@ constexpr std::int32_t kReadFull = -19;
 constexpr std::int32_t kReadLast = -20;
 
 // Results of CARRAYSTRINGONDISK beyond the name's.
-constexpr std::int32_t kNoBuffer = -32760;
-constexpr std::int32_t kFileNotOpened = -32750;
-constexpr std::int32_t kReadError = -32730;
-constexpr std::int32_t kWriteError = -32740;
-constexpr std::int32_t kShortWrite = -32720;
+constexpr std::int32_t kNoBuffer = platform::stream_code::kNoBuffer;
+constexpr std::int32_t kFileNotOpened = platform::stream_code::kSourceNotOpened;
+constexpr std::int32_t kReadError = platform::stream_code::kReadError;
+constexpr std::int32_t kWriteError = platform::stream_code::kWriteError;
+constexpr std::int32_t kShortWrite = platform::stream_code::kShortWrite;
 
 constexpr TransferCodes kRawSave = {
     .destination_not_opened = kNotOpened,

@@ -25,16 +25,17 @@ constexpr std::size_t kBlock = 16384;
 // Names were held in 128-byte buffers with their terminator.
 constexpr std::size_t kMaxName = 127;
 
-constexpr std::int32_t kFirstBuffer = -32760;
-constexpr std::int32_t kSecondBuffer = -32761;
-constexpr std::int32_t kFirstNotOpened = -32750;
-constexpr std::int32_t kSecondNotOpened = -32751;
-constexpr std::int32_t kMergeNotCreated = -32752;
-constexpr std::int32_t kReadError = -32730;
-constexpr std::int32_t kSecondReadError = -32731;
-constexpr std::int32_t kWriteError = -32740;
-constexpr std::int32_t kShortWrite = -32720;
-constexpr std::int32_t kSecondShortWrite = -32721;
+namespace code = platform::stream_code;
+constexpr std::int32_t kFirstBuffer = code::kNoBuffer;
+constexpr std::int32_t kSecondBuffer = code::kNoSecondBuffer;
+constexpr std::int32_t kFirstNotOpened = code::kSourceNotOpened;
+constexpr std::int32_t kSecondNotOpened = code::kSecondNotOpened;
+constexpr std::int32_t kMergeNotCreated = code::kMergeNotCreated;
+constexpr std::int32_t kReadError = code::kReadError;
+constexpr std::int32_t kSecondReadError = code::kSecondReadError;
+constexpr std::int32_t kWriteError = code::kWriteError;
+constexpr std::int32_t kShortWrite = code::kShortWrite;
+constexpr std::int32_t kSecondShortWrite = code::kSecondShortWrite;
 
 // Copy and filters: the source, then the destination (also when it is the source's own file).
 constexpr TransferCodes kCopyCodes = {

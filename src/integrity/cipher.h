@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/file_transfer.h"
+
 namespace orbeline::integrity {
 
 // XORs bytes with the key, byte i taking key byte (key_position + i) mod key length; answers
@@ -27,11 +29,11 @@ std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::
 
 // Result codes of the file routines.
 inline constexpr std::int32_t kCipherEmptyKey = -1;
-inline constexpr std::int32_t kCipherNoBuffer = -32760;
-inline constexpr std::int32_t kCipherSourceNotOpened = -32750;
-inline constexpr std::int32_t kCipherDestinationNotOpened = -32751;
-inline constexpr std::int32_t kCipherReadError = -32730;
-inline constexpr std::int32_t kCipherWriteError = -32740;
-inline constexpr std::int32_t kCipherShortWrite = -32720;
+inline constexpr std::int32_t kCipherNoBuffer = platform::stream_code::kNoBuffer;
+inline constexpr std::int32_t kCipherSourceNotOpened = platform::stream_code::kSourceNotOpened;
+inline constexpr std::int32_t kCipherDestinationNotOpened = platform::stream_code::kSecondNotOpened;
+inline constexpr std::int32_t kCipherReadError = platform::stream_code::kReadError;
+inline constexpr std::int32_t kCipherWriteError = platform::stream_code::kWriteError;
+inline constexpr std::int32_t kCipherShortWrite = platform::stream_code::kShortWrite;
 
 }  // namespace orbeline::integrity

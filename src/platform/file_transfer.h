@@ -58,6 +58,21 @@ inline std::string_view DosName(const char* text) noexcept {
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
+// The result codes the stream-based file routines share (the file cipher, the content routines,
+// the text form of arrays on disk): one table, so the families cannot drift apart.
+namespace stream_code {
+inline constexpr std::int32_t kNoBuffer = -32760;
+inline constexpr std::int32_t kNoSecondBuffer = -32761;
+inline constexpr std::int32_t kSourceNotOpened = -32750;
+inline constexpr std::int32_t kSecondNotOpened = -32751;
+inline constexpr std::int32_t kMergeNotCreated = -32752;
+inline constexpr std::int32_t kReadError = -32730;
+inline constexpr std::int32_t kSecondReadError = -32731;
+inline constexpr std::int32_t kWriteError = -32740;
+inline constexpr std::int32_t kShortWrite = -32720;
+inline constexpr std::int32_t kSecondShortWrite = -32721;
+}  // namespace stream_code
+
 // The largest byte count a Long result can show; larger counts are clamped, never wrapped.
 std::int32_t ClampToLong(std::int64_t count) noexcept;
 
