@@ -1,8 +1,8 @@
 // The vector sort on 256-bit vectors, for processors without AVX-512: eight 32-bit or four
 // 64-bit keys to a register. Without a compress instruction a partition puts each vector's keys
 // in order of their side by one permutation from a table, then stores the whole vector at both
-// ends; pieces of up to eight vectors (the sixteen registers hold them and their partners) are
-// sorted in registers.
+// ends. Pieces of up to sixteen vectors are sorted in registers, more than the sixteen registers
+// hold: the spills cost less than the partition level that a smaller piece would add.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -64,7 +64,7 @@ template <int L>
 struct Common256 {
   using Vec = __m256i;
   static constexpr int kLanes = L;
-  static constexpr int kPieceVectors = 8;
+  static constexpr int kPieceVectors = 16;
   ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
   ORB_INLINE static Vec Not(Vec a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
 };
@@ -128,7 +128,8 @@ struct Keys32 : Common256<8> {
   // The lanes below the pivot (at or below, with or_equal), one bit each.
   ORB_INLINE static unsigned Below(Vec v, Vec p, bool or_equal) {
     if (or_equal) {
-      return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, p)))) &
+      return ~static_cast<unsigned>(
+                 _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, p)))) &
              0xFFu;
     }
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(p, v))));
@@ -209,7 +210,8 @@ struct Keys64 : Common256<4> {
   }
   ORB_INLINE static unsigned Below(Vec v, Vec p, bool or_equal) {
     if (or_equal) {
-      return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(v, p)))) &
+      return ~static_cast<unsigned>(
+                 _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(v, p)))) &
              0xFu;
     }
     return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(p, v))));

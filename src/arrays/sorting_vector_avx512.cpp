@@ -136,7 +136,8 @@ struct Keys64 : Common512<8> {
   ORB_INLINE static Vec Mirror(Vec v) {
     if constexpr (G == 2) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);
     if constexpr (G == 4) return _mm512_permutex_epi64(v, 0x1B);
-    if constexpr (G == 8) return _mm512_permutexvar_epi64(_mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7), v);
+    if constexpr (G == 8)
+      return _mm512_permutexvar_epi64(_mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7), v);
   }
   ORB_INLINE static Vec RiffleLow(Vec x, Vec y) {
     return _mm512_permutex2var_epi64(x, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), y);

@@ -105,8 +105,8 @@ ORB_SORT_INLINE void DealVector(typename W::Key* dst, std::size_t& left, std::si
 // last keys one by one, each written at both ends of the room while the end it belongs to
 // moves on.
 template <class W, bool F, bool D, bool In>
-ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key* dst,
-                                    std::size_t n, typename W::Key pivot, bool or_equal) {
+ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key* dst, std::size_t n,
+                                    typename W::Key pivot, bool or_equal) {
   using Key = typename W::Key;
   constexpr std::size_t kLanes = W::kLanes;
   const typename W::Vec p = W::Splat(pivot);
@@ -141,8 +141,8 @@ ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key*
 // an end for four at a time keeps the loads off the chain of counts). The last keys and the
 // vectors held then go through a small buffer into the room between the two sides.
 template <class W, bool F, bool D, bool In>
-ORB_SORT_INLINE std::size_t DealInPlace(typename W::Key* keys, std::size_t n,
-                                        typename W::Key pivot, bool or_equal) {
+ORB_SORT_INLINE std::size_t DealInPlace(typename W::Key* keys, std::size_t n, typename W::Key pivot,
+                                        bool or_equal) {
   using Key = typename W::Key;
   using Vec = typename W::Vec;
   constexpr std::size_t kLanes = W::kLanes;
@@ -405,15 +405,15 @@ void QuickSort(typename K::Key* a, typename K::Key* b, std::size_t n, bool in_b,
     }
     const Key pivot = ChoosePivot<K, F, D, Raw>(at, n);
     const bool moved = n * sizeof(Key) <= kInPlaceFromBytes;
-    const std::size_t below =
-        moved ? K::template Partition<F, D, Raw>(at, other, n, pivot, false)
-              : K::template PartitionInPlace<F, D, Raw>(at, n, pivot, false);
+    const std::size_t below = moved ? K::template Partition<F, D, Raw>(at, other, n, pivot, false)
+                                    : K::template PartitionInPlace<F, D, Raw>(at, n, pivot, false);
     if (moved) in_b = !in_b;
     Key* const now = in_b ? b : a;
     if (below == 0) {
       // The pivot is the least key: its copies go to the front, then the rest goes on.
-      const std::size_t equal = moved ? K::template Partition<F, D, false>(now, at, n, pivot, true)
-                                      : K::template PartitionInPlace<F, D, false>(at, n, pivot, true);
+      const std::size_t equal = moved
+                                    ? K::template Partition<F, D, false>(now, at, n, pivot, true)
+                                    : K::template PartitionInPlace<F, D, false>(at, n, pivot, true);
       if (moved) in_b = !in_b;
       const Key value = FromKey<Key, F, D>(pivot);
       for (std::size_t i = 0; i < equal; ++i) a[i] = value;
@@ -442,8 +442,8 @@ void QuickSort(typename K::Key* a, typename K::Key* b, std::size_t n, bool in_b,
 
 template <class K, bool F, bool D>
 void SortRun(void* data, void* spare, std::size_t n, int depth) {
-  QuickSort<K, F, D, true>(static_cast<typename K::Key*>(data), static_cast<typename K::Key*>(spare),
-                           n, false, depth);
+  QuickSort<K, F, D, true>(static_cast<typename K::Key*>(data),
+                           static_cast<typename K::Key*>(spare), n, false, depth);
 }
 
 template <class K, bool F>

@@ -210,7 +210,7 @@ TEST(SortingCore, CountedIntegersMatchStdSort) {
 }
 
 // The vector sort at each level the processor has, at sizes about its pieces (256 Longs or
-// Singles and 128 Doubles on 512-bit vectors; 64 and 32 on 256-bit ones) and its partitions'
+// Singles and 128 Doubles on 512-bit vectors; 128 and 64 on 256-bit ones) and its partitions'
 // last vectors, and with its partitions cut short, so the comparison sort finishes the runs.
 TEST(SortingCore, VectorSortMatchesStdSort) {
   if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no vector sort here";
