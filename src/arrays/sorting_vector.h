@@ -1,8 +1,8 @@
-// The numeric sorts on vectors: a quicksort over order-preserving keys that partitions between
-// the elements and a room as large, a vector of keys an instruction, and sorts the pieces of up
-// to sixteen vectors in registers by a bitonic network. On 512-bit vectors where the processor
-// has AVX-512, else on 256-bit vectors where it has AVX2, chosen at run time; the order is the
-// keys' order, the same as the radix sort's.
+// The numeric sorts on vectors: a quicksort over order-preserving keys that partitions a vector
+// of keys at a time, between the elements and a room as large (in place for the longest runs),
+// and sorts the pieces of up to 32 vectors (16 on 256-bit ones) in registers by a bitonic
+// network. On 512-bit vectors where the processor has AVX-512, else on 256-bit vectors where it
+// has AVX2, chosen at run time; the order is the keys' order, the same as the radix sort's.
 #pragma once
 
 #include <cstddef>

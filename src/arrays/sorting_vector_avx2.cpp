@@ -12,8 +12,13 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+// Every function from here on is compiled for this level (the kernel's templates included).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt,bmi,bmi2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,popcnt,bmi,bmi2")
+#endif
 
 #include "arrays/sorting_vector_kernel.h"
 
@@ -266,6 +271,10 @@ void VectorSortAvx2(VectorKind kind, void* data, void* spare, std::size_t n, boo
 
 }  // namespace orbeline::arrays
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif

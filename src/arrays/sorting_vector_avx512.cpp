@@ -1,6 +1,6 @@
-// The vector sort on 512-bit vectors: pieces of up to sixteen vectors (256 32-bit keys, 128
-// 64-bit ones) sorted in registers, partitions dealt a vector at a time by one permutation from
-// a table of the orders of eight lanes.
+// The vector sort on 512-bit vectors: pieces of up to 32 vectors (512 32-bit keys, 256 64-bit
+// ones) sorted in the registers (and a few spills, which cost less than the partition level a
+// smaller piece adds), partitions dealt eight lanes at a time by one permutation from a table.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -16,8 +16,15 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+// Every function from here on is compiled for this level (the kernel's templates included).
+#if defined(__clang__)
+#pragma clang attribute push(                                                      \
+    __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,popcnt,bmi,bmi2"))), \
+    apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw,popcnt,bmi,bmi2")
+#endif
 
 #include "arrays/sorting_vector_kernel.h"
 
@@ -31,7 +38,7 @@ template <int L>
 struct Common512 {
   using Vec = __m512i;
   static constexpr int kLanes = L;
-  static constexpr int kPieceVectors = 16;
+  static constexpr int kPieceVectors = 32;
   ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
   ORB_INLINE static Vec Not(Vec a) { return _mm512_ternarylogic_epi64(a, a, a, 0x55); }
   ORB_INLINE static __mmask16 Low(unsigned count) {
@@ -263,6 +270,10 @@ void VectorSortAvx512(VectorKind kind, void* data, void* spare, std::size_t n, b
 
 }  // namespace orbeline::arrays
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif

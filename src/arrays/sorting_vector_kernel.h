@@ -297,7 +297,7 @@ void SortPiece(const typename K::Key* src, typename K::Key* dst, std::size_t n) 
   using Vec = typename K::Vec;
   Vec v[V];
   const Vec top = K::Splat(K::kTop);
-#pragma GCC unroll 16
+#pragma GCC unroll 32
   for (int a = 0; a < V; ++a) {
     const std::size_t at = static_cast<std::size_t>(a) * K::kLanes;
     if (at + K::kLanes <= n) {
@@ -313,7 +313,7 @@ void SortPiece(const typename K::Key* src, typename K::Key* dst, std::size_t n) 
   }
   MergeBlocks<K, V, 2>(v);
   Transpose<K, V, Log2(V)>(v);
-#pragma GCC unroll 16
+#pragma GCC unroll 32
   for (int a = 0; a < V; ++a) {
     const std::size_t at = static_cast<std::size_t>(a) * K::kLanes;
     Vec out = v[a];
@@ -342,8 +342,10 @@ void SortSmall(const typename K::Key* src, typename K::Key* dst, std::size_t n) 
     SortPiece<K, 4, F, D, In, Out>(src, dst, n);
   } else if (vectors <= 8 || K::kPieceVectors == 8) {
     SortPiece<K, 8, F, D, In, Out>(src, dst, n);
-  } else {
+  } else if (vectors <= 16 || K::kPieceVectors == 16) {
     SortPiece<K, 16, F, D, In, Out>(src, dst, n);
+  } else {
+    SortPiece<K, 32, F, D, In, Out>(src, dst, n);
   }
 }
 
