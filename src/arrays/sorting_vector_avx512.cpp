@@ -163,39 +163,39 @@ struct Keys64 : Common512<8> {
 };
 
 // For each mask of eight lanes going to the front: the lanes to gather, those first and the
-// others after them, as eight 4-bit indices (lane j in bits 4j to 4j + 3). One permutation then
-// deals a vector, where two compressions would (and they are slow on some of these processors).
+// others after them, one byte each. One permutation then deals a vector, where two compressions
+// would (and they are slow on some of these processors); the indices are widened straight from
+// memory, off the chain from the compare to the stores.
 struct DealOrder {
-  std::uint32_t of[256];
+  alignas(8) std::uint8_t of[256][8];
 };
 
 constexpr DealOrder MakeDealOrder() {
   DealOrder order{};
   for (int m = 0; m < 256; ++m) {
-    std::uint32_t entry = 0;
     int slot = 0;
     for (int pass = 0; pass < 2; ++pass) {
       for (int t = 0; t < 8; ++t) {
         if ((((m >> t) & 1) != 0) != (pass == 0)) continue;
-        entry |= static_cast<std::uint32_t>(t) << (4 * slot);
-        ++slot;
+        order.of[m][slot++] = static_cast<std::uint8_t>(t);
       }
     }
-    order.of[m] = entry;
   }
   return order;
 }
 
 constexpr DealOrder kDeal = MakeDealOrder();
 
+ORB_INLINE __m128i OrderBytes(unsigned m) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kDeal.of[m]));
+}
+
 ORB_INLINE __m512i Order512(unsigned m) {
-  return _mm512_srlv_epi64(_mm512_set1_epi64(kDeal.of[m]),
-                           _mm512_set_epi64(28, 24, 20, 16, 12, 8, 4, 0));
+  return _mm512_cvtepu8_epi64(OrderBytes(m));
 }
 
 ORB_INLINE __m256i Order256(unsigned m) {
-  return _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(kDeal.of[m])),
-                           _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28));
+  return _mm256_cvtepu8_epi32(OrderBytes(m));
 }
 
 // Sixteen lanes have too many masks for a table of orders: 32-bit keys are dealt eight at a
