@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frame/process_state.h"
 #include "orbeline/orbeline.h"
@@ -74,6 +75,34 @@ TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
         chained, AsBytes(data).subspan(at, std::min<std::size_t>(333, data.size() - at)));
   }
   EXPECT_EQ(~chained, PlainCrc(data));
+}
+
+// Where the folding paths change step: every length around a whole number of 64-byte blocks (the
+// last 1 to 15 bytes joined to the remainder, or none, which the 512-bit path reduces apart), and
+// every whole number of 256-byte steps up to 4 KB and past the distance loads are asked ahead.
+TEST(Crc32, FoldingPathsAgreeWithTheTableAtEveryBlockBoundary) {
+  const std::string data = RandomBytes(20000, 256, 13);
+  std::vector<std::size_t> lengths;
+  for (std::size_t blocks = 1; blocks <= 40; ++blocks) {
+    for (std::size_t extra = 0; extra <= 17; ++extra) lengths.push_back(blocks * 64 + extra);
+    lengths.push_back(blocks * 64 - 1);
+  }
+  for (std::size_t steps = 1; steps <= 72; ++steps) lengths.push_back(steps * 256);
+  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kFolding,
+                                          integrity::CrcMethod::kWideFolding,
+                                          integrity::CrcMethod::kAvx512Folding};
+  for (auto method : methods) {
+    if (!integrity::CrcMethodAvailable(method)) continue;
+    for (std::size_t offset : {0u, 3u}) {
+      for (std::size_t n : lengths) {
+        const auto piece = AsBytes(data).subspan(offset, n);
+        const auto start = static_cast<std::uint32_t>(n * 40503u) ^ integrity::kCrcInitial;
+        ASSERT_EQ(integrity::Crc32UpdateUsing(method, start, piece),
+                  integrity::Crc32UpdateByTable(frame::State().crcTable, start, piece))
+            << "method " << static_cast<int>(method) << " length " << n << " offset " << offset;
+      }
+    }
+  }
 }
 
 class StringChecks : public test::LibraryTest {};
