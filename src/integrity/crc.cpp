@@ -1,6 +1,7 @@
 #include "integrity/crc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -555,24 +557,31 @@ std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) noexcept {
   return product;
 }
 
-// The register after n zero bytes: the register times x^(8n) modulo the polynomial. The update
-// is affine in the register, so the CRC of A then B is Shift(register after A, |B|) XOR the
-// register of B run from 0.
-std::uint32_t Shift(std::uint32_t crc, std::uint64_t n) noexcept {
+// x^(8n) modulo the polynomial, bit-reflected: what the register is multiplied by over n zero
+// bytes. The update is affine in the register, so the CRC of A then B is the register after A
+// times ZerosFactor(|B|), XOR the register of B run from 0.
+std::uint32_t ZerosFactor(std::uint64_t n) noexcept {
   std::uint32_t power = 1u << 23;   // x^8
   std::uint32_t factor = 1u << 31;  // x^0
   for (; n != 0; n >>= 1) {
     if ((n & 1u) != 0) factor = MultiplyModulo(factor, power);
     power = MultiplyModulo(power, power);
   }
-  return MultiplyModulo(crc, factor);
+  return factor;
 }
 
-// A large file in binary mode is read as two halves at once, each on its own thread through a
-// buffer of its own, and the two registers are joined: the copy out of the page cache costs as
-// much as the CRC, and each half stays in its own processor's cache. A file shorter than this,
-// a text-mode read (its Ctrl-Z and CR LF run in order), or no second thread: one pass.
-constexpr std::int64_t kHalvesFrom = std::int64_t{4} << 20;
+// A large file in binary mode is cut into chunks that two threads take in turn, whoever is free
+// taking the next, each through a buffer of its own; each chunk's register is run from 0 and the
+// registers are joined in file order. The copy out of the page cache costs as much as the CRC,
+// so two processors halve the time; a second thread that starts late, or shares its processor
+// with other work, only takes fewer chunks (a fixed half would wait for it). A file shorter
+// than this, a text-mode read (its Ctrl-Z and CR LF run in order), or no second thread: one
+// thread does it all.
+constexpr std::int64_t kSharedFrom = std::int64_t{4} << 20;
+// Chunks of 4 MB (a 256 MB file is 64), more for very large files so that their registers stay
+// few; each is read in pieces of the buffer's size, which stay in the processor's cache.
+constexpr std::int64_t kChunkBytes = std::int64_t{4} << 20;
+constexpr std::int64_t kMostChunks = 4096;
 
 struct Range {
   std::uint32_t crc = 0;  // the register over the bytes read, from the given start
@@ -598,25 +607,66 @@ Range CrcOfRange(const platform::FileTransfer& file, std::int64_t from, std::int
   return r;
 }
 
-std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
+class SharedChunks {
+ public:
+  SharedChunks(const platform::FileTransfer& file, std::int64_t size, std::int64_t chunk,
+               std::vector<Range>& ranges) noexcept
+      : file_(file), size_(size), chunk_(chunk), ranges_(ranges) {}
+
+  // Takes chunks until none is left or a read has failed.
+  void Work(std::span<std::uint8_t> buffer) noexcept {
+    while (!failed_.load(std::memory_order_relaxed)) {
+      const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
+      if (k >= ranges_.size()) return;
+      const std::int64_t from = static_cast<std::int64_t>(k) * chunk_;
+      ranges_[k] = CrcOfRange(file_, from, std::min(from + chunk_, size_), 0, buffer);
+      if (ranges_[k].failed) failed_.store(true, std::memory_order_relaxed);
+    }
+  }
+
+ private:
+  const platform::FileTransfer& file_;
+  const std::int64_t size_;
+  const std::int64_t chunk_;
+  std::vector<Range>& ranges_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> failed_{false};
+};
+
+std::optional<std::int32_t> CrcInChunks(const platform::FileTransfer& file,
                                         std::span<std::uint8_t> buffer) noexcept {
-  const std::int64_t size = file.SourceSize(0);
-  const std::int64_t half = size / 2;
-  std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
-  if (!second) return std::nullopt;
-  Range back;
   try {
-    std::thread worker([&] {
-      back = CrcOfRange(file, half, size, 0, {second.get(), buffer.size()});
-    });
-    const Range front = CrcOfRange(file, 0, half, integrity::kCrcInitial, buffer);
-    worker.join();
-    if (front.failed || back.failed) return -1;
-    std::uint32_t crc = front.crc;
-    std::int64_t at = front.read;
-    if (front.read == half) {  // the file did not end in the first half
-      crc = Shift(crc, static_cast<std::uint64_t>(back.read)) ^ back.crc;
-      at += back.read;
+    const std::int64_t size = file.SourceSize(0);
+    const std::int64_t wanted = std::max(kChunkBytes, (size + kMostChunks - 1) / kMostChunks);
+    const std::int64_t chunk = (wanted + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
+    std::vector<Range> ranges(static_cast<std::size_t>((size + chunk - 1) / chunk));
+    SharedChunks chunks(file, size, chunk, ranges);
+    {
+      std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
+      std::thread helper;
+      if (second) {
+        try {
+          helper = std::thread([&] { chunks.Work({second.get(), buffer.size()}); });
+        } catch (...) {
+          // No second thread: this one takes every chunk.
+        }
+      }
+      chunks.Work(buffer);
+      if (helper.joinable()) helper.join();
+    }
+    const std::uint32_t full_chunk = ZerosFactor(static_cast<std::uint64_t>(chunk));
+    std::uint32_t crc = integrity::kCrcInitial;
+    std::int64_t at = 0;
+    // Every chunk before a failed one was read to its end (chunks are taken in order, and a
+    // chunk taken is finished); a chunk cut short means the file ended there.
+    for (const Range& r : ranges) {
+      if (r.failed) return -1;
+      const std::int64_t expected = std::min(chunk, size - at);
+      const std::uint32_t factor =
+          r.read == chunk ? full_chunk : ZerosFactor(static_cast<std::uint64_t>(r.read));
+      crc = MultiplyModulo(crc, factor) ^ r.crc;
+      at += r.read;
+      if (r.read < expected) break;
     }
     if (at == size) {
       // Whatever the file gained meanwhile counts, as a reading to the end would see it.
@@ -627,7 +677,7 @@ std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
     }
     return AsLong(~crc);
   } catch (...) {
-    return std::nullopt;  // no second thread: nothing was read yet
+    return std::nullopt;  // no memory for the chunks' registers: nothing was read yet
   }
 }
 
@@ -638,8 +688,8 @@ std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
   if (file.OpenSource(platform::DosName(file_name)) != 0) return -1;
   const std::span<std::uint8_t> pieces = file.StreamBuffer(kFileReadBuffer, buffer.bytes());
   const bool text = mode == 1;
-  if (!text && file.SourceSize(0) >= kHalvesFrom) {
-    if (const auto result = CrcInHalves(file, pieces)) return *result;
+  if (!text && file.SourceSize(0) >= kSharedFrom) {
+    if (const auto result = CrcInChunks(file, pieces)) return *result;
   }
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;
