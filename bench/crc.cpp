@@ -124,6 +124,46 @@ void BM_ReadSum(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSum)->ArgsProduct({{1 << 20, 16 << 20, 256 << 20}, {0, 1}});
 
+// The most the folding can give: eight independent chains of 512-bit carry-less
+// multiplications and nothing else. A fold needs one 64 x 64-bit product for every 8 bytes, so
+// each instruction (four products) stands for 32 bytes; the figure is those bytes per second.
+__attribute__((target("avx512f,vpclmulqdq"))) void MultiplyChains(std::int64_t rounds) {
+  const __m512i k = _mm512_set1_epi64(0x1DB710641ll);
+  __m512i c0 = _mm512_set1_epi64(1);
+  __m512i c1 = _mm512_set1_epi64(2);
+  __m512i c2 = _mm512_set1_epi64(3);
+  __m512i c3 = _mm512_set1_epi64(4);
+  __m512i c4 = _mm512_set1_epi64(5);
+  __m512i c5 = _mm512_set1_epi64(6);
+  __m512i c6 = _mm512_set1_epi64(7);
+  __m512i c7 = _mm512_set1_epi64(8);
+  for (std::int64_t i = 0; i < rounds; ++i) {
+    c0 = _mm512_clmulepi64_epi128(c0, k, 0x00);
+    c1 = _mm512_clmulepi64_epi128(c1, k, 0x00);
+    c2 = _mm512_clmulepi64_epi128(c2, k, 0x00);
+    c3 = _mm512_clmulepi64_epi128(c3, k, 0x00);
+    c4 = _mm512_clmulepi64_epi128(c4, k, 0x00);
+    c5 = _mm512_clmulepi64_epi128(c5, k, 0x00);
+    c6 = _mm512_clmulepi64_epi128(c6, k, 0x00);
+    c7 = _mm512_clmulepi64_epi128(c7, k, 0x00);
+    // Kept in registers and never folded away.
+    __asm__ volatile(""
+                     : "+v"(c0), "+v"(c1), "+v"(c2), "+v"(c3), "+v"(c4), "+v"(c5), "+v"(c6),
+                       "+v"(c7));
+  }
+}
+
+void BM_FoldLimit(benchmark::State& state) {
+  if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("vpclmulqdq")) {
+    state.SkipWithError("no 512-bit carry-less multiplication on this processor");
+    return;
+  }
+  constexpr std::int64_t kRounds = 1024;
+  for (auto _ : state) MultiplyChains(kRounds);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kRounds * 8 * 32);
+}
+BENCHMARK(BM_FoldLimit);
+
 // The loop alone: what every figure above carries per call (the Debian Google Benchmark library
 // is a debug build, so its loop is not free).
 void BM_EmptyLoop(benchmark::State& state) {
