@@ -637,7 +637,7 @@ std::optional<std::int32_t> CrcInChunks(const platform::FileTransfer& file,
                                         std::span<std::uint8_t> buffer) noexcept {
   try {
     const std::int64_t size = file.SourceSize(0);
-    const std::int64_t wanted = std::max(kChunkBytes, (size + kMostChunks - 1) / kMostChunks);
+    const std::int64_t wanted = std::max(kChunkBytes, size / kMostChunks + 1);
     const std::int64_t chunk = (wanted + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
     std::vector<Range> ranges(static_cast<std::size_t>((size + chunk - 1) / chunk));
     SharedChunks chunks(file, size, chunk, ranges);
