@@ -95,14 +95,29 @@ void BM_Lines_ParseCheckRun(benchmark::State& state) {
 }
 BENCHMARK(BM_Lines_ParseCheckRun)->Unit(benchmark::kMillisecond);
 
+// The parsing alone, as a script is parsed: every line's tree made in one arena, freed at once.
 void BM_Script_ParseOnly(benchmark::State& state) {
+  orbeline::cli::LineParser parser;
   for (auto _ : state) {
-    for (const std::string& line : Script())
-      benchmark::DoNotOptimize(orbeline::cli::ParseLine(line));
+    orbeline::cli::Arena arena;
+    for (const std::string& line : Script()) benchmark::DoNotOptimize(parser.Parse(line, arena));
   }
   SetStatementCounter(state);
 }
 BENCHMARK(BM_Script_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Lines_ParseOnly(benchmark::State& state) {
+  orbeline::cli::LineParser parser;
+  orbeline::cli::Arena arena;
+  for (auto _ : state) {
+    for (const std::string& line : Script()) {
+      benchmark::DoNotOptimize(parser.Parse(line, arena));
+      arena.Reset();
+    }
+  }
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_Lines_ParseOnly)->Unit(benchmark::kMillisecond);
 
 // The peer: the same calls, in the same order, made directly; each String result released.
 void BM_DirectCalls(benchmark::State& state) {

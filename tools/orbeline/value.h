@@ -26,8 +26,13 @@ struct LanguageError : std::runtime_error {
 [[noreturn]] inline void Fail(const std::string& message, int column) {
   throw LanguageError(message, column);
 }
-inline std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
+inline std::string Quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q += s;
+  q += '"';
+  return q;
 }
 
 struct Value {

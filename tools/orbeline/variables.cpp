@@ -133,12 +133,12 @@ std::size_t Variable::ElementCount() const {
   return n;
 }
 
-Variable* Variables::Find(const std::string& upper_name) const {
+Variable* Variables::Find(std::string_view upper_name) const {
   auto it = by_name_.find(upper_name);
   return it == by_name_.end() ? nullptr : it->second.get();
 }
 
-Variable& Variables::Add(const std::string& upper_name, std::unique_ptr<Variable> v) {
+Variable& Variables::Add(std::string_view upper_name, std::unique_ptr<Variable> v) {
   Variable& ref = *v;
   by_name_.emplace(upper_name, std::move(v));
   return ref;

@@ -53,13 +53,20 @@ struct Variable {
 // The variables of one session, by name in upper case without suffix.
 class Variables {
  public:
-  Variable* Find(const std::string& upper_name) const;
-  Variable& Add(const std::string& upper_name, std::unique_ptr<Variable> v);
+  Variable* Find(std::string_view upper_name) const;
+  Variable& Add(std::string_view upper_name, std::unique_ptr<Variable> v);
   // Every variable's name as first written (with its suffix), in name order.
   std::vector<std::string> Names() const;
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<Variable>> by_name_;
+  // Found by a view of the name, without making a string of it.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Variable>, Hash, std::equal_to<>> by_name_;
 };
 
 // Host strings.
