@@ -29,7 +29,8 @@ std::span<const Builtin> Builtins() {
 }
 
 const Builtin* FindBuiltin(std::string_view upper) {
-  if (upper.size() > 6) return nullptr;  // the longest is "LBOUND": most names end here
+  // Their names have 3 to 6 letters: most names (x, CGETIN, a1) end here.
+  if (upper.size() < 3 || upper.size() > 6) return nullptr;
   for (const Builtin& b : kBuiltins) {
     if (upper == b.name) return &b;
   }

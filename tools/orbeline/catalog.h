@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "routine.h"
+#include "value.h"
 
 namespace orbeline::cli {
 
@@ -49,13 +50,7 @@ class Catalog {
   std::string_view FamilyNoteOf(std::string_view family) const;
 
   std::span<const Routine> routines_;
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept {
-      return std::hash<std::string_view>{}(s);
-    }
-  };
-  std::unordered_map<std::string_view, const Routine*, Hash, std::equal_to<>> by_name_;
+  std::unordered_map<std::string_view, const Routine*, NameHash, std::equal_to<>> by_name_;
   std::map<std::string_view, const RoutineDoc*, std::less<>> docs_;
   std::span<const FamilyNote> notes_;
 };

@@ -1,5 +1,6 @@
 #include "syntax.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +22,37 @@ struct Token {
 
 namespace {
 
-// The language's letters are ASCII whatever the locale; tested here without a library call.
+// The language's letters are ASCII whatever the locale; the classes of a byte come from one
+// table, without a library call.
+enum : std::uint8_t {
+  kLetter = 1,
+  kDigit = 2,
+  kUnderscore = 4,
+  kBlank = 8,
+  kNameSuffix = 16,    // % ! # @ $ after a name
+  kNumberFollow = 32,  // . % & ! # @ $ _: what keeps a short number from standing alone
+};
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] |= kLetter;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] |= kLetter;
+  for (int c = '0'; c <= '9'; ++c) t[c] |= kDigit;
+  t['_'] |= kUnderscore | kNumberFollow;
+  t[' '] |= kBlank;
+  t['\t'] |= kBlank;
+  t['\r'] |= kBlank;
+  for (unsigned char c : std::string_view("%!#@$")) t[c] |= kNameSuffix;
+  for (unsigned char c : std::string_view(".%&!#@$")) t[c] |= kNumberFollow;
+  return t;
+}();
+bool Is(char c, std::uint8_t classes) {
+  return (kClasses[static_cast<unsigned char>(c)] & classes) != 0;
+}
 bool IsIdentStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return Is(c, kLetter);
 }
 bool IsIdentChar(char c) {
-  return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_';
+  return Is(c, kLetter | kDigit | kUnderscore);
 }
 // The name in upper case: the spelling itself when it has no small letter, else a copy.
 std::string_view Upper(std::string_view s, Arena& arena) {
@@ -65,9 +91,7 @@ class Lexer {
         return;
       }
       char c = line_[pos_];
-      if (std::isdigit(static_cast<unsigned char>(c)) ||
-          (c == '.' && pos_ + 1 < line_.size() &&
-           std::isdigit(static_cast<unsigned char>(line_[pos_ + 1])))) {
+      if (Is(c, kDigit) || (c == '.' && pos_ + 1 < line_.size() && Is(line_[pos_ + 1], kDigit))) {
         LexDecimal(t);
       } else if (c == '&' && pos_ + 1 < line_.size() &&
                  (std::toupper(static_cast<unsigned char>(line_[pos_ + 1])) == 'H' ||
@@ -79,7 +103,7 @@ class Lexer {
         LexString(t);
       } else if (IsIdentStart(c)) {
         LexIdent(t);
-        if (statement_start && t.upper == "REM") {
+        if (statement_start && t.upper.size() == 3 && std::memcmp(t.upper.data(), "REM", 3) == 0) {
           t.kind = Token::Kind::End;
           t.end = t.begin;
           return;
@@ -88,17 +112,16 @@ class Lexer {
         LexOperator(t);
       }
       t.end = static_cast<std::uint32_t>(pos_);
-      statement_start = (t.kind == Token::Kind::Op && t.text == ":") ||
-                        (t.kind == Token::Kind::Ident && (t.upper == "THEN" || t.upper == "ELSE"));
+      statement_start = (t.kind == Token::Kind::Op && t.text[0] == ':') ||
+                        (t.kind == Token::Kind::Ident && t.upper.size() == 4 &&
+                         (std::memcmp(t.upper.data(), "THEN", 4) == 0 ||
+                          std::memcmp(t.upper.data(), "ELSE", 4) == 0));
     }
   }
 
  private:
   void SkipBlanks() {
-    while (pos_ < line_.size() &&
-           (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
-      ++pos_;
-    }
+    while (pos_ < line_.size() && Is(line_[pos_], kBlank)) ++pos_;
   }
 
   // "&H" or "&O" starts a number only when a digit of that radix follows.
@@ -130,14 +153,11 @@ class Lexer {
     {
       std::size_t p = pos_;
       std::int32_t v = 0;
-      while (p < line_.size() && p - pos_ < 4 &&
-             std::isdigit(static_cast<unsigned char>(line_[p]))) {
+      while (p < line_.size() && p - pos_ < 4 && Is(line_[p], kDigit)) {
         v = v * 10 + (line_[p++] - '0');
       }
       bool alone =
-          p > pos_ && (p == line_.size() ||
-                       (!std::isalnum(static_cast<unsigned char>(line_[p])) &&
-                        std::string_view(".%&!#@$_").find(line_[p]) == std::string_view::npos));
+          p > pos_ && (p == line_.size() || !Is(line_[p], kLetter | kDigit | kNumberFollow));
       if (alone) {
         pos_ = p;
         t.value.type = Type::Integer;
@@ -287,7 +307,8 @@ class Lexer {
     t.upper = Upper(t.text, arena_);
     // "Form1!Command1": a ! between two names joins a form to its control; it is no suffix.
     bool bang = pos_ + 1 < line_.size() && line_[pos_] == '!' && IsIdentStart(line_[pos_ + 1]);
-    t.suffix = bang ? 0 : TakeSuffix("%!#@$");
+    t.suffix = 0;
+    if (!bang && pos_ < line_.size() && Is(line_[pos_], kNameSuffix)) t.suffix = line_[pos_++];
     // A trailing & is a Long suffix, unless it joins this name to something that follows.
     if (t.suffix == 0 && pos_ < line_.size() && line_[pos_] == '&') {
       std::size_t p = pos_ + 1;
@@ -328,12 +349,31 @@ class Lexer {
 };
 
 bool IsReserved(std::string_view upper) {
-  static constexpr std::string_view kWords[] = {
-      "AND",  "OR",  "NOT",  "XOR",   "MOD", "EQV", "IMP", "TO",  "AS",   "THEN",
-      "ELSE", "DIM", "CALL", "PRINT", "LET", "IF",  "END", "REM", "ERROR"};
-  if (upper.size() < 2 || upper.size() > 5) return false;  // most names are longer: no compare
-  for (std::string_view w : kWords) {
-    if (upper == w) return true;
+  // By length, so that a name is compared with the few words as long as it.
+  static constexpr std::string_view kTwo[] = {"TO", "AS", "OR", "IF"};
+  static constexpr std::string_view kThree[] = {"AND", "NOT", "XOR", "MOD", "EQV",
+                                                "IMP", "DIM", "LET", "END", "REM"};
+  static constexpr std::string_view kFour[] = {"THEN", "ELSE", "CALL"};
+  static constexpr std::string_view kFive[] = {"PRINT", "ERROR"};
+  std::span<const std::string_view> words;
+  switch (upper.size()) {
+    case 2:
+      words = kTwo;
+      break;
+    case 3:
+      words = kThree;
+      break;
+    case 4:
+      words = kFour;
+      break;
+    case 5:
+      words = kFive;
+      break;
+    default:
+      return false;
+  }
+  for (std::string_view w : words) {
+    if (std::memcmp(upper.data(), w.data(), w.size()) == 0) return true;
   }
   return false;
 }
@@ -403,9 +443,6 @@ class Parser {
     return t.kind == Token::Kind::Op && t.text.size() == N - 1 &&
            std::memcmp(t.text.data(), op, N - 1) == 0;
   }
-  static bool IsOpText(const Token& t, const char* op) {
-    return t.kind == Token::Kind::Op && t.text == op;
-  }
   template <std::size_t N>
   static bool IsWord(const Token& t, const char (&word)[N]) {
     return t.kind == Token::Kind::Ident && t.suffix == 0 && t.upper.size() == N - 1 &&
@@ -414,8 +451,9 @@ class Parser {
   bool StatementEnds() const {
     return AtEnd() || IsOp(Peek(), ":") || (in_then_ && IsWord(Peek(), "ELSE"));
   }
-  void Expect(const char* op) {
-    if (!IsOpText(Peek(), op)) {
+  template <std::size_t N>
+  void Expect(const char (&op)[N]) {
+    if (!IsOp(Peek(), op)) {
       SyntaxError(std::string("expected \"") + op + "\"" + Found(), Peek().column);
     }
     Next();
@@ -485,7 +523,7 @@ class Parser {
       s->call = NameOnly();
       if (IsOp(Peek(), "(")) {
         Next();
-        Arguments(*s->call, ")");
+        Arguments(*s->call);
       }
     } else if (IsWord(first, "LET")) {
       Next();
@@ -590,7 +628,7 @@ class Parser {
       index_ = saved;
       if (ends && (comma || empty)) {
         Next();
-        Arguments(call, ")");
+        Arguments(call);
         return;
       }
     }
@@ -604,8 +642,9 @@ class Parser {
     call.arguments = arguments.Finish(arena_);
   }
 
-  void Arguments(Expr& call, const char* close) {
-    if (IsOpText(Peek(), close)) {
+  // The arguments up to the closing parenthesis (the opening one taken).
+  void Arguments(Expr& call) {
+    if (IsOp(Peek(), ")")) {
       Next();
       return;
     }
@@ -616,7 +655,7 @@ class Parser {
         Next();
         continue;
       }
-      Expect(close);
+      Expect(")");
       call.arguments = arguments.Finish(arena_);
       return;
     }
@@ -630,7 +669,7 @@ class Parser {
     if (IsOp(Peek(), "(")) {
       Next();
       s.target->form = Expr::Form::Apply;
-      Arguments(*s.target, ")");
+      Arguments(*s.target);
     }
     Expect("=");
     s.value = Expression();
@@ -737,7 +776,31 @@ class Parser {
     return -1;
   }
 
-  ExprPtr Expression() { return Binary(0); }
+  ExprPtr Expression() {
+    // Most arguments are one name or literal before a comma or the closing parenthesis: made
+    // here at once, as the climb through the levels would make it (with the same nesting count).
+    const Token& t = Peek();
+    if (t.kind != Token::Kind::Op && t.kind != Token::Kind::End && index_ + 1 < tokens_.size()) {
+      const Token& after = tokens_[index_ + 1];
+      bool ends = after.kind == Token::Kind::End ||
+                  (after.kind == Token::Kind::Op && after.text.size() == 1 &&
+                   (after.text[0] == ',' || after.text[0] == ')' || after.text[0] == ':'));
+      if (ends) {
+        if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String) {
+          DepthGuard guard(*this);
+          Next();
+          ExprPtr e = NewExpr(Expr::Form::Literal, t.column);
+          e->literal = t.value;
+          return e;
+        }
+        if (t.kind == Token::Kind::Ident && !IsReserved(t.upper)) {
+          DepthGuard guard(*this);
+          return NameOnly();
+        }
+      }
+    }
+    return Binary(0);
+  }
 
   // An expression of the operators of level min_level and above (precedence climbing).
   ExprPtr Binary(int min_level) {
@@ -850,7 +913,7 @@ class Parser {
       if (IsOp(Peek(), "(")) {
         Next();
         e->form = Expr::Form::Apply;
-        Arguments(*e, ")");
+        Arguments(*e);
       }
       return e;
     }
@@ -932,13 +995,7 @@ void Arena::RunCleanups() {
   cleanups_ = nullptr;
 }
 
-void* Arena::Allocate(std::size_t size, std::size_t alignment) {
-  auto at = reinterpret_cast<std::uintptr_t>(next_);
-  std::uintptr_t aligned = (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
-  if (next_ && aligned + size <= reinterpret_cast<std::uintptr_t>(end_)) {
-    next_ = reinterpret_cast<char*>(aligned + size);
-    return reinterpret_cast<void*>(aligned);
-  }
+void* Arena::Grow(std::size_t size, std::size_t alignment) {
   // A new block, twice the last (up to a limit), and large enough for the request.
   std::size_t last = blocks_ ? blocks_->size : kFirstBlock / 2;
   std::size_t block = std::min(last * 2, kLargestBlock);

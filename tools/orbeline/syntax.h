@@ -39,7 +39,15 @@ class Arena {
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 
-  void* Allocate(std::size_t size, std::size_t alignment);
+  void* Allocate(std::size_t size, std::size_t alignment) {
+    auto at = reinterpret_cast<std::uintptr_t>(next_);
+    std::uintptr_t aligned = (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
+    if (next_ && aligned + size <= reinterpret_cast<std::uintptr_t>(end_)) {
+      next_ = reinterpret_cast<char*>(aligned + size);
+      return reinterpret_cast<void*>(aligned);
+    }
+    return Grow(size, alignment);
+  }
   // A T made in the arena; one with a destructor is destroyed with the arena.
   template <class T, class... A>
   T* New(A&&... arguments) {
@@ -66,6 +74,7 @@ class Arena {
     void* object;
     Cleanup* next;
   };
+  void* Grow(std::size_t size, std::size_t alignment);  // a new block, then the request
   void RunCleanups();
   Block* blocks_ = nullptr;
   char* next_ = nullptr;

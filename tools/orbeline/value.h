@@ -9,6 +9,17 @@
 
 namespace orbeline::cli {
 
+// A hash of a name for the tables of variables and routines: names are short, so a loop over
+// their bytes (FNV-1a) beats the general string hash and its call.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    std::uint64_t h = 14695981039346656037u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return static_cast<std::size_t>(h);
+  }
+};
+
 // The longest host string.
 inline constexpr std::size_t kMaxStringLength = 65535;
 

@@ -60,13 +60,7 @@ class Variables {
 
  private:
   // Found by a view of the name, without making a string of it.
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept {
-      return std::hash<std::string_view>{}(s);
-    }
-  };
-  std::unordered_map<std::string, std::unique_ptr<Variable>, Hash, std::equal_to<>> by_name_;
+  std::unordered_map<std::string, std::unique_ptr<Variable>, NameHash, std::equal_to<>> by_name_;
 };
 
 // Host strings.
