@@ -799,12 +799,18 @@ class Parser {
         }
       }
     }
+    // An operand that starts with a value (no sign, no Not) is that value's Primary: taken
+    // first, then the climb goes on from it.
+    if (t.kind == Token::Kind::Number || t.kind == Token::Kind::String ||
+        (t.kind == Token::Kind::Ident && !IsReserved(t.upper)))
+      return Binary(0, Power(Primary()));
     return Binary(0);
   }
 
   // An expression of the operators of level min_level and above (precedence climbing).
-  ExprPtr Binary(int min_level) {
-    ExprPtr left = Operand(min_level);
+  // first: the first operand when it is already parsed.
+  ExprPtr Binary(int min_level, ExprPtr first = nullptr) {
+    ExprPtr left = first ? first : Operand(min_level);
     Op op = Op::None;
     for (;;) {
       const int level = LevelOf(Peek(), &op);
@@ -865,8 +871,10 @@ class Parser {
     return Power();
   }
 
-  ExprPtr Power() {
-    ExprPtr first = Primary();
+  ExprPtr Power() { return Power(Primary()); }
+
+  // The chain of ^ that follows a primary already parsed.
+  ExprPtr Power(ExprPtr first) {
     if (!IsOp(Peek(), "^")) return first;
     ExprPtr chain = NewExpr(Expr::Form::Binary, Peek().column);
     Building<ExprPtr> operands(scratch_.expressions);
