@@ -105,7 +105,8 @@ void Checker::CheckStmt(const Stmt& s) {
         CheckExpr(*s.value);
         return;
       }
-      if (catalog_.Find(t.name) || FindBuiltin(t.name)) {
+      // A variable found is no routine (neither Dim nor an assignment makes one of that name).
+      if (!Known(t) && (catalog_.Find(t.name) || FindBuiltin(t.name))) {
         Fail(Quoted(t.Shown()) + " is a routine or a built-in function, not a variable", t.column);
       }
       CheckExpr(*s.value);
@@ -221,13 +222,12 @@ void Checker::CheckExpr(const Expr& e) const {
       for (const ExprPtr& operand : e.arguments) CheckExpr(*operand);
       return;
     case Expr::Form::Name: {
-      // A routine's name is never a variable's (neither Dim nor an assignment makes one).
+      if (IsScalar(e) || IsArray(e)) return;
       if (const Routine* r = catalog_.Find(e.name)) {
         if (!r->arguments.empty()) Fail(WrongCount(*r, "none"), e.column);
         e.routine = r;
         return;
       }
-      if (IsScalar(e) || IsArray(e)) return;
       if (const Builtin* b = FindBuiltin(e.name)) {
         Fail(Quoted(e.Shown()) + " needs " + std::to_string(b->min_args) +
                  " argument(s) in parentheses",

@@ -27,7 +27,7 @@ struct Options {
   bool raw = false;   // strings printed as their bytes, without escapes
 };
 
-class Interpreter : private Evaluator {
+class Interpreter final : private Evaluator {
  public:
   enum class Outcome { Ok, Error, Ended };
 
