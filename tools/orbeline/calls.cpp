@@ -134,10 +134,15 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
 
     switch (kind) {
       case Kind::Integer:
-        slot.integer = ToInteger(ev.Evaluate(a), a.column);
+        // An Integer literal is the slot's value as it stands, without a Value between.
+        slot.integer = a.form == Expr::Form::Literal && a.literal.type == Type::Integer
+                           ? a.literal.integer
+                           : ToInteger(ev.Evaluate(a), a.column);
         break;
       case Kind::Long:
-        slot.long_ = ToLong(ev.Evaluate(a), a.column);
+        slot.long_ = a.form == Expr::Form::Literal && a.literal.type == Type::Integer
+                         ? a.literal.integer
+                         : ToLong(ev.Evaluate(a), a.column);
         break;
       case Kind::Single:
         slot.single = ToSingle(ev.Evaluate(a), a.column);
@@ -177,6 +182,9 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
                    std::string(VarTypeName(var->type)) + " (write (" + a.Shown() +
                    ") to pass a copy)",
                a.column);
+        } else if (a.form == Expr::Form::Literal && a.literal.type == Type::String) {
+          // A String literal goes to its temporary straight from the tree.
+          slot.string_ref = &frame.strings.Add(NewHostString(a.literal.Text(), a.column));
         } else {
           Value v = ev.Evaluate(a);
           slot.string_ref = &frame.strings.Add(NewHostString(ToText(v, a.column), a.column));

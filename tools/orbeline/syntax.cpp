@@ -31,6 +31,7 @@ enum : std::uint8_t {
   kBlank = 8,
   kNameSuffix = 16,    // % ! # @ $ after a name
   kNumberFollow = 32,  // . % & ! # @ $ _: what keeps a short number from standing alone
+  kOperator = 64,      // an operator or punctuation of one byte
 };
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
   std::array<std::uint8_t, 256> t{};
@@ -43,6 +44,7 @@ constexpr std::array<std::uint8_t, 256> kClasses = [] {
   t['\r'] |= kBlank;
   for (unsigned char c : std::string_view("%!#@$")) t[c] |= kNameSuffix;
   for (unsigned char c : std::string_view(".%&!#@$")) t[c] |= kNumberFollow;
+  for (unsigned char c : std::string_view("+-*/\\^&=<>(),;:?!.")) t[c] |= kOperator;
   return t;
 }();
 bool Is(char c, std::uint8_t classes) {
@@ -332,8 +334,7 @@ class Lexer {
         return;
       }
     }
-    static constexpr std::string_view kSingles = "+-*/\\^&=<>(),;:?!.";
-    if (kSingles.find(c) == std::string_view::npos) {
+    if (!Is(c, kOperator)) {
       std::string shown =
           (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
               ? std::string("\"") + c + "\""
@@ -348,34 +349,34 @@ class Lexer {
   std::size_t pos_ = 0;
 };
 
+// Whether upper (of length N) is one of words, each compared at a fixed size.
+template <std::size_t N, std::size_t M>
+bool OneOf(std::string_view upper, const char (&words)[M][N + 1]) {
+  for (const auto& w : words) {
+    if (std::memcmp(upper.data(), w, N) == 0) return true;
+  }
+  return false;
+}
+
 bool IsReserved(std::string_view upper) {
   // By length, so that a name is compared with the few words as long as it.
-  static constexpr std::string_view kTwo[] = {"TO", "AS", "OR", "IF"};
-  static constexpr std::string_view kThree[] = {"AND", "NOT", "XOR", "MOD", "EQV",
-                                                "IMP", "DIM", "LET", "END", "REM"};
-  static constexpr std::string_view kFour[] = {"THEN", "ELSE", "CALL"};
-  static constexpr std::string_view kFive[] = {"PRINT", "ERROR"};
-  std::span<const std::string_view> words;
+  static constexpr char kTwo[][3] = {"TO", "AS", "OR", "IF"};
+  static constexpr char kThree[][4] = {"AND", "NOT", "XOR", "MOD", "EQV",
+                                       "IMP", "DIM", "LET", "END", "REM"};
+  static constexpr char kFour[][5] = {"THEN", "ELSE", "CALL"};
+  static constexpr char kFive[][6] = {"PRINT", "ERROR"};
   switch (upper.size()) {
     case 2:
-      words = kTwo;
-      break;
+      return OneOf<2>(upper, kTwo);
     case 3:
-      words = kThree;
-      break;
+      return OneOf<3>(upper, kThree);
     case 4:
-      words = kFour;
-      break;
+      return OneOf<4>(upper, kFour);
     case 5:
-      words = kFive;
-      break;
+      return OneOf<5>(upper, kFive);
     default:
       return false;
   }
-  for (std::string_view w : words) {
-    if (std::memcmp(upper.data(), w.data(), w.size()) == 0) return true;
-  }
-  return false;
 }
 
 // Lists being built while their items are parsed: one stack per kind of item, shared by every

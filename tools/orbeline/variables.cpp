@@ -157,7 +157,7 @@ std::string BytesOf(HostString s) {
   return std::string(bytes, length);
 }
 
-HostString NewHostString(const std::string& bytes, int column) {
+HostString NewHostString(std::string_view bytes, int column) {
   if (bytes.size() > kMaxStringLength)
     Fail("string too long for a host string (65,535 bytes at most)", column);
   HostString s = HostStringCreate(bytes.data(), static_cast<std::uint16_t>(bytes.size()));

@@ -65,7 +65,7 @@ class Variables {
 
 // Host strings.
 std::string BytesOf(HostString s);
-HostString NewHostString(const std::string& bytes, int column);
+HostString NewHostString(std::string_view bytes, int column);
 void AssignHostString(HostString* variable, const std::string& bytes, int column);
 
 // Variants.
