@@ -87,12 +87,14 @@ Interpreter::Outcome Interpreter::RunLines(std::span<const LineRef> lines) {
   // the script's size many times over in fresh memory, and meeting that memory (the system
   // handing out its pages, then the caches missing it) costs more than parsing a line again,
   // which happens in the same few warm kilobytes each time.
+  Arena own;
+  Arena& arena = line_arena_busy_ ? own : line_arena_;
   for (const LineRef& line : lines) {
     try {
-      (void)parser_.Parse(line.text, line_arena_);
-      line_arena_.Reset();
+      (void)parser_.Parse(line.text, arena);
+      arena.Reset();
     } catch (const LanguageError& e) {
-      line_arena_.Reset();
+      arena.Reset();
       SetLine(line);
       ReportError(e, line.text);
       return Outcome::Error;

@@ -110,7 +110,7 @@ class Interpreter final : private Evaluator {
   int line_number_ = 0;
   std::string source_;  // of the line running, for messages
   LineParser parser_;   // its working memory kept from line to line
-  Arena line_arena_;    // the trees of a line run on its own
+  Arena line_arena_;    // the trees of the line being parsed or run
   bool line_arena_busy_ = false;
   std::size_t print_column_ = 0;  // where Print left the cursor (for "," zones)
   std::vector<std::string> json_results_;

@@ -30,8 +30,9 @@ struct Variable;
 using ExprPtr = Expr*;  // a node of an Arena
 
 // Memory for syntax trees: nodes are taken from large blocks one after another (a pointer is
-// bumped) and are all freed together when the arena goes or is reset. A script's trees are
-// made in one arena, so that checking and running meet them in the order they lie in memory.
+// bumped) and are all freed together when the arena goes or is reset. The interpreter makes a
+// line's trees in one arena and resets it for the next line, so that they lie in a few warm
+// kilobytes, in the order they are checked and run.
 class Arena {
  public:
   Arena() = default;
