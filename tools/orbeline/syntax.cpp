@@ -75,6 +75,7 @@ std::string_view Upper(std::string_view s, Arena& arena) {
 
 class Lexer {
  public:
+  // line.data()[line.size()] is a zero byte.
   Lexer(std::string_view line, Arena& arena) : line_(line), arena_(arena) {}
 
   void Run(std::vector<Token>& tokens) {
@@ -122,8 +123,10 @@ class Lexer {
   }
 
  private:
+  // The line is followed by a zero byte, which is in no class: a scan for a class stops there
+  // without a test of the length.
   void SkipBlanks() {
-    while (pos_ < line_.size() && Is(line_[pos_], kBlank)) ++pos_;
+    while (Is(line_.data()[pos_], kBlank)) ++pos_;
   }
 
   // "&H" or "&O" starts a number only when a digit of that radix follows.
@@ -304,7 +307,7 @@ class Lexer {
   void LexIdent(Token& t) {
     t.kind = Token::Kind::Ident;
     std::size_t start = pos_;
-    while (pos_ < line_.size() && IsIdentChar(line_[pos_])) ++pos_;
+    while (IsIdentChar(line_.data()[pos_])) ++pos_;
     t.text = line_.substr(start, pos_ - start);
     t.upper = Upper(t.text, arena_);
     // "Form1!Command1": a ! between two names joins a form to its control; it is no suffix.
@@ -1139,9 +1142,12 @@ LineParser::LineParser() : scratch_(std::make_unique<Scratch>()) {}
 LineParser::~LineParser() = default;
 
 List<StmtPtr> LineParser::Parse(std::string_view line, Arena& arena) {
-  // The tree's names and texts point into the arena's copy of the line.
-  std::string_view text = arena.Copy(line);
-  Lexer(text, arena).Run(scratch_->tokens);
+  // The tree's names and texts point into the arena's copy of the line, ended by a zero byte
+  // for the lexer's scans.
+  auto* copy = static_cast<char*>(arena.Allocate(line.size() + 1, 1));
+  if (!line.empty()) std::memcpy(copy, line.data(), line.size());
+  copy[line.size()] = '\0';
+  Lexer(std::string_view(copy, line.size()), arena).Run(scratch_->tokens);
   return Parser(*scratch_, arena).Line();
 }
 
