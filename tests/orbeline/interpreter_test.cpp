@@ -411,6 +411,16 @@ TEST_F(InterpreterTest, EveryLineOfAScriptIsParsedFirstAndRunsAsWritten) {
       << form.error;
 }
 
+// The lexer's scans stop at the end of the line by a zero byte it puts after it: a zero byte of
+// the line itself ends a name like any other byte, and a string keeps it.
+TEST_F(InterpreterTest, AZeroByteInALineIsAByteLikeAnyOther) {
+  using namespace std::string_literals;
+  Outcome name = RunScript("ab = 1\n? ab\0cd"s);
+  EXPECT_EQ(name.error, "line 2, column 5: syntax error: unexpected character byte 0");
+  Outcome text = RunScript("? \"a\0b\"; 2"s);
+  EXPECT_EQ(text.out, "a\\x00b 2 \n") << text.error;
+}
+
 TEST_F(InterpreterTest, ASyntaxErrorAnywhereRunsNothingAndAFailedStatementStopsTheScript) {
   Outcome syntax = RunScript("? 1\n? (");
   EXPECT_EQ(syntax.out, "");
