@@ -36,6 +36,7 @@ constexpr std::size_t kPadding = 64;
 // The index from pair to slot: a row of 256 entries per left byte.
 constexpr std::size_t kRowsPerPart = 256 / BlockCompressor::kIndexParts;
 constexpr std::size_t kPartBytes = kRowsPerPart * 256 * sizeof(std::uint16_t);
+constexpr std::size_t kScreenWords = 65536 / 64;
 // One bit per position of the block where a match may start, and a spare zero word after.
 constexpr std::size_t kMatchWords = (kMaxBlockInput + 63) / 64 + 1;
 // Matches never overlap, so a pass has at most half the block's positions; the list is written
@@ -54,19 +55,25 @@ struct BlockCompressor::Work {
   std::uint16_t keys[kMaxBlockInput + 1];
   unsigned indexed;  // entries of keys
   bool has_index;    // false: rows unused, pairs found along their probe paths
-  // With the index, how this block is read: counts in the index (else in the table, which is
-  // indexed afterwards if some pair can win). The table is at hand in the cache, the index is
-  // not: blocks where nothing repeats are read faster in the table, the others in the index,
-  // where a pair far from its home slot costs no walk. Guessed from the block before.
-  bool reads_into_index;
-  bool substituted;   // the last block had a pair that could win
-  bool counted;       // some count is above 0
-  unsigned peak;      // highest count raised while reading the block (not capped)
-  std::uint8_t sink;  // lowered in place of an absent pair's count
+  // With the index, how this block is read: with counts in the index, or screened (only
+  // whether some pair comes three times; if one does, the pairs are counted from the block
+  // afterwards). Most blocks where nothing can win come after another such block (random or
+  // packed data), and the screen takes them without a branch and without the index, which is
+  // not at hand in the cache. Guessed from the block before; either way gives the same counts.
+  bool screening;
+  bool screened;         // the screen holds bits of this block's pairs
+  bool substituted;      // the last block had a pair that could win
+  std::uint64_t thrice;  // the screen met a pair a third time (some bit set)
+  bool counted;          // some count is above 0
+  unsigned peak;         // highest count raised while reading the block (not capped)
+  std::uint8_t sink;     // lowered in place of an absent pair's count
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
   std::uint64_t filled[kPairSlots / 64];  // with the index: bit s set when slot s is in use
+  // The screen: bit (a | b << 8) of the first half set when the pair (a, b) came, of the second
+  // half when it came again.
+  std::uint64_t screen[2 * kScreenWords];
   std::uint64_t matches[kMatchWords];
   std::uint16_t at[kMaxMatches];
   // With the index, during one substitution: the counts of the pairs (x, code) by x and
@@ -116,6 +123,8 @@ BlockCompressor::BlockCompressor(
   std::memset(work_->pair, 0, sizeof work_->pair);
   std::memset(work_->matches, 0, sizeof work_->matches);
   std::memset(work_->with_code_left, 0, sizeof work_->with_code_left);
+  std::memset(work_->screen, 0, sizeof work_->screen);
+  work_->screened = false;
   std::memset(work_->with_code_right, 0, sizeof work_->with_code_right);
   Begin();
 }
@@ -135,6 +144,10 @@ constexpr Identity kIdentity;
 
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
+  // Clearing it whole costs less than finding each pair's bit again.
+  if (w.screened) std::memset(w.screen, 0, sizeof w.screen);
+  w.screened = false;
+  w.thrice = 0;
   if (w.counted) {
     std::memset(w.count, 0, kPairSlots);
     std::memset(w.filled, 0, sizeof w.filled);
@@ -142,7 +155,7 @@ void BlockCompressor::Begin() noexcept {
   w.counted = false;
   for (unsigned i = 0; i < w.indexed; ++i) w.rows[w.keys[i] & 0xFFu][w.keys[i] >> 8] = 0;
   w.indexed = 0;
-  w.reads_into_index = w.has_index && w.substituted;
+  w.screening = w.has_index && !w.substituted;
   w.peak = 0;
   std::memset(w.present, 0, sizeof w.present);
   std::memcpy(w.left, kIdentity.v, sizeof w.left);
@@ -332,23 +345,6 @@ struct BlockCompressor::Counts {
     }
   }
 
-  // After a reading into the table: every pair in use goes into the index.
-  void IndexPairs() noexcept {
-    if (!has_index) return;
-    indexed = 0;
-    for (unsigned base = 0; base < kPairSlots; base += 64) {
-      std::uint64_t in_use = 0;
-      for (unsigned j = 0; j < 64; ++j) in_use |= std::uint64_t{count[base + j] != 0} << j;
-      filled[base / 64] = in_use;
-      for (; in_use != 0; in_use &= in_use - 1) {
-        const unsigned s = base + static_cast<unsigned>(std::countr_zero(in_use));
-        const std::uint16_t key = pair[s];
-        rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
-        keys[indexed++] = key;
-      }
-    }
-  }
-
   // ---- Without the index ----
 
   // Raises the pair's count by 1 unless it is 255, and answers the count it has then (0 when it
@@ -407,7 +403,32 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
     const std::uint8_t* const stop =
         p + std::min(static_cast<std::size_t>(end - p), kMaxBlockInput - size);
     std::uint8_t* q = buffer + size;
-    if (w.reads_into_index) {
+    if (w.screening) {
+      std::uint64_t* const screen = w.screen;
+      std::uint64_t thrice = w.thrice;
+      const std::uint8_t* const from = p;
+      w.screened = true;
+      while (used < kDistinctLimit && p < stop) {
+        const unsigned b = *p++;
+        const unsigned key = last | b << 8;
+        const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+        const std::size_t word = key / 64;
+        const std::uint64_t seen = screen[word];
+        screen[word] = seen | bit;
+        // Rare in the blocks screened: a pair that comes again.
+        if ((seen & bit) != 0) [[unlikely]] {
+          const std::uint64_t again = screen[kScreenWords + word];
+          thrice |= again & bit;
+          screen[kScreenWords + word] = again | bit;
+        }
+        last = b;
+        used += present[b] ^ 1u;
+        present[b] = 1;
+      }
+      std::memcpy(q, from, static_cast<std::size_t>(p - from));
+      q += p - from;
+      w.thrice = thrice;
+    } else if (w.has_index) {
       // Counts in the index, and each pair noted when it first comes (the note is written every
       // time and kept only then, without a branch). Counts are not capped here: a block has
       // fewer pairs than a 16-bit entry holds.
@@ -995,15 +1016,38 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
 
 void BlockCompressor::Substitute() noexcept {
   Work& w = *work_;
+  if (w.screened) {
+    std::memset(w.screen, 0, sizeof w.screen);
+    w.screened = false;
+    // A pair that came three times: the block's pairs counted into the index, as the reading
+    // into the index counts them.
+    if (w.thrice != 0) {
+      std::uint16_t* const* const rows = w.rows;
+      std::uint16_t* const keys = w.keys;
+      const std::uint8_t* const buffer = w.buffer;
+      unsigned listed = 0;
+      unsigned peak = 0;
+      for (std::size_t i = 1; i < size_; ++i) {
+        const unsigned last = buffer[i - 1];
+        const unsigned b = buffer[i];
+        std::uint16_t* const entry = rows[last] + b;
+        const unsigned c = *entry + 1u;
+        *entry = static_cast<std::uint16_t>(c);
+        keys[listed] = Key(last, b);
+        listed += c == 1 ? 1u : 0u;
+        peak = c > peak ? c : peak;
+      }
+      w.indexed = listed;
+      w.peak = peak;
+    }
+  }
   // Reading only raises counts: with none above 2 no pair can win.
   w.substituted = w.peak >= 3;
   if (w.peak < 3) return;
   Counts counts(w, occupied_);
-  if (w.reads_into_index) {
+  if (w.has_index) {
     counts.PlacePairs(w.indexed);
     w.counted = true;
-  } else {
-    counts.IndexPairs();
   }
   int code = 256;
   while (true) {
