@@ -571,19 +571,15 @@ void ScanPlain(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, st
 
 // The matches of a word when the pair is two equal bytes, where they may overlap: taken from
 // left to right, a position is a match when the one before it is not (carry: the last position
-// of the word before was).
-std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexcept {
-  std::uint64_t taken = 0;
-  std::uint64_t blocked = carry;  // bit 0: the position before is taken
-  while (m != 0) {
-    const std::uint64_t bit = m & (~m + 1);
-    if ((bit & blocked) == 0) {
-      taken |= bit;
-      blocked = bit << 1;
-    }
-    m &= m - 1;
-  }
-  return taken;
+// of the word before was). In each run of candidate positions that is every other one from the
+// run's start: adding a run's lowest bit clears the run when it starts at an even position,
+// which tells the runs of the two kinds apart without a loop.
+inline std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexcept {
+  constexpr std::uint64_t kEven = 0x5555555555555555u;
+  m &= ~carry;
+  const std::uint64_t starts = m & ~(m << 1);
+  const std::uint64_t even_runs = m & ~(m + (starts & kEven));
+  return (even_runs & kEven) | (m & ~even_runs & ~kEven);
 }
 
 // Makes the bit map the map of the matches the rewrite takes, and lists their positions in
@@ -599,7 +595,7 @@ std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexcept {
       carry = 0;
       continue;
     }
-    if (equal_bytes && (m & ((m << 1) | carry)) != 0) {
+    if (equal_bytes) {
       m = TakeLeftToRight(m, carry);
       words[k] = m;
     }
@@ -660,7 +656,7 @@ ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size
     const __m512i y = _mm512_loadu_si512(buffer + i + 1);
     const std::uint64_t valid = limit - i >= 64 ? ~std::uint64_t{0} : TailMask(limit);
     std::uint64_t m = _mm512_cmpeq_epi8_mask(x, va) & _mm512_cmpeq_epi8_mask(y, vb) & valid;
-    if (equal_bytes && (m & ((m << 1) | carry)) != 0) m = TakeLeftToRight(m, carry);
+    if (equal_bytes) m = TakeLeftToRight(m, carry);
     carry = m >> 63;
     words[k] = m;
     const auto m_low = static_cast<std::uint32_t>(m);
