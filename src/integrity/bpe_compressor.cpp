@@ -308,41 +308,57 @@ struct BlockCompressor::Counts {
   // ---- With the index ----
 
   // The first slot from s on that is not in use; there must be one.
-  unsigned FirstEmptyFrom(unsigned s) const noexcept {
+  static unsigned FirstEmptyFrom(const std::uint64_t* filled_slots, unsigned s) noexcept {
     unsigned k = s / 64;
-    std::uint64_t room = ~filled[k] & (~std::uint64_t{0} << (s % 64));
+    std::uint64_t room = ~filled_slots[k] & (~std::uint64_t{0} << (s % 64));
     while (room == 0) {
       k = (k + 1) % (kPairSlots / 64);
-      room = ~filled[k];
+      room = ~filled_slots[k];
     }
     return k * 64 + static_cast<unsigned>(std::countr_zero(room));
   }
 
-  // A pair not in the table takes the first empty slot from its home, with the given count.
-  // None is taken when the table is full: the pair goes uncounted.
-  void Place(std::uint16_t key, unsigned c) noexcept {
-    if (occupied == kPairSlots) return;
-    const unsigned s = FirstEmptyFrom(HomeSlot(key));
-    filled[s / 64] |= std::uint64_t{1} << (s % 64);
-    pair[s] = key;
-    count[s] = static_cast<std::uint8_t>(c);
-    rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
-    keys[indexed++] = key;
-    ++occupied;
+  // The listed pairs, none of them in the table, take their slots in order: each the first
+  // empty slot from its home, with the count take(key) answers (which also clears it where it
+  // was kept). Once the table is full the rest go uncounted. The tallies and arrays are held in
+  // locals: the stores into the counts could otherwise be taken to change them.
+  template <typename Take>
+  void PlaceInOrder(const std::uint16_t* list, std::size_t n, Take take) noexcept {
+    std::uint8_t* const counts_of = count;
+    std::uint16_t* const pairs = pair;
+    std::uint16_t* const* const index = rows;
+    std::uint16_t* const placed = keys;
+    std::uint64_t* const in_use = filled;
+    unsigned slots_used = occupied;
+    unsigned listed = indexed;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint16_t key = list[i];
+      const unsigned c = take(key);
+      if (slots_used == kPairSlots) continue;
+      const unsigned s = FirstEmptyFrom(in_use, HomeSlot(key));
+      in_use[s / 64] |= std::uint64_t{1} << (s % 64);
+      pairs[s] = key;
+      counts_of[s] = static_cast<std::uint8_t>(c);
+      index[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
+      placed[listed++] = key;
+      ++slots_used;
+    }
+    occupied = slots_used;
+    indexed = listed;
   }
 
   // After a reading that can give a winner: the pairs take their slots in the order they first
-  // came, as the plain reading's lookups took them; a pair that finds the table full is not
-  // counted. The index then holds slots.
+  // came, as the plain reading's lookups took them. The index then holds slots. (The list is
+  // rewritten as it is read: a pair is kept at or before its place in it.)
   void PlacePairs(unsigned listed) noexcept {
     indexed = 0;
-    for (unsigned i = 0; i < listed; ++i) {
-      const std::uint16_t key = keys[i];
-      std::uint16_t& entry = rows[key & 0xFFu][key >> 8];
+    std::uint16_t* const* const index = rows;
+    PlaceInOrder(keys, listed, [index](std::uint16_t key) {
+      std::uint16_t& entry = index[key & 0xFFu][key >> 8];
       const unsigned c = std::min<unsigned>(entry, 255);
       entry = 0;
-      Place(key, c);  // keys[indexed] is at or before keys[i]
-    }
+      return c;
+    });
   }
 
   // ---- Without the index ----
@@ -970,14 +986,14 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
                                             counts.sink, counts.rows, code_left, code_right, order);
     // The new pairs take their slots in the order they first came, as the plain rewrite's
     // lookups took them: only these placements change which slots are in use.
-    for (std::size_t i = 0; i < listed; ++i) {
-      const std::uint16_t key = order[i];
+    counts.PlaceInOrder(order, listed, [code_left, code_right, code](std::uint16_t key) {
       const unsigned x = key & 0xFFu;
       const unsigned y = key >> 8u;
-      std::uint8_t& c = y == code ? code_left[x] : code_right[y];
-      counts.Place(key, c);
-      c = 0;
-    }
+      std::uint8_t& kept = y == code ? code_left[x] : code_right[y];
+      const unsigned c = kept;
+      kept = 0;
+      return c;
+    });
   } else {
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t r = at[k];
