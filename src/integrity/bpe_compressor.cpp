@@ -45,7 +45,10 @@ constexpr std::size_t kMaxMatches = kMaxBlockInput / 2 + 32;
 }  // namespace
 
 struct BlockCompressor::Work {
-  std::uint8_t count[kPairSlots + kPadding];
+  // The counts of the slots, after one spare byte (the count "before slot 0"), which the index
+  // path lowers in place of an absent pair's count: entry e of the index is counts - 1 + e.
+  std::uint8_t count_area[64 + kPairSlots + kPadding];
+  std::uint8_t* count;             // count_area + 64
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
   // rows[a][b], with the index: while reading the block, how often the pair (a, b) came; once
   // the pairs have their slots, the slot + 1 of the pair in use, or 0.
@@ -66,7 +69,6 @@ struct BlockCompressor::Work {
   std::uint64_t thrice;  // the screen met a pair a third time (some bit set)
   bool counted;          // some count is above 0
   unsigned peak;         // highest count raised while reading the block (not capped)
-  std::uint8_t sink;     // lowered in place of an absent pair's count
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
@@ -78,8 +80,7 @@ struct BlockCompressor::Work {
   std::uint16_t at[kMaxMatches];
   // With the index, during one substitution: the counts of the pairs (x, code) by x and
   // (code, y) by y, which are new in it, and the order in which they first came.
-  std::uint8_t with_code_left[256];
-  std::uint8_t with_code_right[256];
+  std::uint8_t with_code[512];
   std::uint16_t with_code_order[512 + 1];
   std::uint8_t buffer[kMaxBlockInput + kPadding];
 };
@@ -119,13 +120,13 @@ BlockCompressor::BlockCompressor(
   work_->indexed = 0;
   work_->counted = true;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
-  std::memset(work_->count, 0, sizeof work_->count);
+  std::memset(work_->count_area, 0, sizeof work_->count_area);
+  work_->count = work_->count_area + 64;
   std::memset(work_->pair, 0, sizeof work_->pair);
   std::memset(work_->matches, 0, sizeof work_->matches);
-  std::memset(work_->with_code_left, 0, sizeof work_->with_code_left);
+  std::memset(work_->with_code, 0, sizeof work_->with_code);
   std::memset(work_->screen, 0, sizeof work_->screen);
   work_->screened = false;
-  std::memset(work_->with_code_right, 0, sizeof work_->with_code_right);
   Begin();
 }
 
@@ -210,7 +211,6 @@ struct BlockCompressor::Counts {
   std::uint16_t* pair;
   std::uint16_t* const* rows;
   std::uint16_t* keys;
-  std::uint8_t* sink;
   std::uint64_t* filled;
   unsigned occupied;
   unsigned indexed;
@@ -222,7 +222,6 @@ struct BlockCompressor::Counts {
         pair(w.pair),
         rows(w.rows),
         keys(w.keys),
-        sink(&w.sink),
         filled(w.filled),
         occupied(occupied_slots),
         indexed(w.indexed),
@@ -881,47 +880,60 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
 }
 
 // The count changes of one substitution with the index, in the plain rewrite's order. The
-// pairs that hold the code are new in it: they are counted apart, (x, code) by x and (code, y)
-// by y, and listed in the order they first come (each noted every time and kept only the first
-// time, without a branch); answers how many are listed. The other pairs are only lowered.
+// pairs that hold the code are new in it: they are counted apart in with_code, (x, code) at x
+// and (code, y) at 256 + y, and listed in the order they first come (each noted every time and
+// kept only the first time, without a branch); answers how many are listed. The other pairs
+// are only lowered; an absent one (entry 0) lowers the spare byte before the counts.
 std::size_t CountChanges(const std::uint8_t* buf, const std::uint16_t* at, std::size_t n,
                          std::size_t oldsize, unsigned a, unsigned b, unsigned code,
-                         std::uint8_t* count, std::uint8_t* sink, std::uint16_t* const* rows,
-                         std::uint8_t* code_left, std::uint8_t* code_right,
+                         std::uint8_t* count, std::uint16_t* const* rows, std::uint8_t* with_code,
                          std::uint16_t* order) noexcept {
   auto lower = [](std::uint8_t* c) { *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0)); };
-  // An absent pair (entry 0) lowers a spare byte instead.
-  auto slot = [count, sink](unsigned entry) { return entry != 0 ? count + (entry - 1) : sink; };
   auto raise = [](std::uint8_t* c) {
     const unsigned before = *c;
     *c = static_cast<std::uint8_t>(before + (before != 255 ? 1 : 0));
     return before;
   };
+  std::uint8_t* const by_entry = count - 1;
+  std::uint8_t* const code_right = with_code + 256;
   const std::uint16_t* const row_b = rows[b];
   std::size_t listed = 0;
   std::size_t end_of_last = 0;  // no match ends at 0
-  for (std::size_t k = 0; k < n; ++k) {
+  // The left neighbour in the rewritten block: the code when the match before ends right at
+  // the match, and otherwise the byte before it, not yet moved.
+  auto left = [&](std::size_t r) {
+    const bool after_code = r == end_of_last;
+    const unsigned before = after_code ? code : buf[r - 1];
+    std::uint8_t* const old_pair = by_entry + rows[before][a];
+    lower(after_code ? code_right + a : old_pair);
+    const unsigned c = raise(with_code + before);
+    order[listed] = static_cast<std::uint16_t>(before | code << 8);
+    listed += c == 0 ? 1 : 0;
+  };
+  auto right = [&](std::size_t r) {
+    const unsigned after = buf[r + 2];
+    lower(by_entry + row_b[after]);
+    const unsigned c = raise(code_right + after);
+    order[listed] = static_cast<std::uint16_t>(code | after << 8);
+    listed += c == 0 ? 1 : 0;
+  };
+  // Only the first match can start the block and only the last can end it: they are taken
+  // apart, and the others have both neighbours.
+  const bool last_ends_block = at[n - 1] + std::size_t{1} == oldsize;
+  const std::size_t stop = last_ends_block ? n - 1 : n;
+  std::size_t k = 0;
+  if (stop > 0 && at[0] == 0) {
+    right(0);
+    end_of_last = 2;
+    k = 1;
+  }
+  for (; k < stop; ++k) {
     const std::size_t r = at[k];
-    if (r > 0) {
-      // The left neighbour in the rewritten block: the code when the match before ends right
-      // here, and otherwise the byte before the match, not yet moved.
-      const bool after_code = r == end_of_last;
-      const unsigned before = after_code ? code : buf[r - 1];
-      std::uint8_t* const old_pair = slot(rows[before][a]);
-      lower(after_code ? code_right + a : old_pair);
-      const unsigned c = raise(code_left + before);
-      order[listed] = static_cast<std::uint16_t>(before | code << 8);
-      listed += c == 0 ? 1 : 0;
-    }
-    if (r + 1 < oldsize) {
-      const unsigned after = buf[r + 2];
-      lower(slot(row_b[after]));
-      const unsigned c = raise(code_right + after);
-      order[listed] = static_cast<std::uint16_t>(code | after << 8);
-      listed += c == 0 ? 1 : 0;
-    }
+    left(r);
+    right(r);
     end_of_last = r + 2;
   }
+  if (last_ends_block && at[n - 1] > 0) left(at[n - 1]);
   return listed;
 }
 
@@ -979,17 +991,16 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
   // right there, and otherwise the byte before the match, not yet moved.
   std::size_t end_of_last = 0;  // no match ends at 0
   if (counts.has_index) {
-    std::uint8_t* const code_left = work.with_code_left;
-    std::uint8_t* const code_right = work.with_code_right;
+    std::uint8_t* const with_code = work.with_code;
     std::uint16_t* const order = work.with_code_order;
-    const std::size_t listed = CountChanges(buf, at, n, oldsize, a, b, code, counts.count,
-                                            counts.sink, counts.rows, code_left, code_right, order);
+    const std::size_t listed =
+        CountChanges(buf, at, n, oldsize, a, b, code, counts.count, counts.rows, with_code, order);
     // The new pairs take their slots in the order they first came, as the plain rewrite's
     // lookups took them: only these placements change which slots are in use.
-    counts.PlaceInOrder(order, listed, [code_left, code_right, code](std::uint16_t key) {
+    counts.PlaceInOrder(order, listed, [with_code, code](std::uint16_t key) {
       const unsigned x = key & 0xFFu;
       const unsigned y = key >> 8u;
-      std::uint8_t& kept = y == code ? code_left[x] : code_right[y];
+      std::uint8_t& kept = y == code ? with_code[x] : with_code[256 + y];
       const unsigned c = kept;
       kept = 0;
       return c;
