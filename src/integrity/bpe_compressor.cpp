@@ -195,8 +195,10 @@ Level CurrentLevel() noexcept {
   if (frame::CpuHas(kAvx512Features | frame::cpu::kAvx512Vbmi2)) return Level::kVbmi2;
   if (frame::CpuHas(kAvx512Features)) return Level::kAvx512;
   if (frame::CpuHas(frame::cpu::kAvx2)) return Level::kAvx2;
-  // SSE2 is the base of the 64-bit instruction set.
-  return Level::kSse2;
+  // SSE2 is the base of the 64-bit instruction set; withheld, the plain loops stand in (as
+  // off x86), so that tests can hold them to the same bytes.
+  if (frame::CpuHas(frame::cpu::kSse2)) return Level::kSse2;
+  return Level::kPlain;
 #else
   return Level::kPlain;
 #endif
