@@ -176,6 +176,26 @@ void BM_Compress_Oracle(benchmark::State& state) {
 }
 BENCHMARK(BM_Compress_Oracle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+#ifdef ORB_HAVE_LIBDEFLATE
+// For orientation only (another format, another search): libdeflate's raw DEFLATE at levels 1
+// and 6 on the same parts.
+void BM_Compress_LibdeflateRaw(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  libdeflate_compressor* c = libdeflate_alloc_compressor(static_cast<int>(state.range(1)));
+  Bytes out(libdeflate_deflate_compress_bound(c, in.size()));
+  std::size_t n = 0;
+  for (auto _ : state) {
+    n = libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size());
+    benchmark::DoNotOptimize(n);
+  }
+  libdeflate_free_compressor(c);
+  Label(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_LibdeflateRaw)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 6}})
+    ->Unit(benchmark::kMillisecond);
+#endif
+
 // ---- Expander ----
 
 std::size_t LibraryExpand(const Bytes& stream, Bytes& out, Bytes& work) {
