@@ -73,6 +73,7 @@ struct BlockCompressor::Work {
   std::uint8_t right[256];
   std::uint8_t present[256];
   std::uint64_t filled[kPairSlots / 64];  // with the index: bit s set when slot s is in use
+  std::uint64_t full;                     // bit k set when word k of filled is full
   // The screen: bit (a | b << 8) of the first half set when the pair (a, b) came, of the second
   // half when it came again.
   std::uint64_t screen[2 * kScreenWords];
@@ -152,6 +153,7 @@ void BlockCompressor::Begin() noexcept {
   if (w.counted) {
     std::memset(w.count, 0, kPairSlots);
     std::memset(w.filled, 0, sizeof w.filled);
+    w.full = 0;
   }
   w.counted = false;
   for (unsigned i = 0; i < w.indexed; ++i) w.rows[w.keys[i] & 0xFFu][w.keys[i] >> 8] = 0;
@@ -214,6 +216,7 @@ struct BlockCompressor::Counts {
   std::uint16_t* const* rows;
   std::uint16_t* keys;
   std::uint64_t* filled;
+  std::uint64_t* full;
   unsigned occupied;
   unsigned indexed;
   bool has_index;
@@ -225,6 +228,7 @@ struct BlockCompressor::Counts {
         rows(w.rows),
         keys(w.keys),
         filled(w.filled),
+        full(&w.full),
         occupied(occupied_slots),
         indexed(w.indexed),
         has_index(w.has_index),
@@ -308,15 +312,20 @@ struct BlockCompressor::Counts {
 
   // ---- With the index ----
 
-  // The first slot from s on that is not in use; there must be one.
-  static unsigned FirstEmptyFrom(const std::uint64_t* filled_slots, unsigned s) noexcept {
-    unsigned k = s / 64;
-    std::uint64_t room = ~filled_slots[k] & (~std::uint64_t{0} << (s % 64));
-    while (room == 0) {
-      k = (k + 1) % (kPairSlots / 64);
-      room = ~filled_slots[k];
-    }
-    return k * 64 + static_cast<unsigned>(std::countr_zero(room));
+  // The first slot from s on that is not in use; there must be one. Past the word of s, the
+  // summary of full words gives the next word with room at once.
+  static unsigned FirstEmptyFrom(const std::uint64_t* filled_slots, std::uint64_t full_words,
+                                 unsigned s) noexcept {
+    const unsigned k = s / 64;
+    const std::uint64_t room = ~filled_slots[k] & (~std::uint64_t{0} << (s % 64));
+    if (room != 0) [[likely]]
+      return k * 64 + static_cast<unsigned>(std::countr_zero(room));
+    // Words after k with room, else (wrapping around) any word with room, k's own lower part
+    // included.
+    const std::uint64_t open = ~full_words;
+    const std::uint64_t after = k == 63 ? 0 : open & (~std::uint64_t{0} << (k + 1));
+    const unsigned next = static_cast<unsigned>(std::countr_zero(after != 0 ? after : open));
+    return next * 64 + static_cast<unsigned>(std::countr_zero(~filled_slots[next]));
   }
 
   // The listed pairs, none of them in the table, take their slots in order: each the first
@@ -330,14 +339,17 @@ struct BlockCompressor::Counts {
     std::uint16_t* const* const index = rows;
     std::uint16_t* const placed = keys;
     std::uint64_t* const in_use = filled;
+    std::uint64_t full_words = *full;
     unsigned slots_used = occupied;
     unsigned listed = indexed;
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint16_t key = list[i];
       const unsigned c = take(key);
       if (slots_used == kPairSlots) continue;
-      const unsigned s = FirstEmptyFrom(in_use, HomeSlot(key));
-      in_use[s / 64] |= std::uint64_t{1} << (s % 64);
+      const unsigned s = FirstEmptyFrom(in_use, full_words, HomeSlot(key));
+      const std::uint64_t word = in_use[s / 64] | std::uint64_t{1} << (s % 64);
+      in_use[s / 64] = word;
+      full_words |= std::uint64_t{word == ~std::uint64_t{0}} << (s / 64);
       pairs[s] = key;
       counts_of[s] = static_cast<std::uint8_t>(c);
       index[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
@@ -346,6 +358,7 @@ struct BlockCompressor::Counts {
     }
     occupied = slots_used;
     indexed = listed;
+    *full = full_words;
   }
 
   // After a reading that can give a winner: the pairs take their slots in the order they first
@@ -454,6 +467,23 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
       unsigned listed = w.indexed;
       while (used < kDistinctLimit && p < stop) {
         const unsigned b = *p++;
+        if (b == last) [[unlikely]] {
+          // A run of one value repeats one pair: counted at once, not byte by byte through the
+          // same entry. The value is in the block already.
+          const std::uint8_t* r = p;
+          while (r < stop && *r == b) ++r;
+          const auto run = static_cast<unsigned>(r - p) + 1;
+          std::uint16_t* const entry = rows[b] + b;
+          const unsigned had = *entry;
+          *entry = static_cast<std::uint16_t>(had + run);
+          keys[listed] = Key(b, b);
+          listed += had == 0 ? 1u : 0u;
+          peak = had + run > peak ? had + run : peak;
+          std::memset(q, static_cast<int>(b), run);
+          q += run;
+          p = r;
+          continue;
+        }
         std::uint16_t* const entry = rows[last] + b;
         const unsigned c = *entry + 1u;
         *entry = static_cast<std::uint16_t>(c);
@@ -886,10 +916,11 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
 // and (code, y) at 256 + y, and listed in the order they first come (each noted every time and
 // kept only the first time, without a branch); answers how many are listed. The other pairs
 // are only lowered; an absent one (entry 0) lowers the spare byte before the counts.
-std::size_t CountChanges(const std::uint8_t* buf, const std::uint16_t* at, std::size_t n,
-                         std::size_t oldsize, unsigned a, unsigned b, unsigned code,
-                         std::uint8_t* count, std::uint16_t* const* rows, std::uint8_t* with_code,
-                         std::uint16_t* order) noexcept {
+[[gnu::noinline]] std::size_t CountChanges(const std::uint8_t* buf, const std::uint16_t* at,
+                                           std::size_t n, std::size_t oldsize, unsigned a,
+                                           unsigned b, unsigned code, std::uint8_t* count,
+                                           std::uint16_t* const* rows, std::uint8_t* with_code,
+                                           std::uint16_t* order) noexcept {
   auto lower = [](std::uint8_t* c) { *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0)); };
   auto raise = [](std::uint8_t* c) {
     const unsigned before = *c;

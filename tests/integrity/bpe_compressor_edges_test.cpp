@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,7 +72,8 @@ TEST_F(CompressorEdges, EveryStringOfUpToNineOfThreeLetters) {
       for (std::size_t i = 0; i < length; ++i) total *= 3;
       for (std::size_t k = 0; k < total; ++k) {
         s.assign(length, 'a');
-        for (std::size_t i = 0, x = k; i < length; ++i, x /= 3) s[i] = static_cast<char>('a' + x % 3);
+        for (std::size_t i = 0, x = k; i < length; ++i, x /= 3)
+          s[i] = static_cast<char>('a' + x % 3);
         const std::string expected = OracleBlock(s);
         ASSERT_EQ(Hex(indexed.Block(s)), Hex(expected)) << s << " features " << allowed;
         ASSERT_EQ(Hex(probing.Block(s)), Hex(expected)) << s << " features " << allowed;
