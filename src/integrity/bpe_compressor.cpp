@@ -37,6 +37,7 @@ constexpr std::size_t kPadding = 64;
 constexpr std::size_t kRowsPerPart = 256 / BlockCompressor::kIndexParts;
 constexpr std::size_t kPartBytes = kRowsPerPart * 256 * sizeof(std::uint16_t);
 constexpr std::size_t kScreenWords = 65536 / 64;
+constexpr unsigned kAgainWords = 32;
 // One bit per position of the block where a match may start, and a spare zero word after.
 constexpr std::size_t kMatchWords = (kMaxBlockInput + 63) / 64 + 1;
 // Matches never overlap, so a pass has at most half the block's positions; the list is written
@@ -77,6 +78,9 @@ struct BlockCompressor::Work {
   // The screen: bit (a | b << 8) of the first half set when the pair (a, b) came, of the second
   // half when it came again.
   std::uint64_t screen[2 * kScreenWords];
+  // The words of the second half written in this block (while they are few), to clear them.
+  std::uint16_t again_words[kAgainWords];
+  unsigned agains;
   std::uint64_t matches[kMatchWords];
   std::uint16_t at[kMaxMatches];
   // With the index, during one substitution: the counts of the pairs (x, code) by x and
@@ -128,6 +132,7 @@ BlockCompressor::BlockCompressor(
   std::memset(work_->with_code, 0, sizeof work_->with_code);
   std::memset(work_->screen, 0, sizeof work_->screen);
   work_->screened = false;
+  work_->agains = 0;
   Begin();
 }
 
@@ -144,10 +149,25 @@ constexpr Identity kIdentity;
 
 }  // namespace
 
+// Clears the screen: its first half whole (less work than finding each pair's bit again), its
+// second half word by word where few words were written.
+namespace {
+void ClearScreen(std::uint64_t* screen, const std::uint16_t* again_words,
+                 unsigned& agains) noexcept {
+  std::memset(screen, 0, kScreenWords * sizeof screen[0]);
+  if (agains <= kAgainWords) {
+    for (unsigned i = 0; i < agains; ++i) screen[kScreenWords + again_words[i]] = 0;
+  } else {
+    std::memset(screen + kScreenWords, 0, kScreenWords * sizeof screen[0]);
+  }
+  agains = 0;
+}
+}  // namespace
+
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
   // Clearing it whole costs less than finding each pair's bit again.
-  if (w.screened) std::memset(w.screen, 0, sizeof w.screen);
+  if (w.screened) ClearScreen(w.screen, w.again_words, w.agains);
   w.screened = false;
   w.thrice = 0;
   if (w.counted) {
@@ -450,6 +470,8 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
           const std::uint64_t again = screen[kScreenWords + word];
           thrice |= again & bit;
           screen[kScreenWords + word] = again | bit;
+          if (w.agains < kAgainWords) w.again_words[w.agains] = static_cast<std::uint16_t>(word);
+          ++w.agains;
         }
         last = b;
         used += present[b] ^ 1u;
@@ -1073,7 +1095,7 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
 void BlockCompressor::Substitute() noexcept {
   Work& w = *work_;
   if (w.screened) {
-    std::memset(w.screen, 0, sizeof w.screen);
+    ClearScreen(w.screen, w.again_words, w.agains);
     w.screened = false;
     // A pair that came three times: the block's pairs counted into the index, as the reading
     // into the index counts them.
