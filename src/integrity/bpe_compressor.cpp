@@ -4,11 +4,13 @@
 //
 // With the index from pairs to slots, the reading counts each pair in the index itself and notes
 // the pairs in the order they first come; only a block where some pair can win then gives them
-// their slots, in that order, which is the order the plain lookups would have taken them. Each
-// substitution finds all its matches first (vector compares into a bit map of the block), makes
-// the four count changes of each match in order from that list, and then closes up the block in
-// one sweep. Without the index (its blocks could not be had) the reading and the count changes
-// walk the probe paths: slower, but the same slots and so the same bytes.
+// their slots, in that order, which is the order the plain lookups would have taken them; a
+// block after one where nothing could win is only screened for a pair that comes three times.
+// Each substitution finds all its matches first (vector compares into a bit map of the block),
+// makes the four count changes of each match in order from that list (the pairs holding the new
+// code apart, placed at the end of the pass in the order they first came), and then closes up
+// the block in one sweep. Without the index (its blocks could not be had) the reading and the
+// count changes walk the probe paths: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
