@@ -660,12 +660,10 @@ inline std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexc
                                                           std::uint16_t* at) noexcept {
   std::size_t n = 0;
   std::uint64_t carry = 0;
+  // Words without a match go through the same steps: cheaper than a branch that matches and
+  // empty words make hard to foresee.
   for (std::size_t k = 0; k < count; ++k) {
     std::uint64_t m = words[k];
-    if (m == 0) {
-      carry = 0;
-      continue;
-    }
     if (equal_bytes) {
       m = TakeLeftToRight(m, carry);
       words[k] = m;
