@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "integrity/cipher_kernels.h"
 #include "platform/file_transfer.h"
 
 namespace orbeline::integrity {
@@ -26,6 +27,26 @@ std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buf
                          std::int16_t level) noexcept;
 std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
+// DecipherBuffer from source (buffer.size() bytes) into buffer, in one pass for the key step.
+std::size_t DecipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
+                         std::span<const std::uint8_t> key, std::size_t key_position,
+                         std::int16_t level) noexcept;
+
+// A file's blocks, one after another, each enciphered or deciphered in place as one buffer, the
+// key running on from block to block (the first block at key position 0). The key is laid out
+// once for all of them; it must outlive the object and stay unchanged.
+class BlockCipher {
+ public:
+  BlockCipher(std::span<const std::uint8_t> key, std::int16_t level, bool encipher) noexcept;
+  void Next(std::span<std::uint8_t> block) noexcept;
+
+ private:
+  cipher_kernels::KeyLayout layout_;
+  std::size_t key_length_;
+  std::size_t position_ = 0;
+  std::int16_t level_;
+  bool encipher_;
+};
 
 // Result codes of the file routines.
 inline constexpr std::int32_t kCipherEmptyKey = -1;
