@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string plain;
   while (plain.size() < length) plain += rest.substr(0, length - plain.size());
 
-  const std::string expected =
-      orbeline::test::CipherModel(plain, key, position, level, encipher);
+  const std::string expected = orbeline::test::CipherModel(plain, key, position, level, encipher);
   const auto l = static_cast<std::int16_t>(level);
   for (std::uint32_t allowed : kLevels) {
     const orbeline::frame::ScopedCpuFeatures forced(allowed);
@@ -71,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < blocks.size(); at += block) {
       const std::size_t n = std::min(block, blocks.size() - at);
       cipher.Next({reinterpret_cast<std::uint8_t*>(blocks.data()) + at, n});
-      Check(blocks.compare(at, n, orbeline::test::CipherModel(plain.substr(at, n), key, at, level,
-                                                              encipher)) == 0);
+      Check(blocks.compare(
+                at, n,
+                orbeline::test::CipherModel(plain.substr(at, n), key, at, level, encipher)) == 0);
     }
   }
   return 0;

@@ -130,7 +130,7 @@ void MirroredPlain(const Pass& pass, const ByteTable& front, const ByteTable& ba
   const std::uint64_t mask = 0x0101010101010101ull * pass.mask;
   std::size_t j = 0;
   if (pairs >= 8) {
-    std::size_t pf = at;                          // position of byte j
+    std::size_t pf = at;                         // position of byte j
     std::size_t pb = (at + n - 8) % key.period;  // position of byte n-8-j
     for (; j + 8 <= pairs; j += 8) {
       if (pf + 8 > key.readable || pb + 8 > key.readable) break;
@@ -291,8 +291,7 @@ __attribute__((target("avx2"))) void MirroredAvx2(const Pass& pass, const ByteTa
   }
   // The pairs left: the inner part of the buffer, as a buffer of its own.
   if (i < pairs) {
-    MirroredPlain(pass, front, back, dst + i, src + i, n - 2 * i, pairs - i,
-                  (at + i) % key.period);
+    MirroredPlain(pass, front, back, dst + i, src + i, n - 2 * i, pairs - i, (at + i) % key.period);
   }
 }
 
@@ -353,6 +352,19 @@ ORB_CIPHER_AVX512 void ForwardAvx512(const Pass& pass, const ByteTable* table, s
   const __m512i mask = _mm512_set1_epi8(static_cast<char>(pass.mask));
   std::size_t p = at;
   std::size_t i = 0;
+  if (n >= 256) {
+    // A head of up to 63 bytes, so that the stores that follow each fill one cache line.
+    const std::size_t head = (64 - reinterpret_cast<std::uintptr_t>(dst) % 64) % 64;
+    if (head != 0) {
+      const __mmask64 lanes = FirstLanes(head);
+      const __m512i x = _mm512_maskz_loadu_epi8(lanes, src);
+      const __m512i k = _mm512_maskz_loadu_epi8(lanes, key.bytes + p);
+      _mm512_mask_storeu_epi8(dst, lanes, Step512<kTable, kBefore>(t, x, k, mask));
+      i = head;
+      p += head;
+      if (p >= key.period) p -= key.period;
+    }
+  }
   for (; i + 64 <= n; i += 64) {
     const __m512i x = _mm512_loadu_si512(src + i);
     const __m512i k = _mm512_loadu_si512(key.bytes + p);
@@ -394,11 +406,10 @@ ORB_CIPHER_AVX512 void MirroredAvx512(const Pass& pass, const ByteTable& front,
   const Table512 tb = LoadTable512(back);
   const __m512i mask = _mm512_set1_epi8(static_cast<char>(pass.mask));
   // Lane j takes lane 63 - j; for r lanes, lane j takes lane r - 1 - j.
-  const __m512i lanes_up =
-      _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45,
-                      44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26,
-                      25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5,
-                      4, 3, 2, 1, 0);
+  const __m512i lanes_up = _mm512_set_epi8(
+      63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+      40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+      17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   std::size_t i = 0;
   if (pairs >= 64) {
     const __m512i reverse = _mm512_sub_epi8(_mm512_set1_epi8(63), lanes_up);
@@ -425,8 +436,7 @@ ORB_CIPHER_AVX512 void MirroredAvx512(const Pass& pass, const ByteTable& front,
     const std::size_t r = pairs - i;
     const __mmask64 lanes = FirstLanes(r);
     const std::size_t back_at = n - i - r;
-    const __m512i reverse =
-        _mm512_sub_epi8(_mm512_set1_epi8(static_cast<char>(r - 1)), lanes_up);
+    const __m512i reverse = _mm512_sub_epi8(_mm512_set1_epi8(static_cast<char>(r - 1)), lanes_up);
     const __m512i f = _mm512_maskz_loadu_epi8(lanes, src + i);
     const __m512i b = _mm512_maskz_loadu_epi8(lanes, src + back_at);
     const __m512i kf = _mm512_maskz_loadu_epi8(lanes, key.bytes + (at + i) % key.period);

@@ -32,9 +32,8 @@ struct MethodCase {
   const char* name;
   ck::Method method;
 };
-const MethodCase kMethods[] = {{"plain", ck::Method::kPlain},
-                               {"AVX2", ck::Method::kAvx2},
-                               {"AVX-512", ck::Method::kAvx512}};
+const MethodCase kMethods[] = {
+    {"plain", ck::Method::kPlain}, {"AVX2", ck::Method::kAvx2}, {"AVX-512", ck::Method::kAvx512}};
 
 struct Level {
   const char* name;
@@ -122,8 +121,8 @@ TEST_F(CipherKernels, EachMethodIsOfferedOnlyWhereTheProcessorHasIt) {
 // width, keys of each layout, key positions at both ends of the key, both key orders, with and
 // without a table, with and without the inversion mask.
 TEST_F(CipherKernels, EveryPassEqualsItsByteLoop) {
-  const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 31, 32, 33, 63, 64, 65, 95, 127, 128, 129, 191,
-                                 255, 256, 257, 1000, 4097};
+  const std::size_t lengths[] = {1,  2,  7,   8,   9,   15,  31,  32,  33,  63,   64,
+                                 65, 95, 127, 128, 129, 191, 255, 256, 257, 1000, 4097};
   const std::string keys[] = {"k",
                               "key",
                               "a key of some length",
@@ -157,14 +156,13 @@ TEST_F(CipherKernels, EveryPassEqualsItsByteLoop) {
               for (std::uint8_t mask : {std::uint8_t{0}, std::uint8_t{0xFF}}) {
                 SCOPED_TRACE(std::string(m.name) + " length " + std::to_string(n) + " key " +
                              std::to_string(key.size()) + " at " + std::to_string(position) +
-                             " layout " + std::to_string(kind) +
-                             (before ? " before" : " after") + " mask " + std::to_string(mask));
+                             " layout " + std::to_string(kind) + (before ? " before" : " after") +
+                             " mask " + std::to_string(mask));
                 const ck::Pass pass{m.method,
-                                    before ? ck::KeyOrder::kBeforeTable
-                                           : ck::KeyOrder::kAfterTable,
+                                    before ? ck::KeyOrder::kBeforeTable : ck::KeyOrder::kAfterTable,
                                     &stream, mask};
-                for (const ck::ByteTable* table : {static_cast<const ck::ByteTable*>(nullptr),
-                                                   &front}) {
+                for (const ck::ByteTable* table :
+                     {static_cast<const ck::ByteTable*>(nullptr), &front}) {
                   const Bytes expected = ForwardModel(src, key, position, before, table, mask);
                   Bytes out(n, 0xA5);
                   ck::Forward(pass, table, out.data(), src.data(), n, position);
@@ -173,7 +171,8 @@ TEST_F(CipherKernels, EveryPassEqualsItsByteLoop) {
                   ck::Forward(pass, table, in_place.data(), in_place.data(), n, position);
                   ASSERT_EQ(in_place, expected) << "forward in place";
                 }
-                for (std::size_t pairs : {n / 2, n / 2 > 0 ? n / 2 - 1 : 0, std::min<std::size_t>(n / 2, 70)}) {
+                for (std::size_t pairs :
+                     {n / 2, n / 2 > 0 ? n / 2 - 1 : 0, std::min<std::size_t>(n / 2, 70)}) {
                   const Bytes expected =
                       MirroredModel(src, key, position, before, front, back, pairs, mask);
                   Bytes out = src;
@@ -197,10 +196,10 @@ TEST_F(CipherKernels, EveryPassEqualsItsByteLoop) {
 // swap reaches n mod 8,192 bytes and the reversal half of them at each end, an odd span moving
 // four bits more in the middle pair; a multiple of 8,192 leaves both untouched.
 TEST_F(CipherKernels, BuffersEqualTheModelAtEveryProcessorLevel) {
-  const std::size_t lengths[] = {1,     2,     3,     64,    127,   128,   129,   1024,  8191,
-                                 8192,  8193,  8194,  8195,  8319,  8320,  8321,  8447,  12345,
-                                 16383, 16384, 16385, 16386, 16387, 24575, 24576, 24577, 40000,
-                                 65535};
+  const std::size_t lengths[] = {1,     2,     3,     64,    127,   128,   129,
+                                 1024,  8191,  8192,  8193,  8194,  8195,  8319,
+                                 8320,  8321,  8447,  12345, 16383, 16384, 16385,
+                                 16386, 16387, 24575, 24576, 24577, 40000, 65535};
   struct KeyCase {
     std::string key;
     std::size_t position;
@@ -248,9 +247,8 @@ TEST_F(CipherKernels, BlocksEqualTheModelWithTheKeyRunningOn) {
     for (const std::string& key : keys) {
       for (int cipher_level = -1; cipher_level <= 4; ++cipher_level) {
         for (bool encipher : {true, false}) {
-          SCOPED_TRACE(std::string(level.name) + " key " + std::to_string(key.size()) +
-                       " level " + std::to_string(cipher_level) +
-                       (encipher ? " encipher" : " decipher"));
+          SCOPED_TRACE(std::string(level.name) + " key " + std::to_string(key.size()) + " level " +
+                       std::to_string(cipher_level) + (encipher ? " encipher" : " decipher"));
           integrity::BlockCipher cipher(AsBytes(key), static_cast<std::int16_t>(cipher_level),
                                         encipher);
           std::size_t at = 0;
