@@ -164,9 +164,18 @@ TEST_F(CipherKernels, EveryPassEqualsItsByteLoop) {
                 for (const ck::ByteTable* table :
                      {static_cast<const ck::ByteTable*>(nullptr), &front}) {
                   const Bytes expected = ForwardModel(src, key, position, before, table, mask);
-                  Bytes out(n, 0xA5);
-                  ck::Forward(pass, table, out.data(), src.data(), n, position);
-                  ASSERT_EQ(out, expected) << "forward";
+                  // Destinations at several distances from a cache line; nothing written
+                  // around them.
+                  for (std::size_t shift : {0, 1, 33}) {
+                    Bytes out(n + 128, 0xA5);
+                    ck::Forward(pass, table, out.data() + shift, src.data(), n, position);
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin() + shift))
+                        << "forward, shift " << shift;
+                    ASSERT_EQ(std::count(out.begin(), out.end(), 0xA5) -
+                                  std::count(out.begin() + shift, out.begin() + shift + n, 0xA5),
+                              128)
+                        << "forward, shift " << shift;
+                  }
                   Bytes in_place = src;
                   ck::Forward(pass, table, in_place.data(), in_place.data(), n, position);
                   ASSERT_EQ(in_place, expected) << "forward in place";
