@@ -121,12 +121,11 @@ void ForwardPlain(const Pass& pass, const ByteTable* table, std::uint8_t* dst,
 
 // Eight pairs at a time from both ends where the key can be read in eights there, else one
 // pair at a time; position at + x keys byte x. Periods are at least 64 bytes.
-void MirroredPlain(const Pass& pass, const ByteTable& front, const ByteTable& back,
-                   std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::size_t pairs,
-                   std::size_t at) noexcept {
-  if (pairs == 0) return;
+template <bool kBefore>
+void MirroredPlainAs(const Pass& pass, const ByteTable& front, const ByteTable& back,
+                     std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::size_t pairs,
+                     std::size_t at) noexcept {
   const KeyStream& key = *pass.key;
-  const bool before = pass.order == KeyOrder::kBeforeTable;
   const std::uint64_t mask = 0x0101010101010101ull * pass.mask;
   std::size_t j = 0;
   if (pairs >= 8) {
@@ -139,7 +138,7 @@ void MirroredPlain(const Pass& pass, const ByteTable& front, const ByteTable& ba
       const std::uint64_t kf = Load64(key.bytes + pf) ^ mask;
       const std::uint64_t kb = Load64(key.bytes + pb) ^ mask;
       // Reversing the eight bytes of a word reverses their memory order on any machine.
-      if (before) {
+      if constexpr (kBefore) {
         Store64(dst + j, Translate64(front.data(), __builtin_bswap64(b ^ kb)));
         Store64(dst + n - 8 - j, Translate64(back.data(), __builtin_bswap64(f ^ kf)));
       } else {
@@ -158,7 +157,7 @@ void MirroredPlain(const Pass& pass, const ByteTable& front, const ByteTable& ba
     const auto kb = static_cast<std::uint8_t>(key.bytes[pb] ^ pass.mask);
     const std::uint8_t f = src[j];
     const std::uint8_t b = src[n - 1 - j];
-    if (before) {
+    if constexpr (kBefore) {
       dst[j] = front[b ^ kb];
       dst[n - 1 - j] = back[f ^ kf];
     } else {
@@ -168,6 +167,16 @@ void MirroredPlain(const Pass& pass, const ByteTable& front, const ByteTable& ba
     if (++pf == key.period) pf = 0;
     pb = pb == 0 ? key.period - 1 : pb - 1;
   }
+}
+
+void MirroredPlain(const Pass& pass, const ByteTable& front, const ByteTable& back,
+                   std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::size_t pairs,
+                   std::size_t at) noexcept {
+  if (pairs == 0) return;
+  if (pass.order == KeyOrder::kBeforeTable) {
+    return MirroredPlainAs<true>(pass, front, back, dst, src, n, pairs, at);
+  }
+  MirroredPlainAs<false>(pass, front, back, dst, src, n, pairs, at);
 }
 
 #ifdef ORB_CIPHER_X86
