@@ -21,13 +21,15 @@ std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t
 // key position for the buffer that follows. Levels below 0 use the key alone; above 4 act as 4.
 std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
-// EncipherBuffer from source (buffer.size() bytes) into buffer, in one pass for the key step.
+// EncipherBuffer from source (buffer.size() bytes) into buffer: source is buffer.data() or
+// lies apart from it (bytes trade ends, so a partial overlap would read bytes already written).
+// Each part of the buffer is read, keyed and translated in one pass.
 std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
                          std::span<const std::uint8_t> key, std::size_t key_position,
                          std::int16_t level) noexcept;
 std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
-// DecipherBuffer from source (buffer.size() bytes) into buffer, in one pass for the key step.
+// DecipherBuffer from source into buffer, on the same terms as EncipherCopy.
 std::size_t DecipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
                          std::span<const std::uint8_t> key, std::size_t key_position,
                          std::int16_t level) noexcept;
