@@ -202,6 +202,25 @@ void BM_Expand_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_Expand_Library)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The run driver: whole blocks straight into the caller's output, one call for the stream.
+void BM_Expand_LibraryRun(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  Bytes out(in.size());
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  const auto blocks = std::span<const std::uint8_t>(stream).subspan(3);
+  for (auto _ : state) {
+    const bpe::RunResult r = e.ExpandRun(blocks, out);
+    if (r.status != bpe::BlockStatus::kComplete || r.consumed != blocks.size()) std::abort();
+    benchmark::DoNotOptimize(r.produced);
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("round trip failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_LibraryRun)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // The same bytes copied once: the speed limit of an expander that writes its output.
 void BM_Copy(benchmark::State& state) {
   const Bytes& in = Corpus(static_cast<int>(state.range(0)));
