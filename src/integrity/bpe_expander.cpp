@@ -273,9 +273,27 @@ RunResult BlockExpander::ExpandRun(std::span<const std::uint8_t> input,
   std::size_t made = 0;
   BlockStatus status = BlockStatus::kComplete;
   while (at < n) {
+    // Blocks without codes, the whole of incompressible data, cost a comparison and a copy.
+    // Far from the ends of both areas the largest block fits whatever its length says, so a
+    // run of them needs no other check.
+    if (n - at >= 6 + kMaxBlockInput && room - made >= kMaxBlockInput) {
+      const std::uint8_t* p = in + at;
+      std::uint8_t* q = o + made;
+      const std::uint8_t* const p_stop = in + (n - (6 + kMaxBlockInput));
+      std::uint8_t* const q_stop = o + (room - kMaxBlockInput);
+      while (p <= p_stop && q <= q_stop && std::memcmp(p, kPlainTable, 4) == 0) {
+        const std::size_t count = DataLength(p + 4);
+        if (count > kMaxBlockInput) break;  // malformed: the careful road below says so
+        std::memcpy(q, p + 6, count);
+        q += count;
+        p += 6 + count;
+      }
+      at = static_cast<std::size_t>(p - in);
+      made = static_cast<std::size_t>(q - o);
+      if (at == n) break;
+    }
     const std::uint8_t* const block = in + at;
     const std::size_t left = n - at;
-    // Blocks without codes, the whole of incompressible data, cost a comparison and a copy.
     if (left >= 6 && std::memcmp(block, kPlainTable, sizeof kPlainTable) == 0) {
       const std::size_t count = DataLength(block + 4);
       if (count > kMaxBlockInput) {

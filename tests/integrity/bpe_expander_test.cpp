@@ -116,9 +116,9 @@ class BlockExpanderTest : public test::LibraryTest {
   bpe::BlockStatus ExpectLikeModel(const Bytes& blocks) {
     ExpectBlocksLikeModel(blocks);
     const std::size_t total = test::ExpandBlocksModel(blocks).bytes.size();
-    for (const std::size_t room : {total, total + 1, std::size_t{1}, std::size_t{387},
-                                   bpe::kMaxBlockInput, bpe::kMaxBlockInput + 31,
-                                   std::size_t{7001}, std::size_t{65536}}) {
+    for (const std::size_t room :
+         {total, total + 1, std::size_t{1}, std::size_t{387}, bpe::kMaxBlockInput,
+          bpe::kMaxBlockInput + 31, std::size_t{7001}, std::size_t{65536}}) {
       if (room == 0) continue;
       ExpectRunLikeModel(blocks, room);
     }
@@ -152,15 +152,15 @@ TEST_F(BlockExpanderTest, DamagedStreamsGetTheModelsVerdict) {
           damaged.resize(rng() % blocks.size());
           break;
         case 1:
-          for (int k = 0; k < 3; ++k) damaged[rng() % damaged.size()] = static_cast<std::uint8_t>(rng());
+          for (int k = 0; k < 3; ++k)
+            damaged[rng() % damaged.size()] = static_cast<std::uint8_t>(rng());
           break;
         default:
           damaged[rng() % std::min<std::size_t>(damaged.size(), 600)] ^=
               static_cast<std::uint8_t>(1u << (rng() % 8));
           break;
       }
-      SCOPED_TRACE("input of " + std::to_string(input.size()) + ", trial " +
-                   std::to_string(trial));
+      SCOPED_TRACE("input of " + std::to_string(input.size()) + ", trial " + std::to_string(trial));
       ++verdicts[static_cast<std::size_t>(ExpectLikeModel(damaged))];
     }
   }
@@ -222,9 +222,8 @@ TEST_F(BlockExpanderTest, RunStopsBeforeABlockThatDoesNotFit) {
   EXPECT_LE(first.produced, 1000u);
   EXPECT_GT(first.produced, 500u);  // at least two blocks went in
   EXPECT_TRUE(std::equal(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(first.produced),
-                         input.begin(), [](std::uint8_t a, char b) {
-                           return a == static_cast<std::uint8_t>(b);
-                         }));
+                         input.begin(),
+                         [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
   Bytes rest(input.size());
   const bpe::RunResult second =
       expander.ExpandRun(std::span<const std::uint8_t>(blocks).subspan(first.consumed), rest);
@@ -236,6 +235,36 @@ TEST_F(BlockExpanderTest, RunStopsBeforeABlockThatDoesNotFit) {
   const bpe::RunResult none = expander.ExpandRun(blocks, {});
   EXPECT_EQ(none.status, bpe::BlockStatus::kComplete);
   EXPECT_EQ(none.consumed, 0u);
+}
+
+// The file routine feeds the run driver from a buffer of a few blocks and flushes its output
+// buffer between runs: streams many buffers long come back whole, and a stream cut anywhere,
+// inside a block or at the end of a buffer's worth, is refused.
+TEST_F(BlockExpanderTest, FileRoutineExpandsLongStreamsAndRefusesCutOnes) {
+  const std::string input = test::RandomBytes(90000, 256, 11) + test::TextLike(120000, 12) +
+                            test::BinaryLike(60000, 13) + std::string(30000, 'z');
+  const Bytes blocks = Blocks(input);
+  const std::string stream = "ZQK" + std::string(blocks.begin(), blocks.end());
+  auto expand = [&](std::string_view s) {
+    WriteFile("IN.CMP", s);
+    const std::int32_t r = CFILEEXPAND("C:\\IN.CMP", "C:\\OUT.BIN");
+    return std::make_pair(r, r >= 0 ? ReadFile(drive_root() / "OUT.BIN") : std::string());
+  };
+  const auto [r, expanded] = expand(stream);
+  EXPECT_EQ(r, static_cast<std::int32_t>(input.size()));
+  EXPECT_TRUE(expanded == input);
+  // Block boundaries of the stream, where a cut leaves a shorter sound stream.
+  std::vector<std::size_t> boundaries;
+  for (std::size_t at = 0; at < blocks.size();) {
+    boundaries.push_back(at + 3);
+    at += test::ExpandBlockModel(std::span<const std::uint8_t>(blocks).subspan(at)).consumed;
+  }
+  for (std::size_t cut : {std::size_t{4}, std::size_t{16384}, std::size_t{16385}, stream.size() / 2,
+                          stream.size() - 1}) {
+    if (std::find(boundaries.begin(), boundaries.end(), cut) != boundaries.end()) ++cut;
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    EXPECT_EQ(expand(stream.substr(0, cut)).first, -6);
+  }
 }
 
 }  // namespace
