@@ -1,12 +1,13 @@
 // Arbitrary bytes as a run of blocks, through the run driver with an output area whose size the
 // input chooses (exactly that large, so a write past it is caught), emptied after each call the
 // way the file routine flushes it: the bytes and the verdict must be the plain model's, and block
-// by block expansion must agree.
+// by block expansion must agree, with and without AVX2.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 #include "support/bpe_expand_model.h"
 
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t room = 1 + ((static_cast<std::size_t>(data[0]) << 8) | data[1]) % 12000;
   const std::span<const std::uint8_t> blocks(data + 2, size - 2);
   const orbeline::test::ModelRun model = orbeline::test::ExpandBlocksModel(blocks);
+  // Half the inputs run the data loop in the base instruction set.
+  namespace cpu = orbeline::frame::cpu;
+  const orbeline::frame::ScopedCpuFeatures level((data[1] & 1) != 0 ? cpu::kAll
+                                                                    : cpu::kAll & ~cpu::kAvx2);
 
   static std::vector<std::uint8_t> work(bpe::BlockExpander::WorkBytes());
   bpe::BlockExpander expander(work);
@@ -57,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (b.status != bpe::BlockStatus::kComplete) break;
     if (b.produced != m.produced || b.consumed != m.consumed) std::abort();
     if (out + b.produced > made.size() ||
-        !std::equal(b.bytes, b.bytes + b.produced, made.begin() + static_cast<std::ptrdiff_t>(out))) {
+        !std::equal(b.bytes, b.bytes + b.produced,
+                    made.begin() + static_cast<std::ptrdiff_t>(out))) {
       std::abort();
     }
     pos += b.consumed;

@@ -6,7 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORB_EXPAND_X86 1
+#endif
 
 namespace orbeline::integrity::bpe {
 
@@ -180,10 +186,28 @@ void BlockExpander::LayOut(unsigned code_count) noexcept {
   }
 }
 
+namespace {
 // Expands count data bytes of a laid-out table into the output area. Answers the bytes made, or
-// kFailed for a cyclic code or an expansion longer than the largest block.
-std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t count) noexcept {
-  Work& w = *work_;
+// kFailed for a cyclic code or an expansion longer than the largest block. Written once and
+// compiled twice, for the base instruction set and for AVX2, where a whole slot is one move.
+// A whole slot, in the base instruction set's moves.
+struct BaseSlots {
+  static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    std::memcpy(to, from, kShort);
+  }
+};
+
+// A whole slot as one vector, for a caller compiled for AVX2: one 32-byte move.
+struct WideSlots {
+  typedef std::uint8_t Slot __attribute__((vector_size(kShort), aligned(1), may_alias));
+  static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    *reinterpret_cast<Slot*>(to) = *reinterpret_cast<const Slot*>(from);
+  }
+};
+
+template <class Slots, class Work>
+[[gnu::always_inline]] inline std::size_t ExpandSlots(Work& w, const std::uint8_t* data,
+                                                      std::size_t count) noexcept {
   std::uint8_t* o = w.output;
   const std::uint8_t* const end = w.output + kMaxBlockInput;
   std::size_t d = 0;
@@ -197,7 +221,7 @@ std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t coun
       const std::uint16_t len = w.length[first];
       if (len <= kShort) {
         // Literals are laid out too, so every short value is one copy of a whole slot.
-        std::memcpy(o, w.laid_out[first], kShort);
+        Slots::Copy(o, w.laid_out[first]);
         o += len;
         continue;
       }
@@ -210,7 +234,7 @@ std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t coun
         const unsigned c = w.pending[--top];
         const std::uint16_t lc = w.length[c];
         if (lc <= kShort) {
-          std::memcpy(o, w.laid_out[c], kShort);
+          Slots::Copy(o, w.laid_out[c]);
           o += lc;
         } else {
           w.pending[top++] = w.right[c];
@@ -221,6 +245,27 @@ std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t coun
   }
   if (o > end) return kFailed;
   return static_cast<std::size_t>(o - w.output);
+}
+
+template <class Work>
+std::size_t ExpandSlotsBase(Work& w, const std::uint8_t* data, std::size_t count) noexcept {
+  return ExpandSlots<BaseSlots>(w, data, count);
+}
+
+#ifdef ORB_EXPAND_X86
+template <class Work>
+__attribute__((target("avx2"))) std::size_t ExpandSlotsAvx2(Work& w, const std::uint8_t* data,
+                                                            std::size_t count) noexcept {
+  return ExpandSlots<WideSlots>(w, data, count);
+}
+#endif
+}  // namespace
+
+std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t count) noexcept {
+#ifdef ORB_EXPAND_X86
+  if (frame::CpuHas(frame::cpu::kAvx2)) return ExpandSlotsAvx2(*work_, data, count);
+#endif
+  return ExpandSlotsBase(*work_, data, count);
 }
 
 BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand) noexcept {

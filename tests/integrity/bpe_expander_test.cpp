@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 #include "support/bpe_expand_model.h"
 #include "support/bpe_library_driver.h"
