@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 #include "support/bpe_library_driver.h"
 #include "support/bpe_oracle.h"
@@ -170,6 +171,29 @@ void BM_Compress_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_Compress_Library)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The same at the lower vector levels, forced by withholding features: AVX-512 without the byte
+// compress, AVX2, SSE2.
+void BM_Compress_LibraryAtLevel(benchmark::State& state) {
+  namespace cpu = orbeline::frame::cpu;
+  static constexpr std::uint32_t kLevels[] = {cpu::kAll & ~cpu::kAvx512Vbmi2,
+                                              cpu::kAll & ~cpu::kAvx512,
+                                              cpu::kSse2 | cpu::kPopcnt | cpu::kBmi1};
+  static const char* const kLevelNames[] = {"avx512", "avx2", "sse2"};
+  const orbeline::frame::ScopedCpuFeatures level(kLevels[state.range(1)]);
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  orbeline::test::LibraryCompressor compressor;
+  std::size_t n = 0;
+  for (auto _ : state) n = compressor.CompressFile(in).size();
+  if (compressor.CompressFile(in) != orbeline::test::oracle::BpeOracle::CompressFile(in)) {
+    state.SkipWithError("library and oracle differ");
+  }
+  Label(state, in.size(), n);
+  state.SetLabel(std::string(kPartNames[state.range(0)]) + " " + kLevelNames[state.range(1)]);
+}
+BENCHMARK(BM_Compress_LibraryAtLevel)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Compress_Oracle(benchmark::State& state) {
   const Bytes& in = Corpus(static_cast<int>(state.range(0)));
   std::size_t n = 0;
@@ -177,6 +201,26 @@ void BM_Compress_Oracle(benchmark::State& state) {
   Label(state, in.size(), n);
 }
 BENCHMARK(BM_Compress_Oracle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+#ifdef ORB_HAVE_LIBDEFLATE
+// For orientation only (another format, another search): libdeflate's raw DEFLATE at levels 1
+// and 6 on the same parts.
+void BM_Compress_LibdeflateRaw(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  libdeflate_compressor* c = libdeflate_alloc_compressor(static_cast<int>(state.range(1)));
+  Bytes out(libdeflate_deflate_compress_bound(c, in.size()));
+  std::size_t n = 0;
+  for (auto _ : state) {
+    n = libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size());
+    benchmark::DoNotOptimize(n);
+  }
+  libdeflate_free_compressor(c);
+  Label(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_LibdeflateRaw)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 6}})
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 // ---- Expander ----
 
