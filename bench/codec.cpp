@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/cpu_features.h"
@@ -246,6 +248,25 @@ void BM_Expand_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_Expand_Library)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The run driver: whole blocks straight into the caller's output, one call for the stream.
+void BM_Expand_LibraryRun(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  Bytes out(in.size());
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  const auto blocks = std::span<const std::uint8_t>(stream).subspan(3);
+  for (auto _ : state) {
+    const bpe::RunResult r = e.ExpandRun(blocks, out);
+    if (r.status != bpe::BlockStatus::kComplete || r.consumed != blocks.size()) std::abort();
+    benchmark::DoNotOptimize(r.produced);
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("round trip failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_LibraryRun)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // The same bytes copied once: the speed limit of an expander that writes its output.
 void BM_Copy(benchmark::State& state) {
   const Bytes& in = Corpus(static_cast<int>(state.range(0)));
@@ -257,6 +278,79 @@ void BM_Copy(benchmark::State& state) {
   Label(state, in.size(), in.size());
 }
 BENCHMARK(BM_Copy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Each part's blocks copied into place with nothing else done: the data of a block without
+// codes from the stream itself, a coded block's expansion from a copy made beforehand. That is
+// the limit of an expander that writes its output (on random data, where nearly every block has
+// no codes, the whole of the work).
+void BM_CopyBlocks(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  Bytes expanded;  // the coded blocks' bytes, back to back
+  std::vector<std::pair<const std::uint8_t*, std::size_t>> pieces;
+  std::vector<std::size_t> coded;  // where in expanded each coded block starts, in order
+  for (std::size_t pos = 3; pos < stream.size();) {
+    const auto r = e.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
+    if (r.status != bpe::BlockStatus::kComplete) std::abort();
+    const bool inside = r.bytes >= stream.data() && r.bytes < stream.data() + stream.size();
+    if (inside) {
+      pieces.emplace_back(r.bytes, r.produced);
+    } else {
+      coded.push_back(pieces.size());
+      pieces.emplace_back(nullptr, expanded.size());
+      expanded.insert(expanded.end(), r.bytes, r.bytes + r.produced);
+      pieces.back().second = r.produced;
+      pieces.back().first = reinterpret_cast<const std::uint8_t*>(expanded.size() - r.produced);
+    }
+    pos += r.consumed;
+  }
+  // Offsets into expanded become pointers once it stops growing.
+  for (const std::size_t c : coded) {
+    pieces[c].first = expanded.data() + reinterpret_cast<std::uintptr_t>(pieces[c].first);
+  }
+  Bytes out(in.size());
+  for (auto _ : state) {
+    std::size_t made = 0;
+    for (const auto& [from, n] : pieces) {
+      std::memcpy(out.data() + made, from, n);
+      made += n;
+    }
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("copy failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_CopyBlocks)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The random megabyte copied in pieces of 65,535 bytes, each behind a 5-byte head, as stored
+// DEFLATE blocks lie: what libdeflate's inflate copies on random data.
+void BM_CopyStoredPieces(benchmark::State& state) {
+  const Bytes& in = Corpus(3);
+  constexpr std::size_t kPiece = 65535;
+  Bytes laid(in.size() + 5 * (in.size() / kPiece + 1));
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;  // offset in laid, length
+  for (std::size_t at = 0, from = 5; at < in.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, in.size() - at);
+    std::memcpy(laid.data() + from, in.data() + at, n);
+    pieces.emplace_back(from, n);
+    from += n + 5;
+  }
+  Bytes out(in.size());
+  for (auto _ : state) {
+    std::size_t made = 0;
+    for (const auto& [from, n] : pieces) {
+      std::memcpy(out.data() + made, laid.data() + from, n);
+      made += n;
+    }
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("copy failed");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+  state.SetLabel("random");
+}
+BENCHMARK(BM_CopyStoredPieces)->Unit(benchmark::kMicrosecond);
 
 Bytes RawDeflate(const Bytes& in) {
   z_stream z{};
