@@ -24,6 +24,7 @@
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
+#include "platform/environment.h"
 #include "platform/file_transfer.h"
 
 namespace orbeline::integrity {
@@ -642,7 +643,11 @@ std::optional<std::int32_t> CrcInChunks(const platform::FileTransfer& file,
     std::vector<Range> ranges(static_cast<std::size_t>((size + chunk - 1) / chunk));
     SharedChunks chunks(file, size, chunk, ranges);
     {
-      std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
+      // A process held to one processor gains nothing from a second thread but the hand-offs.
+      std::unique_ptr<std::uint8_t[]> second;
+      if (platform::Env().ProcessorsAvailable() > 1) {
+        second.reset(new (std::nothrow) std::uint8_t[buffer.size()]);
+      }
       std::thread helper;
       if (second) {
         try {

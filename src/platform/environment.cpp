@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <linux/openat2.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -225,6 +226,13 @@ class PosixEnvironment final : public Environment {
       size -= static_cast<std::size_t>(n);
     }
     return true;
+  }
+  int ProcessorsAvailable() override {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
   }
 
   std::time_t Now() override { return std::time(nullptr); }

@@ -143,6 +143,9 @@ class Environment {
   // getrandom(2): true and size unpredictable bytes (for names no one can guess); false with
   // errno when the system cannot give them.
   virtual bool RandomBytes(void* data, std::size_t size) = 0;
+  // sched_getaffinity(2): how many processors this process may run on, at least 1 (1 when it
+  // cannot be told), so work is split across threads only where they can run at once.
+  virtual int ProcessorsAvailable() = 0;
 
   // ---- Clocks
   // Seconds since the epoch (the wall clock); never fails.
@@ -242,6 +245,7 @@ class ForwardingEnvironment : public Environment {
   std::optional<std::string> Variable(const char* n) override { return inner_.Variable(n); }
   int ProcessId() override { return inner_.ProcessId(); }
   bool RandomBytes(void* d, std::size_t n) override { return inner_.RandomBytes(d, n); }
+  int ProcessorsAvailable() override { return inner_.ProcessorsAvailable(); }
   std::time_t Now() override { return inner_.Now(); }
   bool LocalTime(std::time_t t, struct tm* out) override { return inner_.LocalTime(t, out); }
   bool MakeLocalTime(struct tm* l, std::time_t* out) override {

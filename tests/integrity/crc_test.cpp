@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/process_state.h"
@@ -229,6 +230,25 @@ TEST_F(FileCrc32, ConcurrencyOfLargeFilesReadInChunksGivesTheSameCrc) {
     platform::ScopedEnvironment installed(env);
     EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), -1) << after;
   }
+}
+
+// A process held to one processor reads every chunk on the calling thread, with the same CRC.
+TEST_F(FileCrc32, OneProcessorReadsEveryChunkOnTheCallingThread) {
+  const std::string several = RandomBytes((std::size_t{9} << 20) + 3, 256, 11);
+  struct OneProcessor : platform::ForwardingEnvironment {
+    OneProcessor() : ForwardingEnvironment(platform::RealEnvironment()) {}
+    int ProcessorsAvailable() override { return 1; }
+    ssize_t ReadAt(int fd, void* d, std::size_t n, off_t o) override {
+      if (std::this_thread::get_id() != caller) others.fetch_add(1);
+      return inner_.ReadAt(fd, d, n, o);
+    }
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> others{0};
+  };
+  OneProcessor env;
+  platform::ScopedEnvironment installed(env);
+  EXPECT_EQ(static_cast<std::uint32_t>(Crc(several, 0)), PlainCrc(several));
+  EXPECT_EQ(env.others.load(), 0);
 }
 
 // Another program cuts the file short, or adds to it, after it was opened: the CRC covers what a
