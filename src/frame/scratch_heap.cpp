@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/kept_blocks.h"
 #include "orbeline/environment.h"
 
 namespace orbeline::frame {
@@ -15,38 +16,21 @@ thread_local std::int32_t t_blocks_in_use = 0;
 // Short blocks are kept for the thread's next calls: a short string routine otherwise spent
 // about a third of its time in the allocator. A kept block is zero-filled again when taken.
 constexpr std::size_t kKeptBlockSize = 64;
-constexpr int kKeptBlocks = 8;
-
-struct KeptBlocks {
-  std::uint8_t* blocks[kKeptBlocks] = {};
-  int count = 0;
-  bool open = true;  // false once the thread's storage is being torn down
-  ~KeptBlocks() {
-    open = false;
-    while (count > 0) std::free(blocks[--count]);
-  }
-};
-thread_local KeptBlocks t_kept;
+thread_local KeptBlocks<kKeptBlockSize, 8> t_kept;
 
 std::uint8_t* TakeBlock(std::size_t size) noexcept {
   if (size > kKeptBlockSize) return static_cast<std::uint8_t*>(std::calloc(1, size));
-  std::uint8_t* block = nullptr;
-  if (t_kept.count > 0) {
-    block = t_kept.blocks[--t_kept.count];
-  } else {
-    block = static_cast<std::uint8_t*>(std::malloc(kKeptBlockSize));
-    if (block == nullptr) return nullptr;
-  }
-  std::memset(block, 0, size);
+  auto* block = static_cast<std::uint8_t*>(t_kept.TakeOrAllocate());
+  if (block != nullptr) std::memset(block, 0, size);
   return block;
 }
 
 void GiveBack(std::uint8_t* block, std::size_t size) noexcept {
-  if (size <= kKeptBlockSize && t_kept.open && t_kept.count < kKeptBlocks) {
-    t_kept.blocks[t_kept.count++] = block;
-    return;
+  if (size <= kKeptBlockSize) {
+    t_kept.GiveBack(block);
+  } else {
+    std::free(block);
   }
-  std::free(block);
 }
 
 }  // namespace

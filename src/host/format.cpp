@@ -17,43 +17,51 @@ bool IsDatePicture(const char* picture) noexcept {
 }
 
 // "0" places show a digit or a leading zero, "#" places a digit or nothing; the digits fill the
-// places from the right and those the places cannot hold stand before the first place.
-std::string FormatDigits(std::int64_t value, const char* picture) {
+// places from the right and those the places cannot hold stand before the first place. A picture
+// without places stands alone. Written straight into out (size bytes with the terminator), in
+// two walks from the right: the first counts, the second writes; false when it does not fit.
+bool FormatDigits(std::int64_t value, const char* picture, char* out, std::size_t size) noexcept {
   const bool negative = value < 0;
-  const std::uint64_t magnitude =
+  std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
-  const std::string pic(picture);
-  std::size_t first_place = pic.size();
-  for (std::size_t i = 0; i < pic.size(); ++i) {
-    if (pic[i] == '0' || pic[i] == '#') {
-      first_place = i;
-      break;
+  char digits[20];  // the magnitude's digits, most significant first; none for 0
+  std::size_t digit_count = 0;
+  {
+    char reversed[20];
+    while (magnitude != 0) {
+      reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
     }
+    for (std::size_t i = 0; i < digit_count; ++i) digits[i] = reversed[digit_count - 1 - i];
   }
-  std::string reversed;
-  std::size_t next = digits.size();  // digits still to place, taken from the right
-  for (std::size_t i = pic.size(); i-- > 0;) {
-    const char c = pic[i];
-    if (c == '0' || c == '#') {
-      if (next > 0) {
-        reversed.push_back(digits[--next]);
-      } else if (c == '0') {
-        reversed.push_back('0');
+  const std::size_t length = std::strlen(picture);
+  const char* first_place = std::strpbrk(picture, "0#");  // null: no places
+  auto walk = [&](auto&& put) {
+    std::size_t next = digit_count;  // digits still to place, taken from the right
+    for (std::size_t i = length; i-- > 0;) {
+      const char c = picture[i];
+      if (c == '0' || c == '#') {
+        if (next > 0) {
+          put(digits[--next]);
+        } else if (c == '0') {
+          put('0');
+        }
+        if (picture + i == first_place) {
+          while (next > 0) put(digits[--next]);
+        }
+      } else {
+        put(c);
       }
-      if (i == first_place) {
-        while (next > 0) reversed.push_back(digits[--next]);
-      }
-    } else {
-      reversed.push_back(c);
     }
-  }
-  if (first_place == pic.size()) {
-    // No digit places at all: the picture stands alone.
-  }
-  std::string out(reversed.rbegin(), reversed.rend());
-  if (negative) out.insert(out.begin(), '-');
-  return out;
+  };
+  std::size_t total = negative ? 1 : 0;
+  walk([&](char) { ++total; });
+  if (total + 1 > size) return false;
+  std::size_t at = total;
+  out[at] = 0;
+  walk([&](char c) { out[--at] = c; });
+  if (negative) out[0] = '-';
+  return true;
 }
 
 struct CivilDate {
@@ -126,13 +134,24 @@ extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, co
   } else {
     return 1;
   }
+  if (!IsDatePicture(picture)) {
+    // The output is written over its area from the right while the picture is read: a picture
+    // that lies inside the area is read from a copy.
+    const auto area = reinterpret_cast<std::uintptr_t>(out);
+    const auto pic = reinterpret_cast<std::uintptr_t>(picture);
+    if (pic < area + size && area < pic + std::strlen(picture) + 1) {
+      try {
+        const std::string copy(picture);
+        return FormatDigits(n, copy.c_str(), out, size) ? 0 : 1;
+      } catch (...) {
+        return 1;
+      }
+    }
+    return FormatDigits(n, picture, out, size) ? 0 : 1;
+  }
   try {
     std::string text;
-    if (IsDatePicture(picture)) {
-      if (!FormatDate(n, picture, text)) return 1;
-    } else {
-      text = FormatDigits(n, picture);
-    }
+    if (!FormatDate(n, picture, text)) return 1;
     if (text.size() + 1 > size) return 1;
     std::memcpy(out, text.c_str(), text.size() + 1);
     return 0;
