@@ -169,19 +169,28 @@ const Row kRows[] = {
     {"CALIGN", [](Inputs& in) { Drop(CALIGN(in.text.ref(), 0, 16)); }},
 
     // Character sets
-    {"CCHANGECHARS", [](Inputs& in) { Keep(CCHANGECHARS(in.target.ref(), in.from.ref(), in.to.ref())); }},
+    {"CCHANGECHARS",
+     [](Inputs& in) { Keep(CCHANGECHARS(in.target.ref(), in.from.ref(), in.to.ref())); }},
     {"CCHANGECHARSUNTIL",
-     [](Inputs& in) { Keep(CCHANGECHARSUNTIL(in.target.ref(), in.from.ref(), in.to.ref(), in.stop.ref())); }},
+     [](Inputs& in) {
+       Keep(CCHANGECHARSUNTIL(in.target.ref(), in.from.ref(), in.to.ref(), in.stop.ref()));
+     }},
     {"CCHECKCHARS", [](Inputs& in) { Keep(CCHECKCHARS(in.text.ref(), in.check.ref())); }},
     {"CFILTERCHARS", [](Inputs& in) { Drop(CFILTERCHARS(in.text.ref(), in.list.ref())); }},
     {"CFILTERNOTCHARS", [](Inputs& in) { Drop(CFILTERNOTCHARS(in.text.ref(), in.list.ref())); }},
-    {"CFILTERFIRSTCHARS", [](Inputs& in) { Drop(CFILTERFIRSTCHARS(in.text.ref(), in.prefix.ref())); }},
+    {"CFILTERFIRSTCHARS",
+     [](Inputs& in) { Drop(CFILTERFIRSTCHARS(in.text.ref(), in.prefix.ref())); }},
     {"CFILTERBLOCKS", [](Inputs& in) { Drop(CFILTERBLOCKS(in.blocked.ref(), in.parens.ref())); }},
     {"CINSERTBYMASK",
-     [](Inputs& in) { Drop(CINSERTBYMASK(in.mask.ref(), in.mask_char.ref(), in.mask_data.ref())); }},
-    {"CINSERTBLOCKS", [](Inputs& in) { Drop(CINSERTBLOCKS(in.template_text.ref(), in.block_list.ref())); }},
+     [](Inputs& in) {
+       Drop(CINSERTBYMASK(in.mask.ref(), in.mask_char.ref(), in.mask_data.ref()));
+     }},
+    {"CINSERTBLOCKS",
+     [](Inputs& in) { Drop(CINSERTBLOCKS(in.template_text.ref(), in.block_list.ref())); }},
     {"CINSERTBLOCKSBY",
-     [](Inputs& in) { Drop(CINSERTBLOCKSBY(in.template_text.ref(), in.block_list.ref(), in.tilde.ref())); }},
+     [](Inputs& in) {
+       Drop(CINSERTBLOCKSBY(in.template_text.ref(), in.block_list.ref(), in.tilde.ref()));
+     }},
 
     // Character classes, digits and check digits (texts of the class: the whole text is read)
     {"CISDIGIT", [](Inputs& in) { Keep(CISDIGIT(in.digits.ref())); }},
@@ -215,16 +224,13 @@ const Row kRows[] = {
     {"variant string/CARABICTOROMAN", [](Inputs& in) { Drop(CARABICTOROMAN(in.s1.get())); }},
     {"variant string/CROMANTOARABIC",
      [](Inputs& in) { Keep(CROMANTOARABIC(in.numeral.ref(), in.out.get())); }},
-    {"variant string/CMAX",
-     [](Inputs& in) { Keep(CMAX(in.s1.get(), in.s2.get(), in.out.get())); }},
-    {"variant string/CMIN",
-     [](Inputs& in) { Keep(CMIN(in.s1.get(), in.s2.get(), in.out.get())); }},
+    {"variant string/CMAX", [](Inputs& in) { Keep(CMAX(in.s1.get(), in.s2.get(), in.out.get())); }},
+    {"variant string/CMIN", [](Inputs& in) { Keep(CMIN(in.s1.get(), in.s2.get(), in.out.get())); }},
     {"variant string/CBETWEEN",
      [](Inputs& in) { Keep(CBETWEEN(in.s1.get(), in.s2.get(), in.s3.get())); }},
     {"variant string/CTRUEBETWEEN",
      [](Inputs& in) { Keep(CTRUEBETWEEN(in.s1.get(), in.s2.get(), in.s3.get())); }},
-    {"variant string/CINTOFIXHOUR",
-     [](Inputs& in) { Drop(CINTOFIXHOUR(in.s1.get(), 8, 0, 0)); }},
+    {"variant string/CINTOFIXHOUR", [](Inputs& in) { Drop(CINTOFIXHOUR(in.s1.get(), 8, 0, 0)); }},
     {"variant string/CINTOHOUR", [](Inputs& in) { Drop(CINTOHOUR(in.s1.get())); }},
     {"variant string/CINTOBALANCE", [](Inputs& in) { Drop(CINTOBALANCE(in.s1.get())); }},
     {"variant string/CINTOBALANCEFILL", [](Inputs& in) { Drop(CINTOBALANCEFILL(in.s1.get())); }},

@@ -14,20 +14,32 @@ thread_local std::int64_t t_bytes_in_use = 0;
 thread_local std::int32_t t_blocks_in_use = 0;
 
 // Short blocks are kept for the thread's next calls: a short string routine otherwise spent
-// about a third of its time in the allocator. A kept block is zero-filled again when taken.
-constexpr std::size_t kKeptBlockSize = 64;
-thread_local KeptBlocks<kKeptBlockSize, 8> t_kept;
+// about a third of its time in the allocator, and a routine whose description gives it a
+// 256-byte area (numerals, proper names) as much again. A kept block is zero-filled again when
+// taken.
+constexpr std::size_t kShortBlockSize = 64;
+constexpr std::size_t kAreaBlockSize = 256;
+thread_local KeptBlocks<kShortBlockSize, 8> t_kept_short;
+thread_local KeptBlocks<kAreaBlockSize, 4> t_kept_areas;
 
 std::uint8_t* TakeBlock(std::size_t size) noexcept {
-  if (size > kKeptBlockSize) return static_cast<std::uint8_t*>(std::calloc(1, size));
-  auto* block = static_cast<std::uint8_t*>(t_kept.TakeOrAllocate());
+  void* block = nullptr;
+  if (size <= kShortBlockSize) {
+    block = t_kept_short.TakeOrAllocate();
+  } else if (size <= kAreaBlockSize) {
+    block = t_kept_areas.TakeOrAllocate();
+  } else {
+    return static_cast<std::uint8_t*>(std::calloc(1, size));
+  }
   if (block != nullptr) std::memset(block, 0, size);
-  return block;
+  return static_cast<std::uint8_t*>(block);
 }
 
 void GiveBack(std::uint8_t* block, std::size_t size) noexcept {
-  if (size <= kKeptBlockSize) {
-    t_kept.GiveBack(block);
+  if (size <= kShortBlockSize) {
+    t_kept_short.GiveBack(block);
+  } else if (size <= kAreaBlockSize) {
+    t_kept_areas.GiveBack(block);
   } else {
     std::free(block);
   }

@@ -46,8 +46,7 @@ std::string ModelDigits(std::int64_t value, const std::string& picture) {
 TEST(HostFormatDigits, GeneratedPicturesValuesAndSizesMatchTheModel) {
   std::mt19937 gen(20261224);
   const char alphabet[] = "00##0#:(). -x";  // no d, m or y: digit pictures only
-  const std::int32_t edges[] = {0, 1, -1, 9, 10, 99, 100, -100, 12345, 2147483647,
-                                -2147483647 - 1};
+  const std::int32_t edges[] = {0, 1, -1, 9, 10, 99, 100, -100, 12345, 2147483647, -2147483647 - 1};
   for (int round = 0; round < 20000; ++round) {
     std::string picture(gen() % 13, ' ');
     for (char& c : picture) c = alphabet[gen() % (sizeof alphabet - 1)];

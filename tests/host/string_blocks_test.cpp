@@ -85,7 +85,8 @@ TEST_F(HostStringBlocks, ManyThreadsMakingAndReleasingAtOnceLeaveTheCountAsItWas
     threads.emplace_back([&bad, t] {
       std::vector<HostString> held;
       for (int i = 0; i < 2000; ++i) {
-        const std::string text(static_cast<std::size_t>((i * 7 + t) % 90), static_cast<char>('a' + t));
+        const std::string text(static_cast<std::size_t>((i * 7 + t) % 90),
+                               static_cast<char>('a' + t));
         held.push_back(HostStringCreate(text.data(), static_cast<std::uint16_t>(text.size())));
         if (held.size() == 20) {
           for (HostString s : held) {
