@@ -21,51 +21,58 @@
 
 namespace orbeline::frame {
 
+// Trivially destroyed and constant-initialised, so that a thread_local one is reached without
+// a guard; its owner calls Close() when the thread ends (a thread_local with a destructor made
+// once the first block is kept).
 template <std::size_t kBlockSize, int kCount>
 class KeptBlocks {
  public:
   static constexpr std::size_t kSize = kBlockSize;
 
-  KeptBlocks() = default;
+  constexpr KeptBlocks() = default;
   KeptBlocks(const KeptBlocks&) = delete;
   KeptBlocks& operator=(const KeptBlocks&) = delete;
-  ~KeptBlocks() {
-    open_ = false;  // blocks given back while the thread's storage is torn down are freed
-    while (count_ > 0) std::free(Take());
-  }
 
-  // A kept block of kSize bytes (contents unspecified), or a new one; null when memory is
-  // exhausted.
-  void* TakeOrAllocate() noexcept {
-    if (count_ > 0) return Take();
-    return std::malloc(kSize);
-  }
-
-  // Keeps block (one of kSize bytes from TakeOrAllocate) for a later take, or frees it when the
-  // stack is full or the thread is ending.
-  void GiveBack(void* block) noexcept {
-    if (!open_ || count_ == kCount) {
-      std::free(block);
-      return;
-    }
-#if defined(ORB_KEPT_ASAN)
-    ASAN_POISON_MEMORY_REGION(block, kSize);
-#endif
-    blocks_[count_++] = block;
-  }
-
- private:
+  // A kept block of kSize bytes (contents unspecified), or null when none is kept.
   void* Take() noexcept {
+    if (count_ == 0) return nullptr;
     void* block = blocks_[--count_];
 #if defined(ORB_KEPT_ASAN)
     ASAN_UNPOISON_MEMORY_REGION(block, kSize);
 #endif
     return block;
   }
+  // A kept block, or a new one; null when memory is exhausted.
+  void* TakeOrAllocate() noexcept {
+    void* block = Take();
+    return block != nullptr ? block : std::malloc(kSize);
+  }
 
+  // Keeps block (kSize bytes, from malloc) for a later take; false, keeping nothing, when the
+  // stack is full or closed: the caller frees it.
+  bool Keep(void* block) noexcept {
+    if (closed_ || count_ == kCount) return false;
+#if defined(ORB_KEPT_ASAN)
+    ASAN_POISON_MEMORY_REGION(block, kSize);
+#endif
+    blocks_[count_++] = block;
+    return true;
+  }
+  void GiveBack(void* block) noexcept {
+    if (!Keep(block)) std::free(block);
+  }
+
+  // Frees every kept block and keeps none from now on: the thread is ending, and blocks given
+  // back while its storage is torn down are freed.
+  void Close() noexcept {
+    closed_ = true;
+    while (count_ > 0) std::free(Take());
+  }
+
+ private:
   void* blocks_[kCount] = {};
   int count_ = 0;
-  bool open_ = true;
+  bool closed_ = false;
 };
 
 }  // namespace orbeline::frame

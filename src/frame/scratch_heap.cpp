@@ -7,27 +7,35 @@
 #include "orbeline/environment.h"
 
 namespace orbeline::frame {
+namespace scratch_detail {
+
+constinit thread_local ThreadScratch t_scratch;
+
 namespace {
 
-thread_local std::int64_t t_budget = -1;  // negative: no limit
-thread_local std::int64_t t_bytes_in_use = 0;
-thread_local std::int32_t t_blocks_in_use = 0;
-
-// Short blocks are kept for the thread's next calls: a short string routine otherwise spent
-// about a third of its time in the allocator, and a routine whose description gives it a
-// 256-byte area (numerals, proper names) as much again. A kept block is zero-filled again when
-// taken.
-constexpr std::size_t kShortBlockSize = 64;
+// Routines whose description gives them a 256-byte area (numerals, proper names) take one at
+// every call: those are kept too.
 constexpr std::size_t kAreaBlockSize = 256;
-thread_local KeptBlocks<kShortBlockSize, 8> t_kept_short;
-thread_local KeptBlocks<kAreaBlockSize, 4> t_kept_areas;
 
-std::uint8_t* TakeBlock(std::size_t size) noexcept {
+// Frees the thread's kept blocks when it ends; made with the first block given back.
+struct Sweeper {
+  bool made = false;
+  KeptBlocks<kAreaBlockSize, 4> areas;
+  ~Sweeper() {
+    t_scratch.short_blocks.Close();
+    areas.Close();
+  }
+};
+thread_local Sweeper t_sweeper;
+
+}  // namespace
+
+std::uint8_t* TakeOther(std::size_t size) noexcept {
   void* block = nullptr;
   if (size <= kShortBlockSize) {
-    block = t_kept_short.TakeOrAllocate();
+    block = std::malloc(kShortBlockSize);
   } else if (size <= kAreaBlockSize) {
-    block = t_kept_areas.TakeOrAllocate();
+    block = t_sweeper.areas.TakeOrAllocate();
   } else {
     return static_cast<std::uint8_t*>(std::calloc(1, size));
   }
@@ -35,69 +43,37 @@ std::uint8_t* TakeBlock(std::size_t size) noexcept {
   return static_cast<std::uint8_t*>(block);
 }
 
-void GiveBack(std::uint8_t* block, std::size_t size) noexcept {
+void GiveBackOther(std::uint8_t* block, std::size_t size) noexcept {
   if (size <= kShortBlockSize) {
-    t_kept_short.GiveBack(block);
+    if (!t_scratch.sweeper_made) {
+      // The first short block given back on this thread: make the sweeper that frees the kept
+      // ones when the thread ends, then keep this one.
+      t_sweeper.made = true;  // reaching the sweeper makes it
+      t_scratch.sweeper_made = true;
+    }
+    t_scratch.short_blocks.GiveBack(block);
   } else if (size <= kAreaBlockSize) {
-    t_kept_areas.GiveBack(block);
+    t_sweeper.areas.GiveBack(block);
   } else {
     std::free(block);
   }
 }
 
-}  // namespace
+}  // namespace scratch_detail
 
-ScratchBlock::ScratchBlock(std::size_t size) noexcept {
-  if (size == 0 || size > kMaxScratchBlock) return;
-  const auto wanted = static_cast<std::int64_t>(size);
-  if (t_budget >= 0 && t_bytes_in_use + wanted > t_budget) return;
-  data_ = TakeBlock(size);
-  if (data_ == nullptr) return;
-  size_ = size;
-  t_bytes_in_use += wanted;
-  ++t_blocks_in_use;
-}
-
-ScratchBlock::~ScratchBlock() {
-  Release();
-}
-
-ScratchBlock::ScratchBlock(ScratchBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
-  other.data_ = nullptr;
-  other.size_ = 0;
-}
-
-ScratchBlock& ScratchBlock::operator=(ScratchBlock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    data_ = other.data_;
-    size_ = other.size_;
-    other.data_ = nullptr;
-    other.size_ = 0;
-  }
-  return *this;
-}
-
-void ScratchBlock::Release() noexcept {
-  if (data_ == nullptr) return;
-  GiveBack(data_, size_);
-  t_bytes_in_use -= static_cast<std::int64_t>(size_);
-  --t_blocks_in_use;
-  data_ = nullptr;
-  size_ = 0;
-}
+using scratch_detail::t_scratch;
 
 void SetScratchBudget(std::int64_t bytes) noexcept {
-  t_budget = bytes;
+  t_scratch.budget = bytes;
 }
 std::int64_t ScratchBudget() noexcept {
-  return t_budget;
+  return t_scratch.budget;
 }
 std::int32_t ScratchBlocksInUse() noexcept {
-  return t_blocks_in_use;
+  return t_scratch.blocks_in_use;
 }
 std::int64_t ScratchBytesInUse() noexcept {
-  return t_bytes_in_use;
+  return t_scratch.bytes_in_use;
 }
 
 }  // namespace orbeline::frame

@@ -64,6 +64,29 @@ bool FormatDigits(std::int64_t value, const char* picture, char* out, std::size_
   return true;
 }
 
+// A picture of places count "0" places, as FormatDigits lays it out.
+bool ZeroPicture(std::int64_t value, std::size_t places, char* out, std::size_t size) noexcept {
+  const bool negative = value < 0;
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char reversed[20];
+  std::size_t digit_count = 0;
+  while (magnitude != 0) {
+    reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  const std::size_t shown = digit_count > places ? digit_count : places;
+  const std::size_t total = shown + (negative ? 1 : 0);
+  if (total + 1 > size) return false;
+  char* p = out;
+  if (negative) *p++ = '-';
+  std::memset(p, '0', shown - digit_count);
+  p += shown - digit_count;
+  for (std::size_t i = digit_count; i-- > 0;) *p++ = reversed[i];
+  *p = 0;
+  return true;
+}
+
 struct CivilDate {
   std::int64_t year;
   unsigned month;
@@ -134,6 +157,11 @@ extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, co
   } else {
     return 1;
   }
+  // The commonest picture, all "0" places: the digits right-aligned in as many places, zeros
+  // before them, and those that do not fit before the first place.
+  std::size_t zeros = 0;
+  while (picture[zeros] == '0') ++zeros;
+  if (zeros != 0 && picture[zeros] == 0) return ZeroPicture(n, zeros, out, size) ? 0 : 1;
   if (!IsDatePicture(picture)) {
     // The output is written over its area from the right while the picture is read: a picture
     // that lies inside the area is read from a copy.

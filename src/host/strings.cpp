@@ -83,7 +83,11 @@ void CountLive(std::int64_t delta) noexcept {
 // string released on another thread than its maker's is kept there or freed alike.
 constexpr std::size_t kKeptBlockSize = 64;
 constexpr std::size_t kKeptLength = kKeptBlockSize - offsetof(OrbHostString, bytes) - 1;
-thread_local orbeline::frame::KeptBlocks<kKeptBlockSize, 16> t_kept;
+struct KeptStrings {
+  orbeline::frame::KeptBlocks<kKeptBlockSize, 16> blocks;
+  ~KeptStrings() { blocks.Close(); }
+};
+thread_local KeptStrings t_kept;
 
 // The bytes of the empty string: one zero byte per thread, set again at every look, so that a
 // caller who writes the terminator harms no one and threads never share it.
@@ -92,7 +96,7 @@ thread_local char t_empty[1] = {0};
 HostString Allocate(const void* data, std::uint16_t length) noexcept {
   void* block =
       length <= kKeptLength
-          ? t_kept.TakeOrAllocate()
+          ? t_kept.blocks.TakeOrAllocate()
           : std::malloc(offsetof(OrbHostString, bytes) + static_cast<std::size_t>(length) + 1);
   if (block == nullptr) return nullptr;
   auto* s = static_cast<OrbHostString*>(block);
@@ -110,7 +114,7 @@ HostString Allocate(const void* data, std::uint16_t length) noexcept {
 void Release(HostString s) noexcept {
   CountLive(-1);
   if (s->length <= kKeptLength) {
-    t_kept.GiveBack(s);
+    t_kept.blocks.GiveBack(s);
   } else {
     std::free(s);
   }

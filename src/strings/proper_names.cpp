@@ -29,6 +29,16 @@ constexpr std::uint8_t ToLower(std::uint8_t b) noexcept {
   return IsUpper(b) ? static_cast<std::uint8_t>(b + 0x20) : b;
 }
 
+// Whether count bytes at a and b are equal. A byte loop: the entry area and the working text
+// were just written byte by byte, and memcmp's wide loads of them wait for those stores, where
+// most comparisons end at the first byte anyway.
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) noexcept {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Search for one pattern (a blank and an entry, perhaps a blank after it). Candidates are found
 // by a vectorised scan for the entry's first byte, so each entry costs one fast pass over the
 // text and the whole rewrite stays linear in the text's length times the list's length.
@@ -49,7 +59,7 @@ class PatternFinder {
       const void* hit = std::memchr(p, pattern_[1], static_cast<std::size_t>(last - p));
       if (hit == nullptr) return kNotFound;
       const auto* anchor = static_cast<const std::uint8_t*>(hit);
-      if (anchor[-1] == pattern_[0] && std::memcmp(anchor + 1, pattern_.data() + 2, m - 2) == 0) {
+      if (anchor[-1] == pattern_[0] && SameBytes(anchor + 1, pattern_.data() + 2, m - 2)) {
         return static_cast<std::size_t>(anchor - 1 - base);
       }
       p = anchor + 1;
@@ -99,7 +109,7 @@ void MarkExceptions(Bytes work, MutableBytes marks, Bytes area, std::size_t entr
   const Bytes entry = area.subspan(1, entry_length);
   std::size_t from = 0;
   // An occurrence opened by the implied blank.
-  if (entry_length < n && std::equal(entry.begin(), entry.end(), work.begin()) &&
+  if (entry_length < n && SameBytes(entry.data(), work.data(), entry_length) &&
       work[entry_length] == kBlank && Unmarked(marks, 0, entry_length + 1)) {
     Mark(marks, 0, entry_length, kExceptionMark);
     from = entry_length + 1;
@@ -124,7 +134,7 @@ void MarkPrefixes(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_
   const std::size_t n = work.size();
   const Bytes entry = area.subspan(1, entry_length);
   std::size_t from = 0;
-  if (entry_length <= n && std::equal(entry.begin(), entry.end(), work.begin()) &&
+  if (entry_length <= n && SameBytes(entry.data(), work.data(), entry_length) &&
       Unmarked(marks, 0, entry_length)) {
     Mark(marks, 0, entry_length, kPrefixMark);
     from = entry_length;

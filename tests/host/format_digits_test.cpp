@@ -50,6 +50,8 @@ TEST(HostFormatDigits, GeneratedPicturesValuesAndSizesMatchTheModel) {
   for (int round = 0; round < 20000; ++round) {
     std::string picture(gen() % 13, ' ');
     for (char& c : picture) c = alphabet[gen() % (sizeof alphabet - 1)];
+    // Pictures of "0" places alone, the commonest kind, have a way of their own.
+    if (round % 4 == 1) picture.assign(gen() % 12 + 1, '0');
     std::int32_t value = round % 3 == 0 ? edges[gen() % std::size(edges)]
                                         : static_cast<std::int32_t>(gen()) >> (gen() % 31);
     const bool integer = round % 5 == 0;
