@@ -7,10 +7,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 
+#include "frame/cpu_features.h"
 #include "frame/limits.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORB_POSITIONS_X86 1
+#endif
 
 namespace orbeline::strings {
 
@@ -111,6 +118,52 @@ class FastModulo {
   std::uint64_t m_;
 };
 
+// The two offsets of one round of MixBytes: two draws modulo the size, drawn once again when
+// they meet.
+template <typename Draw>
+std::pair<std::uint32_t, std::uint32_t> MixOffsets(const FastModulo& mod, Draw& draw_pair) {
+  auto [a, b] = draw_pair();
+  std::uint32_t i = mod(a);
+  std::uint32_t j = mod(b);
+  if (i == j) {
+    auto [c, d] = draw_pair();
+    i = mod(c);
+    j = mod(d);
+  }
+  return {i, j};
+}
+
+#if ORB_POSITIONS_X86
+// MixBytes for 1 to 16 bytes held in one vector register: each exchange is a byte shuffle whose
+// pattern depends on the draws alone. In memory, every exchange's loads wait on, or are replayed
+// behind, the stores of the one before (the offsets meet often in a short text).
+template <typename Draw>
+[[gnu::target("sse4.1")]] void MixBytesInRegister(MutableBytes bytes, Draw& draw_pair) {
+  const std::size_t n = bytes.size();
+  // The bytes gathered in two words: a vector load of bytes just copied to the stack would
+  // wait for the copy's stores to land.
+  std::uint64_t words[2] = {0, 0};
+  for (std::size_t k = 0; k < n; ++k) {
+    words[k >> 3] |= static_cast<std::uint64_t>(bytes[k]) << (8 * (k & 7));
+  }
+  __m128i v = _mm_set_epi64x(static_cast<long long>(words[1]), static_cast<long long>(words[0]));
+  const __m128i identity = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const FastModulo mod(static_cast<std::uint32_t>(n));
+  for (std::size_t round = 0; round < n; ++round) {
+    const auto [i, j] = MixOffsets(mod, draw_pair);
+    const __m128i vi = _mm_set1_epi8(static_cast<char>(i));
+    const __m128i vj = _mm_set1_epi8(static_cast<char>(j));
+    // Lane i reads lane j and lane j reads lane i; every other lane reads itself.
+    __m128i pattern = _mm_blendv_epi8(identity, vj, _mm_cmpeq_epi8(identity, vi));
+    pattern = _mm_blendv_epi8(pattern, vi, _mm_cmpeq_epi8(identity, vj));
+    v = _mm_shuffle_epi8(v, pattern);
+  }
+  alignas(16) std::uint8_t lanes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+  std::memcpy(bytes.data(), lanes, n);
+}
+#endif
+
 // Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767), taken two at a time
 // from draw_pair(): for each of the size() rounds two draws pick offsets modulo the size; when
 // they meet, two more draws pick them once again; the two bytes are exchanged.
@@ -118,16 +171,15 @@ template <typename Draw>
 void MixBytes(MutableBytes bytes, Draw&& draw_pair) {
   const std::size_t n = bytes.size();
   if (n == 0) return;
+#if ORB_POSITIONS_X86
+  if (n <= 16 && frame::CpuHas(frame::cpu::kSse41)) {
+    MixBytesInRegister(bytes, draw_pair);
+    return;
+  }
+#endif
   const FastModulo mod(static_cast<std::uint32_t>(n));
   for (std::size_t round = 0; round < n; ++round) {
-    auto [a, b] = draw_pair();
-    std::uint32_t i = mod(a);
-    std::uint32_t j = mod(b);
-    if (i == j) {
-      auto [c, d] = draw_pair();
-      i = mod(c);
-      j = mod(d);
-    }
+    const auto [i, j] = MixOffsets(mod, draw_pair);
     std::swap(bytes[i], bytes[j]);
   }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "frame/random.h"
 #include "orbeline/orbeline.h"
 #include "strings/positions_core.h"
@@ -424,6 +425,30 @@ TEST_F(PositionsTest, MixFollowsTheGeneratorSeededFromTheClock) {
     return;
   }
   FAIL() << "the clock kept moving";
+}
+
+// Texts of up to 16 bytes are shuffled in a vector register where the processor allows it:
+// every length on both sides of that, at every level, shuffles as the generator's rule says.
+TEST_F(PositionsTest, MixAtEveryLevelFollowsTheGenerator) {
+  for (const std::uint32_t allowed : {orbeline::frame::cpu::kAll, 0u}) {
+    orbeline::frame::ScopedCpuFeatures level(allowed);
+    for (std::size_t n = 1; n <= 40; ++n) {
+      std::string text(n, ' ');
+      for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(i < 20 ? 'a' + i : i);
+      for (std::uint16_t seed = 0; seed < 300; seed = static_cast<std::uint16_t>(seed + 7)) {
+        std::string mixed = text;
+        orbeline::frame::RandomSession random;
+        random.Seed(seed);
+        orbeline::strings::MixBytes(
+            {reinterpret_cast<std::uint8_t*>(mixed.data()), mixed.size()}, [&random] {
+              const auto p = random.DrawPair();
+              return std::pair<std::uint16_t, std::uint16_t>(p.first, p.second);
+            });
+        ASSERT_EQ(mixed, ExpectedMix(text, seed))
+            << n << " bytes, seed " << seed << ", level " << allowed;
+      }
+    }
+  }
 }
 
 TEST_F(PositionsTest, FastModuloEqualsTheRemainder) {
