@@ -14,9 +14,13 @@
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 #include "platform/profile_text.h"
+#include "platform/regular_file.h"
 
 namespace orbeline::platform {
 namespace {
+
+// The settings file is read whole; anything larger is not a settings file.
+constexpr std::size_t kMostSettingsBytes = 1 << 20;
 
 // What the settings say of the machine beyond its drive folders.
 struct DeviceTable {
@@ -97,28 +101,6 @@ DriveTable Defaults() {
   t.folder[2].assign(1, '/');
   if (std::string cwd; Env().CurrentDirectory(cwd)) t.current_dir[2] = SplitComponents(cwd);
   return t;
-}
-
-// The settings file: a regular file, read without blocking on a FIFO and never without end.
-bool ReadWholeFile(const char* path, std::string& text) {
-  constexpr std::size_t kMostBytes = 1 << 20;
-  Environment& env = Env();
-  const int fd = env.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = env.FileStatus(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buffer[4096];
-  while (ok) {
-    const ssize_t n = env.Read(fd, buffer, sizeof buffer);
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-    ok = text.size() <= kMostBytes;
-  }
-  env.Close(fd);
-  return ok;
 }
 
 // The sections and keys a settings file may hold: "*" any key, "letter" a drive letter.
@@ -246,7 +228,7 @@ Settings& Table() {
     auto* t = new Settings{Defaults(), {}, {}};
     if (auto path = Env().Variable("ORBELINE_SETTINGS"); path && !path->empty()) {
       std::string text;
-      if (ReadWholeFile(path->c_str(), text)) {
+      if (ReadWholeHostFile(path->c_str(), kMostSettingsBytes, text)) {
         ApplySettings(text, *t);
       } else {
         t->warnings.push_back("cannot read the settings file " + *path);
@@ -523,7 +505,8 @@ int OrbEnvironmentLoad(const char* path) noexcept {
     bool ok = true;
     if (path != nullptr) {
       std::string text;
-      if (!orbeline::platform::ReadWholeFile(path, text)) {
+      if (!orbeline::platform::ReadWholeHostFile(path, orbeline::platform::kMostSettingsBytes,
+                                                 text)) {
         ok = false;
         fresh.warnings.push_back(std::string("cannot read the settings file ") + path);
       } else {

@@ -78,19 +78,9 @@ enum class Opened { kFile, kMissing, kRefused };
 // a terminal; anything else standing there is refused before it is opened, and again by what
 // was opened, should it have been swapped in between. st holds the opened file's status.
 Opened OpenRegular(const std::string& host_path, int& fd, struct stat& st) {
-  fd = -1;
-  if (Env().PathStatus(host_path.c_str(), &st) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? Opened::kMissing : Opened::kRefused;
-  }
-  if (!S_ISREG(st.st_mode)) return Opened::kRefused;
-  fd = Env().Open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Opened::kMissing : Opened::kRefused;
-  if (Env().FileStatus(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Env().Close(fd);
-    fd = -1;
-    return Opened::kRefused;
-  }
-  return Opened::kFile;
+  fd = OpenRegularForReading(host_path.c_str(), st);
+  if (fd >= 0) return Opened::kFile;
+  return errno == ENOENT || errno == ENOTDIR ? Opened::kMissing : Opened::kRefused;
 }
 
 // The text of the profile at host_path; empty when it is missing or cannot be read as a

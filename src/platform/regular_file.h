@@ -1,5 +1,6 @@
-// Reading a file named by a DOS path or, for embedders, by a host path: only a regular file is
-// opened (OpenRegularForReading), and every call goes through the platform environment.
+// Reading a whole regular file: every opener of the library for reading comes down to
+// OpenRegularForReading (dos_files.h), so a folder, a FIFO, a device or a socket is refused
+// before anything is read, and no read waits or runs without end.
 #pragma once
 
 #include <cstddef>
@@ -8,24 +9,12 @@
 
 namespace orbeline::platform {
 
-class RegularFile {
- public:
-  RegularFile() = default;
-  ~RegularFile();
-  RegularFile(const RegularFile&) = delete;
-  RegularFile& operator=(const RegularFile&) = delete;
+// The whole of the regular file at host_path, at most limit bytes, in bytes (replaced). False
+// (bytes then undefined, errno set where the system gave one) when it cannot be opened, is not a
+// regular file, a read fails, or it holds more than limit bytes.
+bool ReadWholeHostFile(const char* host_path, std::size_t limit, std::string& bytes);
 
-  // Opens the file a DOS name stands for; with host_paths, a name starting with "/" is a host
-  // path. False (errno set) when it cannot be resolved or opened, or is not a regular file.
-  bool Open(std::string_view name, bool host_paths);
-  // Reads up to size bytes: the count, 0 at the end, -1 on an error.
-  std::ptrdiff_t Read(void* data, std::size_t size) noexcept;
-
- private:
-  int fd_ = -1;
-};
-
-// The whole of a regular file, at most limit bytes; false when it cannot be read or is larger.
+// The same for a DOS name; with host_paths, a name starting with "/" is a host path.
 bool ReadWholeFile(std::string_view name, bool host_paths, std::size_t limit, std::string& bytes);
 
 }  // namespace orbeline::platform

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/environment.h"
+#include "platform/regular_file.h"
 #include "support/environments.h"
 #include "support/fixture.h"
 
@@ -280,6 +281,35 @@ TEST_F(DosFileAccess, OnlyRegularFilesAreOpened) {
     }
   }
   EXPECT_TRUE(std::filesystem::is_fifo(drive_root() / "PIPE"));
+}
+
+// The one whole-file reader (forms, list loaders, the settings file) reads regular files only,
+// never waits on a FIFO, and stops at its limit instead of growing without end.
+TEST_F(DosFileAccess, WholeFilesAreReadFromRegularFilesOnlyAndWithinTheirLimit) {
+  WriteFile("four.txt", "four");
+  std::filesystem::create_directories(drive_root() / "FOLDER");
+  ASSERT_EQ(::mkfifo((drive_root() / "PIPE").c_str(), 0644), 0);
+  struct Case {
+    std::string host_path;
+    std::size_t limit;
+    bool read;
+  };
+  const std::string root = drive_root().string();
+  for (const Case& c : {Case{root + "/four.txt", 4, true}, Case{root + "/four.txt", 3, false},
+                        Case{root + "/FOLDER", 1024, false}, Case{root + "/PIPE", 1024, false},
+                        Case{"/dev/zero", 1 << 20, false}, Case{root + "/none", 1024, false}}) {
+    SCOPED_TRACE(c.host_path + " limit " + std::to_string(c.limit));
+    std::string bytes = "old";
+    EXPECT_EQ(platform::ReadWholeHostFile(c.host_path.c_str(), c.limit, bytes), c.read);
+    if (c.read) {
+      EXPECT_EQ(bytes, "four");
+    }
+  }
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadWholeFile("C:\\FOUR.TXT", false, 16, bytes));
+  EXPECT_EQ(bytes, "four");
+  EXPECT_TRUE(platform::ReadWholeFile((root + "/four.txt").c_str(), true, 16, bytes));
+  EXPECT_FALSE(platform::ReadWholeFile((root + "/four.txt").c_str(), false, 16, bytes));
 }
 
 // Read-only is the library's own rule, kept whoever runs the program (root too).
