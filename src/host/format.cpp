@@ -80,9 +80,29 @@ bool ZeroPicture(std::int64_t value, std::size_t places, char* out, std::size_t 
   if (total + 1 > size) return false;
   char* p = out;
   if (negative) *p++ = '-';
-  std::memset(p, '0', shown - digit_count);
-  p += shown - digit_count;
-  for (std::size_t i = digit_count; i-- > 0;) *p++ = reversed[i];
+  if (shown <= 16) {
+    // Laid out in a register-sized area and stored in at most two overlapping words: callers
+    // read the text back at once, and a library memset's masked stores of a few bytes cannot
+    // be forwarded to their loads.
+    char text[16];
+    std::memcpy(text, "0000000000000000", sizeof text);
+    for (std::size_t k = 0; k < digit_count; ++k) text[shown - 1 - k] = reversed[k];
+    if (shown >= 8) {
+      std::memcpy(p, text, 8);
+      std::memcpy(p + shown - 8, text + shown - 8, 8);
+    } else if (shown >= 4) {
+      std::memcpy(p, text, 4);
+      std::memcpy(p + shown - 4, text + shown - 4, 4);
+    } else if (shown >= 2) {
+      std::memcpy(p, text, 2);
+      std::memcpy(p + shown - 2, text + shown - 2, 2);
+    } else {
+      p[0] = text[0];  // a picture has at least one place
+    }
+    p[shown] = 0;
+    return true;
+  }
+  for (std::size_t k = shown; k-- > 0;) *p++ = k < digit_count ? reversed[k] : '0';
   *p = 0;
   return true;
 }
