@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "strings/byte_set.h"
 #include "strings/charsets.h"
 
 namespace orbeline::strings {
@@ -98,12 +99,11 @@ std::size_t FilterChars(Bytes text, Bytes list, bool keep_listed, std::uint8_t* 
   if (text.size() <= kShortText) {
     // A short text: a 256-bit set is made in four words, where the table's 256 bytes would cost
     // more than the text.
-    std::uint64_t listed[4] = {};
-    for (const std::uint8_t b : list) listed[b >> 6] |= std::uint64_t{1} << (b & 63);
+    const ByteSet listed(list);
     const std::uint64_t flip = keep_listed ? 0 : 1;
     for (const std::uint8_t b : text) {
       dst[n] = b;
-      n += ((listed[b >> 6] >> (b & 63)) & 1) ^ flip;
+      n += listed[b] ^ flip;
     }
     return n;
   }

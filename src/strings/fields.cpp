@@ -10,6 +10,7 @@
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
+#include "strings/byte_set.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -296,10 +297,8 @@ Bytes FieldInSet(Bytes text, Bytes separators, int field) noexcept {
   if (text.size() <= 64) {
     // A short text: the set in four words, where a table's 256 bytes would cost more than the
     // text.
-    std::uint64_t set[4] = {};
-    for (const std::uint8_t b : separators) set[b >> 6] |= std::uint64_t{1} << (b & 63);
-    return NthFieldInSet(text, wanted,
-                         [&set](std::uint8_t b) { return ((set[b >> 6] >> (b & 63)) & 1) != 0; });
+    const ByteSet set(separators);
+    return NthFieldInSet(text, wanted, [&set](std::uint8_t b) { return set[b] != 0; });
   }
   std::array<bool, 256> separates{};
   for (const std::uint8_t b : separators) separates[b] = true;

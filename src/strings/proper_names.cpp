@@ -7,6 +7,7 @@
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
+#include "strings/byte_set.h"
 #include "strings/classes.h"
 
 namespace orbeline::strings {
@@ -15,6 +16,8 @@ namespace {
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kEntrySeparator = '/';
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+// Texts up to this length are first looked over for the letters the entries start with.
+constexpr std::size_t kShortNameText = 256;
 
 constexpr bool IsUpper(std::uint8_t b) noexcept {
   return b >= 'A' && b <= 'Z';
@@ -198,15 +201,22 @@ void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
 
   bool marked = false;  // marks start zero-filled: nothing to restore while none is set
   if (!list.empty()) {
+    // In a short text most entries cannot occur at all: an entry whose first letter is not in
+    // the working text is passed over without a search.
+    const bool short_text = n <= kShortNameText;
+    const ByteSet present(short_text ? Bytes(work.data(), n) : Bytes());
+    auto may_occur = [&present, short_text](Bytes entry) {
+      return !short_text || present[ToLower(entry[0])] != 0;
+    };
     const MutableBytes area = blocks.entry_area;
     ForEachEntry(list, [&](Bytes entry) {
-      if (entry.size() > kMaxEntryLength) return;
+      if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
       FillEntryArea(entry, area);
       marked |= MarkExceptions(work, marks, area, entry.size());
     });
     if (flags & kEntriesArePrefixes) {
       ForEachEntry(list, [&](Bytes entry) {
-        if (entry.size() > kMaxEntryLength) return;
+        if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
         FillEntryArea(entry, area);
         marked |= MarkPrefixes(work, marks, area, entry.size());
       });
