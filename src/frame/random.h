@@ -18,18 +18,19 @@ namespace random_detail {
 struct Step {
   std::uint32_t a, c, inverse;
 };
-constexpr std::array<Step, 9> MakeSteps() noexcept {
+inline constexpr std::size_t kMostSteps = 64;
+constexpr std::array<Step, kMostSteps + 1> MakeSteps() noexcept {
   constexpr std::uint32_t kA = 214013u, kC = 2531011u;
   std::uint32_t inverse_a = kA;  // Newton's steps double the bits correct each time
   for (int i = 0; i < 5; ++i) inverse_a *= 2u - kA * inverse_a;
-  std::array<Step, 9> steps{};
+  std::array<Step, kMostSteps + 1> steps{};
   steps[0] = {1u, 0u, 1u};
   for (std::size_t k = 1; k < steps.size(); ++k) {
     steps[k] = {steps[k - 1].a * kA, steps[k - 1].c * kA + kC, steps[k - 1].inverse * inverse_a};
   }
   return steps;
 }
-inline constexpr std::array<Step, 9> kSteps = MakeSteps();
+inline constexpr std::array<Step, kMostSteps + 1> kSteps = MakeSteps();
 
 }  // namespace random_detail
 
@@ -59,7 +60,7 @@ class RandomSession {
     }
     state_ = s * random_detail::kSteps[8].a + random_detail::kSteps[8].c;
   }
-  // Moves the state back by count (0 to 8) draws, as if they had never been taken.
+  // Moves the state back by count (0 to 64) draws, as if they had never been taken.
   void Rewind(std::size_t count) noexcept {
     state_ = (state_ - random_detail::kSteps[count].c) * random_detail::kSteps[count].inverse;
   }

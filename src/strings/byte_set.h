@@ -26,7 +26,9 @@ class ByteSet {
     words_[3] = w3;
   }
   // 1 when b is in the set, else 0.
-  std::uint64_t operator[](std::uint8_t b) const noexcept { return (words_[b >> 6] >> (b & 63)) & 1; }
+  std::uint64_t operator[](std::uint8_t b) const noexcept {
+    return (words_[b >> 6] >> (b & 63)) & 1;
+  }
 
  private:
   std::uint64_t words_[4];
