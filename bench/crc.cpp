@@ -1,10 +1,12 @@
 // CRC-32 kernels beside the strongest peers: isa-l's gzip CRC (its own run-time choice, and its
 // AVX kernel, which is what it runs on processors without AVX-512) and zlib's crc32, from 1 KB to
 // 256 MB of fixed-seed random bytes. Each of our kernels is measured forced, and by its run-time
-// choice. Figures are bytes per second.
+// choice; beside them, a plain vector sum over the same bytes, the most this core can read (the
+// limit from memory). Figures are bytes per second.
 #include "integrity/crc.h"
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -33,13 +35,15 @@ const std::vector<std::uint8_t>& Data() {
       for (int b = 0; b < 8; ++b) d[i + b] = static_cast<std::uint8_t>(r >> (8 * b));
     }
     // Every kernel and peer must give the same CRC.
-    const std::span<const std::uint8_t> check(d.data(), 100000);
-    const std::uint32_t ours = ~orbeline::integrity::Crc32Update(0xFFFFFFFFu, check);
-    if (ours != crc32(0, check.data(), static_cast<uInt>(check.size()))) std::abort();
+    for (std::size_t n : {std::size_t{1024}, std::size_t{1031}, std::size_t{100000}}) {
+      const std::span<const std::uint8_t> check(d.data(), n);
+      const std::uint32_t ours = ~orbeline::integrity::Crc32Update(0xFFFFFFFFu, check);
+      if (ours != crc32(0, check.data(), static_cast<uInt>(check.size()))) std::abort();
 #ifdef ORB_HAVE_ISAL
-    if (ours != crc32_gzip_refl(0, check.data(), check.size())) std::abort();
-    if (ours != crc32_gzip_refl_by8_02(0, check.data(), check.size())) std::abort();
+      if (ours != crc32_gzip_refl(0, check.data(), check.size())) std::abort();
+      if (ours != crc32_gzip_refl_by8_02(0, check.data(), check.size())) std::abort();
 #endif
+    }
     return d;
   }();
   return data;
@@ -81,6 +85,84 @@ void BM_OursUsing(benchmark::State& state) {
 BENCHMARK(BM_OursUsing)
     ->ArgsProduct({{1 << 10, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20, 16 << 20, 256 << 20},
                    {2, 3}});
+
+// The most this core reads: a sum of 512-bit loads, four at a time, over the same bytes, with
+// loads asked 4 KB ahead (its fastest from memory here) or without.
+__attribute__((target("avx512f"))) std::uint64_t VectorSum(const std::uint8_t* p, std::size_t n,
+                                                           bool prefetch) {
+  __m512i a = _mm512_setzero_si512();
+  __m512i b = a;
+  __m512i c = a;
+  __m512i d = a;
+  for (std::size_t i = 0; i + 256 <= n; i += 256) {
+    if (prefetch) {
+      for (int line = 0; line < 4; ++line) {
+        _mm_prefetch(reinterpret_cast<const char*>(p + i) + 4096 + 64 * line, _MM_HINT_T0);
+      }
+    }
+    a = _mm512_add_epi64(a, _mm512_loadu_si512(p + i));
+    b = _mm512_add_epi64(b, _mm512_loadu_si512(p + i + 64));
+    c = _mm512_add_epi64(c, _mm512_loadu_si512(p + i + 128));
+    d = _mm512_add_epi64(d, _mm512_loadu_si512(p + i + 192));
+  }
+  alignas(64) std::uint64_t lanes[8];
+  _mm512_store_si512(lanes, _mm512_add_epi64(_mm512_add_epi64(a, b), _mm512_add_epi64(c, d)));
+  std::uint64_t sum = 0;
+  for (std::uint64_t lane : lanes) sum += lane;
+  return sum;
+}
+
+// Arguments: size, then 1 to ask ahead.
+void BM_ReadSum(benchmark::State& state) {
+  if (!__builtin_cpu_supports("avx512f")) {
+    state.SkipWithError("no AVX-512 on this processor");
+    return;
+  }
+  const bool prefetch = state.range(1) != 0;
+  Run(state,
+      [prefetch](const std::uint8_t* p, std::size_t n) { return VectorSum(p, n, prefetch); });
+}
+BENCHMARK(BM_ReadSum)->ArgsProduct({{1 << 20, 16 << 20, 256 << 20}, {0, 1}});
+
+// The most the folding can give: eight independent chains of 512-bit carry-less
+// multiplications and nothing else. A fold needs one 64 x 64-bit product for every 8 bytes, so
+// each instruction (four products) stands for 32 bytes; the figure is those bytes per second.
+__attribute__((target("avx512f,vpclmulqdq"))) void MultiplyChains(std::int64_t rounds) {
+  const __m512i k = _mm512_set1_epi64(0x1DB710641ll);
+  __m512i c0 = _mm512_set1_epi64(1);
+  __m512i c1 = _mm512_set1_epi64(2);
+  __m512i c2 = _mm512_set1_epi64(3);
+  __m512i c3 = _mm512_set1_epi64(4);
+  __m512i c4 = _mm512_set1_epi64(5);
+  __m512i c5 = _mm512_set1_epi64(6);
+  __m512i c6 = _mm512_set1_epi64(7);
+  __m512i c7 = _mm512_set1_epi64(8);
+  for (std::int64_t i = 0; i < rounds; ++i) {
+    c0 = _mm512_clmulepi64_epi128(c0, k, 0x00);
+    c1 = _mm512_clmulepi64_epi128(c1, k, 0x00);
+    c2 = _mm512_clmulepi64_epi128(c2, k, 0x00);
+    c3 = _mm512_clmulepi64_epi128(c3, k, 0x00);
+    c4 = _mm512_clmulepi64_epi128(c4, k, 0x00);
+    c5 = _mm512_clmulepi64_epi128(c5, k, 0x00);
+    c6 = _mm512_clmulepi64_epi128(c6, k, 0x00);
+    c7 = _mm512_clmulepi64_epi128(c7, k, 0x00);
+    // Kept in registers and never folded away.
+    __asm__ volatile(""
+                     : "+v"(c0), "+v"(c1), "+v"(c2), "+v"(c3), "+v"(c4), "+v"(c5), "+v"(c6),
+                       "+v"(c7));
+  }
+}
+
+void BM_FoldLimit(benchmark::State& state) {
+  if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("vpclmulqdq")) {
+    state.SkipWithError("no 512-bit carry-less multiplication on this processor");
+    return;
+  }
+  constexpr std::int64_t kRounds = 1024;
+  for (auto _ : state) MultiplyChains(kRounds);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kRounds * 8 * 32);
+}
+BENCHMARK(BM_FoldLimit);
 
 // The loop alone: what every figure above carries per call (the Debian Google Benchmark library
 // is a debug build, so its loop is not free).

@@ -1,7 +1,7 @@
 // The immediate window's cost per statement: a 10,000-line script of simple call statements
 // (x = CGET(r, 3) and its kin) parsed, checked and run, beside the same routine calls made
-// directly through the C ABI (the floor: what the statement does without the language), and
-// the parsing alone.
+// directly through the C ABI (the floor: what the statement does without the language), the
+// parsing alone, and an empty loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -95,14 +95,42 @@ void BM_Lines_ParseCheckRun(benchmark::State& state) {
 }
 BENCHMARK(BM_Lines_ParseCheckRun)->Unit(benchmark::kMillisecond);
 
+// The parsing alone with every line's tree kept (all made in one arena, freed at once): what a
+// script would cost if the trees of its first pass were kept until they run.
 void BM_Script_ParseOnly(benchmark::State& state) {
+  orbeline::cli::LineParser parser;
   for (auto _ : state) {
-    for (const std::string& line : Script())
-      benchmark::DoNotOptimize(orbeline::cli::ParseLine(line));
+    orbeline::cli::Arena arena;
+    for (const std::string& line : Script()) benchmark::DoNotOptimize(parser.Parse(line, arena));
   }
   SetStatementCounter(state);
 }
 BENCHMARK(BM_Script_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The parsing alone, a line's tree made and freed before the next (as each of a script's two
+// passes, and the prompt, parse).
+void BM_Lines_ParseOnly(benchmark::State& state) {
+  orbeline::cli::LineParser parser;
+  orbeline::cli::Arena arena;
+  for (auto _ : state) {
+    for (const std::string& line : Script()) {
+      benchmark::DoNotOptimize(parser.Parse(line, arena));
+      arena.Reset();
+    }
+  }
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_Lines_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The floor of the loops above: 10,000 turns doing nothing (what per_statement holds of the
+// benchmark itself).
+void BM_EmptyLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < kStatements; ++i) benchmark::DoNotOptimize(i);
+  }
+  SetStatementCounter(state);
+}
+BENCHMARK(BM_EmptyLoop)->Unit(benchmark::kMillisecond);
 
 // The peer: the same calls, in the same order, made directly; each String result released.
 void BM_DirectCalls(benchmark::State& state) {

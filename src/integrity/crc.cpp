@@ -1,6 +1,7 @@
 #include "integrity/crc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -74,8 +76,8 @@ constexpr std::uint64_t FoldConstant(unsigned n) {
   }
   return reflected << 1;
 }
-// Folding distances: 4 x 128 bits for the four-lane loop, 8 x 128 for the wide loop, 128 to
-// gather the lanes into one.
+// Folding distances: 4 x 128 bits for the four-lane loop, 8 x 128 for the wide loop, 16 x 128
+// for the 512-bit loop, and those that gather accumulators and lanes into one.
 constexpr std::uint64_t kFold512Lo = FoldConstant(512 + 32);
 constexpr std::uint64_t kFold512Hi = FoldConstant(512 - 32);
 constexpr std::uint64_t kFold1024Lo = FoldConstant(1024 + 32);
@@ -90,6 +92,12 @@ constexpr std::uint64_t kFold2048Lo = FoldConstant(2048 + 32);
 constexpr std::uint64_t kFold2048Hi = FoldConstant(2048 - 32);
 constexpr std::uint64_t kFold128Lo = FoldConstant(128 + 32);
 constexpr std::uint64_t kFold128Hi = FoldConstant(128 - 32);
+constexpr std::uint64_t kFold192Lo = FoldConstant(192 + 32);
+constexpr std::uint64_t kFold192Hi = FoldConstant(192 - 32);
+constexpr std::uint64_t kFold320Lo = FoldConstant(320 + 32);
+constexpr std::uint64_t kFold320Hi = FoldConstant(320 - 32);
+constexpr std::uint64_t kFold448Lo = FoldConstant(448 + 32);
+constexpr std::uint64_t kFold448Hi = FoldConstant(448 - 32);
 
 __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i x, __m128i k,
                                                              __m128i next) noexcept {
@@ -109,10 +117,10 @@ constexpr std::uint64_t kFold64 = FoldConstant(64);
 constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;    // floor(x^64 / P), reflected
 constexpr std::uint64_t kBarrettPolynomial = 0x1DB710641ull;  // P, reflected, shifted by one
 
-__attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
+// The last two steps alone, for a remainder already folded to 96 bits (the 512-bit path does
+// the first step in a lane that is otherwise idle).
+__attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce96(__m128i x) noexcept {
   const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
-  const __m128i k96 = _mm_set_epi64x(static_cast<long long>(kFold128Hi), 0);
-  x = _mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x10), _mm_srli_si128(x, 8));
   const __m128i k64 = _mm_set_epi64x(0, static_cast<long long>(kFold64));
   x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, mask32), k64, 0x00),
                     _mm_srli_si128(x, 4));
@@ -123,7 +131,24 @@ __attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i 
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(t, x), 1));
 }
 
-// Folds what is left in steps of 16 bytes, then reduces, and finishes the last bytes by table.
+__attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
+  const __m128i k96 = _mm_set_epi64x(static_cast<long long>(kFold128Hi), 0);
+  return Reduce96(_mm_xor_si128(_mm_clmulepi64_si128(x, k96, 0x10), _mm_srli_si128(x, 8)));
+}
+
+// Byte-shuffle controls (0x80 makes a zero byte) for a remainder followed by r more bytes, read
+// 16 from r: the remainder's first r bytes placed at the end of a lane of their own; read 16
+// from 16 + r: its other bytes moved r places to the front, the r places left at the end marked
+// (the top bit) for the new bytes.
+constexpr std::uint8_t kShiftShuffle[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+// Folds what is left in steps of 16 bytes; the last 1 to 15 bytes join the remainder as one more
+// 16-byte step (the remainder's first bytes folded on as a lane of their own, the rest followed
+// by the new bytes, read as the data's last 16 bytes), where a table would take a dependent
+// look-up per byte. Needs the 16 bytes before p + n to be data.
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, const std::uint8_t* p,
                                                                    std::size_t n) noexcept {
   const __m128i k128 =
@@ -133,8 +158,22 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FinishLanes(__m128i x, co
     p += 16;
     n -= 16;
   }
-  return SliceBy8(Reduce128(x), p, n);
+  if (n > 0) {
+    const __m128i front = Load128(kShiftShuffle + n);
+    const __m128i back = Load128(kShiftShuffle + 16 + n);
+    const __m128i moved_on = _mm_shuffle_epi8(x, front);
+    const __m128i rest = _mm_blendv_epi8(_mm_shuffle_epi8(x, back), Load128(p + n - 16), back);
+    x = Fold(moved_on, k128, rest);
+  }
+  return Reduce128(x);
 }
+
+// Loads asked for this far ahead keep memory streaming under the folds of the wide loops, only
+// while the data goes on that far (asking beyond its end fetches lines no one reads). Measured
+// on 256 MB: the 512-bit loop reads memory fastest 3 to 4 KB ahead, the 256-bit loop (bound by
+// its multiplications) at 2 KB.
+constexpr std::size_t kWideAhead = 2048;
+constexpr std::size_t kAvx512Ahead = 4096;
 
 // Needs n >= 64.
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldBy4(std::uint32_t crc,
@@ -183,10 +222,18 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   __m256i y3 = ORB_LOAD256(p + 96);
   p += 128;
   n -= 128;
+  while (n >= 128 + kWideAhead) {
+    const char* ahead = reinterpret_cast<const char*>(p) + kWideAhead;
+    _mm_prefetch(ahead, _MM_HINT_T0);
+    _mm_prefetch(ahead + 64, _MM_HINT_T0);
+    ORB_FOLD256(y0, p);
+    ORB_FOLD256(y1, p + 32);
+    ORB_FOLD256(y2, p + 64);
+    ORB_FOLD256(y3, p + 96);
+    p += 128;
+    n -= 128;
+  }
   while (n >= 128) {
-    // Loads asked for 2 KB ahead keep memory streaming under the folds.
-    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
     ORB_FOLD256(y0, p);
     ORB_FOLD256(y1, p + 32);
     ORB_FOLD256(y2, p + 64);
@@ -209,10 +256,19 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
   return FinishLanes(x, p, n);
 }
 
+// GCC 12's casts and extractions of 512-bit values pass an "undefined" operand that it then
+// warns of; the operand is never read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 // Needs n >= 256: four 512-bit accumulators, sixteen 128-bit lanes in message order, 256 bytes
 // a step; each fold's three-way XOR is one ternary-logic instruction.
-__attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::uint32_t FoldAvx512(
-    std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,vpclmulqdq,avx2,pclmul,sse4.1")))
+std::uint32_t
+FoldAvx512(std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
   const __m512i k2048 =
       _mm512_set_epi64(static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
                        static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
@@ -234,11 +290,20 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::u
   __m512i z3 = ORB_LOAD512(p + 192);
   p += 256;
   n -= 256;
+  while (n >= 256 + kAvx512Ahead) {
+    const char* ahead = reinterpret_cast<const char*>(p) + kAvx512Ahead;
+    _mm_prefetch(ahead, _MM_HINT_T0);
+    _mm_prefetch(ahead + 64, _MM_HINT_T0);
+    _mm_prefetch(ahead + 128, _MM_HINT_T0);
+    _mm_prefetch(ahead + 192, _MM_HINT_T0);
+    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
+    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
+    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
+    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
+    p += 256;
+    n -= 256;
+  }
   while (n >= 256) {
-    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048, _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 64, _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 128, _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p) + 2048 + 192, _MM_HINT_T0);
     ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
     ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
     ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
@@ -271,7 +336,25 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::u
   }
 #undef ORB_FOLD512
 #undef ORB_LOAD512
-  // The four lanes into one the same way: the first three moved on by 384, 256 and 128 bits.
+  // The four lanes into one the same way, their XOR taken in registers (a trip through memory
+  // waits on the store): the upper half onto the lower, then lane 1 onto lane 0.
+  if (n == 0) {
+    // Nothing left to fold: the last lane takes the reduction's first step (to 96 bits) in the
+    // place of the product it does not need, and the first three are moved on by 64 bits more
+    // (448, 320 and 192) to meet it there.
+    const __m512i last_k =
+        _mm512_set_epi64(0, static_cast<long long>(kFold128Hi), static_cast<long long>(kFold192Hi),
+                         static_cast<long long>(kFold192Lo), static_cast<long long>(kFold320Hi),
+                         static_cast<long long>(kFold320Lo), static_cast<long long>(kFold448Hi),
+                         static_cast<long long>(kFold448Lo));
+    z0 = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, last_k, 0x00),
+                                   _mm512_clmulepi64_epi128(z0, last_k, 0x11),
+                                   _mm512_maskz_mov_epi64(0x40, _mm512_bsrli_epi128(z0, 8)), 0x96);
+    const __m256i y =
+        _mm256_xor_si256(_mm512_castsi512_si256(z0), _mm512_extracti64x4_epi64(z0, 1));
+    return Reduce96(_mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1)));
+  }
+  // Otherwise the first three are moved on by 384, 256 and 128 bits onto the last.
   const __m512i lanes_k =
       _mm512_set_epi64(0, 0, static_cast<long long>(kFold128Hi), static_cast<long long>(kFold128Lo),
                        static_cast<long long>(kFold256Hi), static_cast<long long>(kFold256Lo),
@@ -279,14 +362,21 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,avx2,pclmul,sse4.1"))) std::u
   z0 = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, lanes_k, 0x00),
                                  _mm512_clmulepi64_epi128(z0, lanes_k, 0x11),
                                  _mm512_maskz_mov_epi64(0xC0, z0), 0x96);
-  // Through memory: GCC 12's lane extractions warn of an unset operand.
-  alignas(64) __m128i lane[4];
-  _mm512_store_si512(reinterpret_cast<void*>(lane), z0);
-  const __m128i x = _mm_xor_si128(_mm_xor_si128(lane[0], lane[1]), _mm_xor_si128(lane[2], lane[3]));
+  const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(z0), _mm512_extracti64x4_epi64(z0, 1));
+  const __m128i x = _mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1));
   return FinishLanes(x, p, n);
 }
 
-// Asked on every call, so that a test can withhold a level.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// The features each level was compiled for, asked on every call so that a test can withhold a
+// level; each level is one question, so the best path costs one.
+constexpr std::uint32_t kFoldingNeeds = frame::cpu::kPclmul | frame::cpu::kSse41;
+constexpr std::uint32_t kWideNeeds = kFoldingNeeds | frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq;
+constexpr std::uint32_t kAvx512Needs = kWideNeeds | frame::cpu::kAvx512;
+
 struct CpuLevels {
   bool folding;
   bool wide;
@@ -294,9 +384,7 @@ struct CpuLevels {
 };
 
 CpuLevels Cpu() noexcept {
-  const bool folding = frame::CpuHas(frame::cpu::kPclmul | frame::cpu::kSse41);
-  const bool wide = folding && frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq);
-  return {folding, wide, wide && frame::CpuHas(frame::cpu::kAvx512)};
+  return {frame::CpuHas(kFoldingNeeds), frame::CpuHas(kWideNeeds), frame::CpuHas(kAvx512Needs)};
 }
 
 #endif  // ORB_CRC_X86
@@ -347,9 +435,10 @@ std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
 std::uint32_t Crc32Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) noexcept {
 #ifdef ORB_CRC_X86
   // Short data is quicker through the tables than through the set-up of the lanes.
-  if (bytes.size() >= 256 && Cpu().avx512) return FoldAvx512(crc, bytes.data(), bytes.size());
-  if (bytes.size() >= 256 && Cpu().wide) return FoldWide(crc, bytes.data(), bytes.size());
-  if (bytes.size() >= 64 && Cpu().folding) return FoldBy4(crc, bytes.data(), bytes.size());
+  const std::size_t n = bytes.size();
+  if (n >= 256 && frame::CpuHas(kAvx512Needs)) return FoldAvx512(crc, bytes.data(), n);
+  if (n >= 256 && frame::CpuHas(kWideNeeds)) return FoldWide(crc, bytes.data(), n);
+  if (n >= 64 && frame::CpuHas(kFoldingNeeds)) return FoldBy4(crc, bytes.data(), n);
 #endif
   return SliceBy8(crc, bytes.data(), bytes.size());
 }
@@ -468,24 +557,31 @@ std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) noexcept {
   return product;
 }
 
-// The register after n zero bytes: the register times x^(8n) modulo the polynomial. The update
-// is affine in the register, so the CRC of A then B is Shift(register after A, |B|) XOR the
-// register of B run from 0.
-std::uint32_t Shift(std::uint32_t crc, std::uint64_t n) noexcept {
+// x^(8n) modulo the polynomial, bit-reflected: what the register is multiplied by over n zero
+// bytes. The update is affine in the register, so the CRC of A then B is the register after A
+// times ZerosFactor(|B|), XOR the register of B run from 0.
+std::uint32_t ZerosFactor(std::uint64_t n) noexcept {
   std::uint32_t power = 1u << 23;   // x^8
   std::uint32_t factor = 1u << 31;  // x^0
   for (; n != 0; n >>= 1) {
     if ((n & 1u) != 0) factor = MultiplyModulo(factor, power);
     power = MultiplyModulo(power, power);
   }
-  return MultiplyModulo(crc, factor);
+  return factor;
 }
 
-// A large file in binary mode is read as two halves at once, each on its own thread through a
-// buffer of its own, and the two registers are joined: the copy out of the page cache costs as
-// much as the CRC, and each half stays in its own processor's cache. A file shorter than this,
-// a text-mode read (its Ctrl-Z and CR LF run in order), or no second thread: one pass.
-constexpr std::int64_t kHalvesFrom = std::int64_t{4} << 20;
+// A large file in binary mode is cut into chunks that two threads take in turn, whoever is free
+// taking the next, each through a buffer of its own; each chunk's register is run from 0 and the
+// registers are joined in file order. The copy out of the page cache costs as much as the CRC,
+// so two processors halve the time; a second thread that starts late, or shares its processor
+// with other work, only takes fewer chunks (a fixed half would wait for it). A file shorter
+// than this, a text-mode read (its Ctrl-Z and CR LF run in order), or no second thread: one
+// thread does it all.
+constexpr std::int64_t kSharedFrom = std::int64_t{4} << 20;
+// Chunks of 4 MB (a 256 MB file is 64), more for very large files so that their registers stay
+// few; each is read in pieces of the buffer's size, which stay in the processor's cache.
+constexpr std::int64_t kChunkBytes = std::int64_t{4} << 20;
+constexpr std::int64_t kMostChunks = 4096;
 
 struct Range {
   std::uint32_t crc = 0;  // the register over the bytes read, from the given start
@@ -511,25 +607,66 @@ Range CrcOfRange(const platform::FileTransfer& file, std::int64_t from, std::int
   return r;
 }
 
-std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
+class SharedChunks {
+ public:
+  SharedChunks(const platform::FileTransfer& file, std::int64_t size, std::int64_t chunk,
+               std::vector<Range>& ranges) noexcept
+      : file_(file), size_(size), chunk_(chunk), ranges_(ranges) {}
+
+  // Takes chunks until none is left or a read has failed.
+  void Work(std::span<std::uint8_t> buffer) noexcept {
+    while (!failed_.load(std::memory_order_relaxed)) {
+      const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
+      if (k >= ranges_.size()) return;
+      const std::int64_t from = static_cast<std::int64_t>(k) * chunk_;
+      ranges_[k] = CrcOfRange(file_, from, std::min(from + chunk_, size_), 0, buffer);
+      if (ranges_[k].failed) failed_.store(true, std::memory_order_relaxed);
+    }
+  }
+
+ private:
+  const platform::FileTransfer& file_;
+  const std::int64_t size_;
+  const std::int64_t chunk_;
+  std::vector<Range>& ranges_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> failed_{false};
+};
+
+std::optional<std::int32_t> CrcInChunks(const platform::FileTransfer& file,
                                         std::span<std::uint8_t> buffer) noexcept {
-  const std::int64_t size = file.SourceSize(0);
-  const std::int64_t half = size / 2;
-  std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
-  if (!second) return std::nullopt;
-  Range back;
   try {
-    std::thread worker([&] {
-      back = CrcOfRange(file, half, size, 0, {second.get(), buffer.size()});
-    });
-    const Range front = CrcOfRange(file, 0, half, integrity::kCrcInitial, buffer);
-    worker.join();
-    if (front.failed || back.failed) return -1;
-    std::uint32_t crc = front.crc;
-    std::int64_t at = front.read;
-    if (front.read == half) {  // the file did not end in the first half
-      crc = Shift(crc, static_cast<std::uint64_t>(back.read)) ^ back.crc;
-      at += back.read;
+    const std::int64_t size = file.SourceSize(0);
+    const std::int64_t wanted = std::max(kChunkBytes, size / kMostChunks + 1);
+    const std::int64_t chunk = (wanted + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
+    std::vector<Range> ranges(static_cast<std::size_t>((size + chunk - 1) / chunk));
+    SharedChunks chunks(file, size, chunk, ranges);
+    {
+      std::unique_ptr<std::uint8_t[]> second(new (std::nothrow) std::uint8_t[buffer.size()]);
+      std::thread helper;
+      if (second) {
+        try {
+          helper = std::thread([&] { chunks.Work({second.get(), buffer.size()}); });
+        } catch (...) {
+          // No second thread: this one takes every chunk.
+        }
+      }
+      chunks.Work(buffer);
+      if (helper.joinable()) helper.join();
+    }
+    const std::uint32_t full_chunk = ZerosFactor(static_cast<std::uint64_t>(chunk));
+    std::uint32_t crc = integrity::kCrcInitial;
+    std::int64_t at = 0;
+    // Every chunk before a failed one was read to its end (chunks are taken in order, and a
+    // chunk taken is finished); a chunk cut short means the file ended there.
+    for (const Range& r : ranges) {
+      if (r.failed) return -1;
+      const std::int64_t expected = std::min(chunk, size - at);
+      const std::uint32_t factor =
+          r.read == chunk ? full_chunk : ZerosFactor(static_cast<std::uint64_t>(r.read));
+      crc = MultiplyModulo(crc, factor) ^ r.crc;
+      at += r.read;
+      if (r.read < expected) break;
     }
     if (at == size) {
       // Whatever the file gained meanwhile counts, as a reading to the end would see it.
@@ -540,7 +677,7 @@ std::optional<std::int32_t> CrcInHalves(const platform::FileTransfer& file,
     }
     return AsLong(~crc);
   } catch (...) {
-    return std::nullopt;  // no second thread: nothing was read yet
+    return std::nullopt;  // no memory for the chunks' registers: nothing was read yet
   }
 }
 
@@ -551,8 +688,8 @@ std::int32_t FileCrc32(const char* file_name, std::int16_t mode) {
   if (file.OpenSource(platform::DosName(file_name)) != 0) return -1;
   const std::span<std::uint8_t> pieces = file.StreamBuffer(kFileReadBuffer, buffer.bytes());
   const bool text = mode == 1;
-  if (!text && file.SourceSize(0) >= kHalvesFrom) {
-    if (const auto result = CrcInHalves(file, pieces)) return *result;
+  if (!text && file.SourceSize(0) >= kSharedFrom) {
+    if (const auto result = CrcInChunks(file, pieces)) return *result;
   }
   integrity::TextModeCrc text_crc;
   std::uint32_t crc = integrity::kCrcInitial;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "frame/process_state.h"
 #include "orbeline/orbeline.h"
@@ -74,6 +78,34 @@ TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
         chained, AsBytes(data).subspan(at, std::min<std::size_t>(333, data.size() - at)));
   }
   EXPECT_EQ(~chained, PlainCrc(data));
+}
+
+// Where the folding paths change step: every length around a whole number of 64-byte blocks (the
+// last 1 to 15 bytes joined to the remainder, or none, which the 512-bit path reduces apart), and
+// every whole number of 256-byte steps up to 4 KB and past the distance loads are asked ahead.
+TEST(Crc32, FoldingPathsAgreeWithTheTableAtEveryBlockBoundary) {
+  const std::string data = RandomBytes(20000, 256, 13);
+  std::vector<std::size_t> lengths;
+  for (std::size_t blocks = 1; blocks <= 40; ++blocks) {
+    for (std::size_t extra = 0; extra <= 17; ++extra) lengths.push_back(blocks * 64 + extra);
+    lengths.push_back(blocks * 64 - 1);
+  }
+  for (std::size_t steps = 1; steps <= 72; ++steps) lengths.push_back(steps * 256);
+  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kFolding,
+                                          integrity::CrcMethod::kWideFolding,
+                                          integrity::CrcMethod::kAvx512Folding};
+  for (auto method : methods) {
+    if (!integrity::CrcMethodAvailable(method)) continue;
+    for (std::size_t offset : {0u, 3u}) {
+      for (std::size_t n : lengths) {
+        const auto piece = AsBytes(data).subspan(offset, n);
+        const auto start = static_cast<std::uint32_t>(n * 40503u) ^ integrity::kCrcInitial;
+        ASSERT_EQ(integrity::Crc32UpdateUsing(method, start, piece),
+                  integrity::Crc32UpdateByTable(frame::State().crcTable, start, piece))
+            << "method " << static_cast<int>(method) << " length " << n << " offset " << offset;
+      }
+    }
+  }
 }
 
 class StringChecks : public test::LibraryTest {};
@@ -167,10 +199,13 @@ TEST_F(FileCrc32, EmptyAndLargeFiles) {
   EXPECT_EQ(static_cast<std::uint32_t>(Crc(big, 1)), PlainCrc(TextModeView(big)));
 }
 
-// Large files are read as two halves at once and the registers joined: the same CRC, for an
-// odd size, an even one, and in text mode (read in one pass); a failed read in either half fails.
-TEST_F(FileCrc32, ConcurrencyOfLargeFilesReadInHalvesGivesTheSameCrc) {
+// Large files are read in 4 MB chunks by two threads at once and the registers joined: the same
+// CRC, for an odd size, an even one, one of several chunks, and in text mode (read in one pass);
+// a failed read in any chunk fails.
+TEST_F(FileCrc32, ConcurrencyOfLargeFilesReadInChunksGivesTheSameCrc) {
   const std::string big = RandomBytes((std::size_t{4} << 20) + 12345, 256, 9);
+  const std::string several = RandomBytes((std::size_t{13} << 20) + 7, 256, 10);
+  EXPECT_EQ(static_cast<std::uint32_t>(Crc(several, 0)), PlainCrc(several));
   for (std::size_t size : {big.size(), big.size() - 1, std::size_t{4} << 20}) {
     const std::string content = big.substr(0, size);
     EXPECT_EQ(static_cast<std::uint32_t>(Crc(content, 0)), PlainCrc(content)) << size;
@@ -194,6 +229,48 @@ TEST_F(FileCrc32, ConcurrencyOfLargeFilesReadInHalvesGivesTheSameCrc) {
     platform::ScopedEnvironment installed(env);
     EXPECT_EQ(CFILECRC32("C:\\DATA.BIN", 0), -1) << after;
   }
+}
+
+// Another program cuts the file short, or adds to it, after it was opened: the CRC covers what a
+// reading from start to end would have seen, wherever the cut falls among the chunks.
+TEST_F(FileCrc32, ConcurrencyOfAFileCutOrGrownWhileReadCoversWhatAReadToTheEndSees) {
+  const std::string content = RandomBytes((std::size_t{9} << 20) + 333, 256, 12);
+  WriteFile("DATA.BIN", content);
+  struct CutAt : platform::ForwardingEnvironment {
+    explicit CutAt(std::int64_t at) : ForwardingEnvironment(platform::RealEnvironment()), end(at) {}
+    ssize_t ReadAt(int fd, void* d, std::size_t n, off_t o) override {
+      if (o >= end) return 0;
+      return inner_.ReadAt(fd, d, std::min<std::size_t>(n, static_cast<std::size_t>(end - o)), o);
+    }
+    std::int64_t end;
+  };
+  const std::size_t chunk = std::size_t{4} << 20;
+  for (std::size_t cut : {std::size_t{1} << 20, chunk, chunk + 100, 2 * chunk - 1, 2 * chunk + 5}) {
+    CutAt env(static_cast<std::int64_t>(cut));
+    platform::ScopedEnvironment installed(env);
+    EXPECT_EQ(static_cast<std::uint32_t>(CFILECRC32("C:\\DATA.BIN", 0)),
+              PlainCrc(content.substr(0, cut)))
+        << cut;
+  }
+  // Bytes added at the first read count too.
+  struct GrowsOnce : platform::ForwardingEnvironment {
+    GrowsOnce(std::filesystem::path p, std::string more)
+        : ForwardingEnvironment(platform::RealEnvironment()),
+          path(std::move(p)),
+          extra(std::move(more)) {}
+    ssize_t ReadAt(int fd, void* d, std::size_t n, off_t o) override {
+      std::call_once(grown,
+                     [&] { std::ofstream(path, std::ios::binary | std::ios::app) << extra; });
+      return inner_.ReadAt(fd, d, n, o);
+    }
+    std::filesystem::path path;
+    std::string extra;
+    std::once_flag grown;
+  };
+  const std::string extra = RandomBytes(70000, 256, 14);
+  GrowsOnce env(drive_root() / "DATA.BIN", extra);
+  platform::ScopedEnvironment installed(env);
+  EXPECT_EQ(static_cast<std::uint32_t>(CFILECRC32("C:\\DATA.BIN", 0)), PlainCrc(content + extra));
 }
 
 TEST_F(FileCrc32, FailuresAnswerMinusOne) {

@@ -362,6 +362,65 @@ TEST_F(InterpreterTest, NestingBeyondTheLimitIsRefusedInEveryRule) {
   EXPECT_EQ(nested.out, " 1 \n 2 \n") << nested.error;
 }
 
+// A name or literal alone as an operand is made without climbing the precedence levels; it still
+// counts as one level of nesting, so the limit falls where it falls for any other operand.
+TEST_F(InterpreterTest, TheNestingLimitCountsALoneNameOrLiteralAsOneLevel) {
+  struct Case {
+    std::string leaf;  // innermost operand, set on line 1 when it is a variable
+    int parens;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"1", kMaxNesting - 1, false},     {"1", kMaxNesting, true},
+      {"x", kMaxNesting - 1, false},     {"x", kMaxNesting, true},
+      {"\"a\"", kMaxNesting - 1, false}, {"\"a\"", kMaxNesting, true},
+  };
+  for (const Case& c : cases) {
+    std::string print = "? " + Repeated("(", c.parens) + c.leaf + Repeated(")", c.parens);
+    Outcome r = RunScript("x = 1\n" + print);
+    if (c.refused) {
+      EXPECT_EQ(r.out, "") << c.leaf << " " << c.parens;  // nothing ran, not even line 1
+      EXPECT_EQ(r.error, "line 2, column " + std::to_string(3 + c.parens) +
+                             ": syntax error: the expression is nested too deeply");
+    } else {
+      EXPECT_EQ(r.outcome, Interpreter::Outcome::Ok)
+          << c.leaf << " " << c.parens << ": " << r.error;
+    }
+  }
+}
+
+// A script is parsed whole before it runs and parsed again line by line as it runs: the trees of
+// each line (with the texts of form references, held apart) are freed, and errors are the same.
+TEST_F(InterpreterTest, EveryLineOfAScriptIsParsedFirstAndRunsAsWritten) {
+  std::string many = "n = 0\n";
+  for (int i = 0; i < 3000; ++i) many += "n = n + 1: s$ = \"a \"\"quoted\"\" text\"\n";
+  Outcome r = RunScript(many + "? n; s$");
+  EXPECT_EQ(r.out, " 3000 a \"quoted\" text\n") << r.error;
+
+  Outcome late = RunScript(many + "? n\n? (");
+  EXPECT_EQ(late.out, "");
+  EXPECT_EQ(late.error,
+            "line 3003, column 4: syntax error: expected a value at the end of the "
+            "statement");
+
+  const std::string control = "? AFormWithALongerName!ACommandWithALongName(1).SomeLongProperty";
+  Outcome form = RunScript("? 1\n" + control);
+  EXPECT_EQ(form.out, " 1 \n");
+  EXPECT_NE(form.error.find("line 2, column 3: no form named AFormWithALongerName is loaded"),
+            std::string::npos)
+      << form.error;
+}
+
+// The lexer's scans stop at the end of the line by a zero byte it puts after it: a zero byte of
+// the line itself ends a name like any other byte, and a string keeps it.
+TEST_F(InterpreterTest, AZeroByteInALineIsAByteLikeAnyOther) {
+  using namespace std::string_literals;
+  Outcome name = RunScript("ab = 1\n? ab\0cd"s);
+  EXPECT_EQ(name.error, "line 2, column 5: syntax error: unexpected character byte 0");
+  Outcome text = RunScript("? \"a\0b\"; 2"s);
+  EXPECT_EQ(text.out, "a\\x00b 2 \n") << text.error;
+}
+
 TEST_F(InterpreterTest, ASyntaxErrorAnywhereRunsNothingAndAFailedStatementStopsTheScript) {
   Outcome syntax = RunScript("? 1\n? (");
   EXPECT_EQ(syntax.out, "");

@@ -28,8 +28,9 @@ std::span<const Builtin> Builtins() {
   return kBuiltins;
 }
 
-const Builtin* FindBuiltin(const std::string& upper) {
-  if (upper.size() > 6) return nullptr;  // the longest is "LBOUND": most names end here
+const Builtin* FindBuiltin(std::string_view upper) {
+  // Their names have 3 to 6 letters: most names (x, CGETIN, a1) end here.
+  if (upper.size() < 3 || upper.size() > 6) return nullptr;
   for (const Builtin& b : kBuiltins) {
     if (upper == b.name) return &b;
   }
@@ -37,7 +38,7 @@ const Builtin* FindBuiltin(const std::string& upper) {
 }
 
 Value CallBuiltin(const Expr& e, Evaluator& ev) {
-  const std::string& n = e.name;
+  std::string_view n = e.name;
   int column = e.column;
   auto arg = [&](std::size_t i) { return ev.Evaluate(*e.arguments[i]); };
   auto col = [&](std::size_t i) { return e.arguments[i]->column; };
@@ -49,7 +50,7 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
   };
   auto array_of = [&](std::size_t i) -> Variable& {
     const Expr& a = *e.arguments[i];
-    Variable* v = a.form == Expr::Form::Name ? ev.FindVariable(a.name) : nullptr;
+    Variable* v = a.form == Expr::Form::Name ? ev.FindVariable(a) : nullptr;
     if (!v || !v->is_array) Fail(e.Shown() + " needs the name of an array", a.column);
     return *v;
   };
@@ -67,7 +68,7 @@ Value CallBuiltin(const Expr& e, Evaluator& ev) {
   if (n == "LEN") {
     const Expr& a = *e.arguments[0];
     if (a.form == Expr::Form::Name) {
-      if (Variable* v = ev.FindVariable(a.name);
+      if (Variable* v = ev.FindVariable(a);
           v && !v->is_array && v->type != VarType::String && v->type != VarType::Variant) {
         static const std::int16_t kSizes[] = {2, 4, 4, 8, 8};
         return Value::OfInteger(kSizes[static_cast<int>(v->type)]);

@@ -16,7 +16,7 @@ struct Builtin {
 
 std::span<const Builtin> Builtins();
 // Null when upper is not the name (upper case, without suffix) of a built-in.
-const Builtin* FindBuiltin(const std::string& upper);
+const Builtin* FindBuiltin(std::string_view upper);
 // Calls the built-in e names; its argument count was checked.
 Value CallBuiltin(const Expr& e, Evaluator& ev);
 

@@ -1,5 +1,8 @@
 #include "calls.h"
 
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "checker.h"
@@ -10,39 +13,66 @@
 namespace orbeline::cli {
 namespace {
 
+// Room for up to one item per argument, taken before the first is made so that the addresses
+// handed to the routine stay where they are. Routines take a few arguments: the room lies in
+// the frame unless there are many.
+template <class T>
+class Room {
+  static_assert(std::is_trivially_destructible_v<T>);
+  static constexpr std::size_t kInline = 8;
+
+ public:
+  explicit Room(std::size_t capacity) {
+    if (capacity > kInline) {
+      heap_ = std::make_unique<T[]>(capacity);
+      data_ = heap_.get();
+    }
+  }
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+  T& Add(const T& value) { return *new (data_ + size_++) T(value); }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+ private:
+  union {
+    T inline_[kInline];  // left unmade until Add
+  };
+  std::unique_ptr<T[]> heap_;
+  T* data_ = inline_;
+  std::size_t size_ = 0;
+};
+
 // Everything one call needs beside its slots: temporaries, and what to copy back afterwards.
 struct CallFrame {
   struct WriteBack {
-    Variable* variable = nullptr;  // a Variant or typed variable passed through a temporary
-    void* element = nullptr;       // or an array element of element_type
-    VarType element_type = VarType::Variant;
-    Kind kind = Kind::Void;
-    void* temporary = nullptr;
-    int column = 0;
+    Variable* variable;  // a Variant or typed variable passed through a temporary
+    void* element;       // or an array element of element_type
+    VarType element_type;
+    Kind kind;
+    void* temporary;
+    int column;
   };
 
-  // Room for one entry per argument is taken before the first is made, so the addresses handed
-  // to the routine stay where they are; most calls need none of them.
-  std::vector<std::string> texts;
-  std::vector<Slot> cells;
-  std::vector<HostString> strings;
-  std::vector<HostVariant> variants;
-  std::vector<WriteBack> write_backs;
-  std::vector<ByRefArgument> by_ref;
+  std::vector<std::string> texts;  // Strings by value (rare): reserved on first use
+  Room<Slot> cells;
+  Room<HostString> strings;
+  Room<HostVariant> variants;
+  Room<WriteBack> write_backs;
+  std::vector<ByRefArgument> by_ref;  // only when the call is reported as JSON
 
-  explicit CallFrame(std::size_t arguments) : capacity(arguments) {}
-  template <class T>
-  T& Add(std::vector<T>& list, T value) {
-    if (list.capacity() == 0) list.reserve(capacity);
-    list.push_back(std::move(value));
-    return list.back();
-  }
+  explicit CallFrame(std::size_t arguments)
+      : cells(arguments),
+        strings(arguments),
+        variants(arguments),
+        write_backs(arguments),
+        capacity(arguments) {}
   std::size_t capacity;
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   ~CallFrame() {
     for (HostString s : strings) HostStringDestroy(s);
-    for (HostVariant& v : variants) HostVariantClear(&v);
+    for (const HostVariant& v : variants) HostVariantClear(const_cast<HostVariant*>(&v));
   }
 };
 
@@ -50,15 +80,16 @@ struct CallFrame {
 
 Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
                   std::vector<std::string>* json_byref) {
-  const std::string rname(routine.name);
+  // The routine's name as messages and reports show it (made only when one is).
+  auto rname = [&] { return std::string(routine.name); };
   if (call.arguments.size() != routine.arguments.size()) {
-    Fail("wrong number of arguments: " + rname + " takes " +
+    Fail("wrong number of arguments: " + rname() + " takes " +
              std::to_string(routine.arguments.size()) + ", given " +
              std::to_string(call.arguments.size()),
          call.column);
   }
   if (routine.result == Kind::Unsupported)
-    Fail(rname + " gives a result of a kind orbeline cannot show", call.column);
+    Fail(rname() + " gives a result of a kind orbeline cannot show", call.column);
 
   CallFrame frame(routine.arguments.size());
   struct RecordArg {
@@ -85,18 +116,17 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
     const Expr& a = *call.arguments[i];
     Kind kind = routine.arguments[i];
     Slot& slot = slots[i];
-    auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname; };
+    auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname(); };
     // An argument written as a bare variable (or an array element) passes that variable.
-    Variable* var = (a.form == Expr::Form::Name || a.form == Expr::Form::Apply)
-                        ? ev.FindVariable(a.name)
-                        : nullptr;
+    Variable* var =
+        (a.form == Expr::Form::Name || a.form == Expr::Form::Apply) ? ev.FindVariable(a) : nullptr;
     bool element = var && var->is_array && a.form == Expr::Form::Apply;
     if (var && !element && a.form == Expr::Form::Apply)
       var = nullptr;  // evaluated normally (and fails)
     ByRefArgument report;
     report.argument = i + 1;
     report.kind = kind;
-    if (var) report.name = a.spelling;
+    if (var && json_byref) report.name = a.Spelling();
     if (var && var->is_array && a.form == Expr::Form::Name) {
       std::string problem = ArrayWhereOneValue(routine, i, a.Shown());
       if (!problem.empty()) Fail(problem, a.column);
@@ -104,10 +134,15 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
 
     switch (kind) {
       case Kind::Integer:
-        slot.integer = ToInteger(ev.Evaluate(a), a.column);
+        // An Integer literal is the slot's value as it stands, without a Value between.
+        slot.integer = a.form == Expr::Form::Literal && a.literal.type == Type::Integer
+                           ? a.literal.integer
+                           : ToInteger(ev.Evaluate(a), a.column);
         break;
       case Kind::Long:
-        slot.long_ = ToLong(ev.Evaluate(a), a.column);
+        slot.long_ = a.form == Expr::Form::Literal && a.literal.type == Type::Integer
+                         ? a.literal.integer
+                         : ToLong(ev.Evaluate(a), a.column);
         break;
       case Kind::Single:
         slot.single = ToSingle(ev.Evaluate(a), a.column);
@@ -121,7 +156,9 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
       case Kind::StringVal: {
         Value v = ev.Evaluate(a);
         // The routine reads up to the first zero byte.
-        slot.string_val = frame.Add(frame.texts, std::string(ToText(v, a.column))).c_str();
+        if (frame.texts.capacity() == 0) frame.texts.reserve(frame.capacity);
+        frame.texts.emplace_back(ToText(v, a.column));
+        slot.string_val = frame.texts.back().c_str();
         break;
       }
       case Kind::StringRef: {
@@ -135,9 +172,9 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
           slot.string_ref = &var->variant.value.string;
         } else if (var && (var->type == VarType::Variant) && !element) {
           Value v = Read(*var);
-          slot.string_ref = &frame.Add(frame.strings, NewHostString(ToText(v, a.column), a.column));
-          frame.write_backs.push_back(
-              {var, nullptr, VarType::String, kind, slot.string_ref, a.column});
+          slot.string_ref = &frame.strings.Add(NewHostString(ToText(v, a.column), a.column));
+          frame.write_backs.Add(
+              CallFrame::WriteBack{var, nullptr, VarType::String, kind, slot.string_ref, a.column});
         } else if (var) {
           Fail("type mismatch: " + where() + " is a String variable; " + a.Shown() + " is " +
                    std::string(element ? "an element of " : "") +
@@ -145,9 +182,12 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
                    std::string(VarTypeName(var->type)) + " (write (" + a.Shown() +
                    ") to pass a copy)",
                a.column);
+        } else if (a.form == Expr::Form::Literal && a.literal.type == Type::String) {
+          // A String literal goes to its temporary straight from the tree.
+          slot.string_ref = &frame.strings.Add(NewHostString(a.literal.Text(), a.column));
         } else {
           Value v = ev.Evaluate(a);
-          slot.string_ref = &frame.Add(frame.strings, NewHostString(ToText(v, a.column), a.column));
+          slot.string_ref = &frame.strings.Add(NewHostString(ToText(v, a.column), a.column));
         }
         report.address = slot.string_ref;
         break;
@@ -164,9 +204,10 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
         if (var && var->type == wanted) {
           address = element ? ev.ElementAddress(*var, a) : var->Address();
         } else if (var && var->type == VarType::Variant && !element) {
-          address = &frame.Add(frame.cells, Slot{});
+          address = &frame.cells.Add(Slot{});
           StoreAt(address, wanted, Read(*var), a.column);
-          frame.write_backs.push_back({var, nullptr, wanted, kind, address, a.column});
+          frame.write_backs.Add(
+              CallFrame::WriteBack{var, nullptr, wanted, kind, address, a.column});
         } else if (var) {
           Fail("type mismatch: " + where() + " is " + std::string(KindName(kind)) + "; " +
                    a.Shown() + " is " + std::string(element ? "an element of a " : "a ") +
@@ -174,7 +215,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
                    ") to pass a copy)",
                a.column);
         } else {
-          address = &frame.Add(frame.cells, Slot{});
+          address = &frame.cells.Add(Slot{});
           StoreAt(address, wanted, ev.Evaluate(a), a.column);
         }
         slot.integer_ref = static_cast<std::int16_t*>(address);
@@ -192,13 +233,13 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
           void* element_address = element ? ev.ElementAddress(*var, a) : nullptr;
           Value initial = var ? (element ? LoadNumber(element_address, var->type) : Read(*var))
                               : ev.Evaluate(a);
-          HostVariant* temp = &frame.Add(frame.variants, HostVariant{});
+          HostVariant* temp = &frame.variants.Add(HostVariant{});
           *temp = HostVariant{};
           ToVariant(temp, initial, a.column);
           slot.variant = temp;
           if (var) {
-            frame.write_backs.push_back(
-                {element ? nullptr : var, element_address, var->type, kind, temp, a.column});
+            frame.write_backs.Add(CallFrame::WriteBack{element ? nullptr : var, element_address,
+                                                       var->type, kind, temp, a.column});
           }
         }
         report.address = slot.variant;
@@ -246,17 +287,17 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
       case Kind::StringResult:
         Fail(where() + " is of a kind orbeline cannot make", a.column);
     }
-    if (IsByReference(kind)) frame.by_ref.push_back(std::move(report));
+    if (json_byref && IsByReference(kind)) frame.by_ref.push_back(std::move(report));
   }
 
   // Records: the routine cannot know their size, so measure them against what it will touch.
   for (std::size_t i = 0; i < routine.arguments.size(); ++i) {
     if (routine.arguments[i] != Kind::Record) continue;
     RecordNeed need = RecordRequirement(routine, i, slots);
-    auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname; };
+    auto where = [&] { return "argument " + std::to_string(i + 1) + " of " + rname(); };
     const Expr& a = *call.arguments[i];
     if (!need.known)
-      Fail(rname + " takes a record whose size orbeline does not know, so it refuses the call",
+      Fail(rname() + " takes a record whose size orbeline does not know, so it refuses the call",
            a.column);
     if (need.string_fields) {
       if (!records[i].string_array || records[i].size < need.bytes) {
@@ -323,7 +364,7 @@ Value CallRoutine(const Routine& routine, const Expr& call, Evaluator& ev,
   }
 
   if (json_byref) {
-    for (const ByRefArgument& b : frame.by_ref) json_byref->push_back(JsonByRef(rname, b));
+    for (const ByRefArgument& b : frame.by_ref) json_byref->push_back(JsonByRef(rname(), b));
   }
   return value;
 }

@@ -11,7 +11,7 @@
 namespace orbeline::cli {
 namespace {
 
-std::size_t EditDistance(const std::string& a, std::string_view b) {
+std::size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -31,11 +31,11 @@ std::size_t EditDistance(const std::string& a, std::string_view b) {
 Catalog::Catalog(std::span<const Routine> routines, std::span<const RoutineDoc> docs,
                  std::span<const FamilyNote> notes)
     : routines_(routines), notes_(notes) {
-  for (const Routine& r : routines_) by_name_.emplace(std::string(r.name), &r);
+  for (const Routine& r : routines_) by_name_.emplace(r.name, &r);
   for (const RoutineDoc& d : docs) docs_.emplace(d.name, &d);
 }
 
-const Routine* Catalog::Find(const std::string& upper_name) const {
+const Routine* Catalog::Find(std::string_view upper_name) const {
   auto it = by_name_.find(upper_name);
   return it == by_name_.end() ? nullptr : it->second;
 }
@@ -271,7 +271,7 @@ std::string Wrap(std::string_view text, std::size_t indent, std::size_t width) {
   return out;
 }
 
-std::string Catalog::Nearest(const std::string& upper_name) const {
+std::string Catalog::Nearest(std::string_view upper_name) const {
   std::vector<std::pair<std::size_t, std::string_view>> near;
   std::size_t limit = std::max<std::size_t>(2, upper_name.size() / 3);
   for (const Routine& r : routines_) {

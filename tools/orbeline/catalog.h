@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "routine.h"
+#include "value.h"
 
 namespace orbeline::cli {
 
@@ -19,7 +20,7 @@ class Catalog {
                    std::span<const FamilyNote> notes = {});
 
   std::span<const Routine> All() const { return routines_; }
-  const Routine* Find(const std::string& upper_name) const;
+  const Routine* Find(std::string_view upper_name) const;
   // What the header says of a routine; null when nothing.
   const RoutineDoc* Doc(const Routine& routine) const;
 
@@ -43,13 +44,13 @@ class Catalog {
   std::string Json(const std::vector<const Routine*>& routines) const;
 
   // The routines whose names are near a name that is not known, nearest first.
-  std::string Nearest(const std::string& upper_name) const;
+  std::string Nearest(std::string_view upper_name) const;
 
  private:
   std::string_view FamilyNoteOf(std::string_view family) const;
 
   std::span<const Routine> routines_;
-  std::unordered_map<std::string, const Routine*> by_name_;
+  std::unordered_map<std::string_view, const Routine*, NameHash, std::equal_to<>> by_name_;
   std::map<std::string_view, const RoutineDoc*, std::less<>> docs_;
   std::span<const FamilyNote> notes_;
 };

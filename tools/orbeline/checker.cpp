@@ -17,13 +17,12 @@ void UnknownName(const Expr& e, const Catalog& catalog) {
   Fail(message, e.column);
 }
 
-std::string ArrayWhereOneValue(const Routine& routine, std::size_t index,
-                               const std::string& shown) {
+std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, std::string_view shown) {
   Kind kind = routine.arguments[index];
   if (kind == Kind::Array || kind == Kind::Record) return "";
   return "type mismatch: argument " + std::to_string(index + 1) + " of " +
-         std::string(routine.name) + " is " + std::string(KindName(kind)) + "; " + shown +
-         " is an array, not one value (give one of its elements)";
+         std::string(routine.name) + " is " + std::string(KindName(kind)) + "; " +
+         std::string(shown) + " is an array, not one value (give one of its elements)";
 }
 
 // An array passed whole where one value is wanted would reach the routine as the address of
@@ -31,7 +30,7 @@ std::string ArrayWhereOneValue(const Routine& routine, std::size_t index,
 void Checker::CheckArguments(const Routine& r, const Expr& call) const {
   for (std::size_t i = 0; i < call.arguments.size() && i < r.arguments.size(); ++i) {
     const Expr& a = *call.arguments[i];
-    if (a.form != Expr::Form::Name || !IsArray(a.name)) continue;
+    if (a.form != Expr::Form::Name || !IsArray(a)) continue;
     std::string problem = ArrayWhereOneValue(r, i, a.Shown());
     if (!problem.empty()) Fail(problem, a.column);
   }
@@ -44,7 +43,7 @@ bool IsHelpStatement(const Stmt& s, const Catalog& catalog) {
 
 bool IsFormStatement(const Stmt& s, const Catalog& catalog) {
   if (s.form != Stmt::Form::Call || s.call->suffix != 0) return false;
-  const std::string& n = s.call->name;
+  std::string_view n = s.call->name;
   return (n == "LOAD" || n == "UNLOAD" || n == "DOEVENTS" || n == "FORMS") && !catalog.Find(n);
 }
 
@@ -53,17 +52,32 @@ bool IsFormName(const Routine& r, std::size_t index, const Expr& a) {
          a.form == Expr::Form::Name;
 }
 
-bool Checker::IsScalar(const std::string& name) const {
+bool Checker::IsScalar(std::string_view name) const {
   const Variable* v = variables_.Find(name);
-  return (v && !v->is_array) || scalars_.count(name);
+  return (v && !v->is_array) || (!scalars_.empty() && scalars_.find(name) != scalars_.end());
 }
 
-bool Checker::IsArray(const std::string& name) const {
+bool Checker::IsArray(std::string_view name) const {
   const Variable* v = variables_.Find(name);
-  return (v && v->is_array) || arrays_.count(name);
+  return (v && v->is_array) || (!arrays_.empty() && arrays_.find(name) != arrays_.end());
 }
 
-void Checker::Check(const std::vector<StmtPtr>& statements) {
+const Variable* Checker::Known(const Expr& e) const {
+  if (!e.variable) e.variable = variables_.Find(e.name);
+  return e.variable;
+}
+
+bool Checker::IsScalar(const Expr& e) const {
+  const Variable* v = Known(e);
+  return (v && !v->is_array) || (!scalars_.empty() && scalars_.find(e.name) != scalars_.end());
+}
+
+bool Checker::IsArray(const Expr& e) const {
+  const Variable* v = Known(e);
+  return (v && v->is_array) || (!arrays_.empty() && arrays_.find(e.name) != arrays_.end());
+}
+
+void Checker::Check(List<StmtPtr> statements) {
   for (const StmtPtr& s : statements) CheckStmt(*s);
 }
 
@@ -91,20 +105,21 @@ void Checker::CheckStmt(const Stmt& s) {
         CheckExpr(*s.value);
         return;
       }
-      if (catalog_.Find(t.name) || FindBuiltin(t.name)) {
+      // A variable found is no routine (neither Dim nor an assignment makes one of that name).
+      if (!Known(t) && (catalog_.Find(t.name) || FindBuiltin(t.name))) {
         Fail(Quoted(t.Shown()) + " is a routine or a built-in function, not a variable", t.column);
       }
       CheckExpr(*s.value);
       if (t.form == Expr::Form::Apply) {
-        if (!IsArray(t.name)) {
-          if (IsScalar(t.name)) Fail(Quoted(t.Shown()) + " is not an array", t.column);
+        if (!IsArray(t)) {
+          if (IsScalar(t)) Fail(Quoted(t.Shown()) + " is not an array", t.column);
           UnknownName(t, catalog_);
         }
         for (const ExprPtr& a : t.arguments) CheckExpr(*a);
       } else {
-        if (IsArray(t.name))
+        if (IsArray(t))
           Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
-        if (!variables_.Find(t.name)) scalars_.insert(t.name);  // a new variable, made when it runs
+        if (!Known(t)) scalars_.emplace(t.name);  // a new variable, made when it runs
       }
       return;
     }
@@ -127,7 +142,7 @@ void Checker::CheckStmt(const Stmt& s) {
           if (b.lower) CheckExpr(*b.lower);
           CheckExpr(*b.upper);
         }
-        (d.is_array ? arrays_ : scalars_).insert(d.name);
+        (d.is_array ? arrays_ : scalars_).emplace(d.name);
       }
       return;
     case Stmt::Form::Call: {
@@ -135,15 +150,14 @@ void Checker::CheckStmt(const Stmt& s) {
       if (IsHelpStatement(s, catalog_)) {
         if (c.arguments.size() > 1) Fail("Help takes one name, or none", c.column);
         // A bare name is the name asked about, not a value.
-        if (!c.arguments.empty() &&
-            !(c.arguments[0]->form == Expr::Form::Name && !IsScalar(c.arguments[0]->name) &&
-              !IsArray(c.arguments[0]->name))) {
+        if (!c.arguments.empty() && !(c.arguments[0]->form == Expr::Form::Name &&
+                                      !IsScalar(*c.arguments[0]) && !IsArray(*c.arguments[0]))) {
           CheckExpr(*c.arguments[0]);
         }
         return;
       }
       if (IsFormStatement(s, catalog_)) {
-        const std::string& n = c.name;
+        std::string_view n = c.name;
         std::size_t most = n == "DOEVENTS" ? 0 : 1, least = (n == "LOAD" || n == "UNLOAD") ? 1 : 0;
         if (c.arguments.size() < least || c.arguments.size() > most) {
           Fail(n == "LOAD"     ? "Load takes the name of a form file, as in Load \"form1.frm\""
@@ -166,7 +180,7 @@ void Checker::CheckStmt(const Stmt& s) {
           Fail(Quoted(c.Shown()) + " is a built-in function: use it in an expression, as in ? " +
                    c.Shown() + "(...)",
                c.column);
-        if (IsScalar(c.name) || IsArray(c.name)) {
+        if (IsScalar(c) || IsArray(c)) {
           Fail(Quoted(c.Shown()) + " is a variable, not a routine (to give it a value write " +
                    c.Shown() + " = ...)",
                c.column);
@@ -208,7 +222,7 @@ void Checker::CheckExpr(const Expr& e) const {
       for (const ExprPtr& operand : e.arguments) CheckExpr(*operand);
       return;
     case Expr::Form::Name: {
-      if (IsScalar(e.name) || IsArray(e.name)) return;
+      if (IsScalar(e) || IsArray(e)) return;
       if (const Routine* r = catalog_.Find(e.name)) {
         if (!r->arguments.empty()) Fail(WrongCount(*r, "none"), e.column);
         e.routine = r;
@@ -234,13 +248,15 @@ void Checker::CheckExpr(const Expr& e) const {
       return;
     }
     case Expr::Form::Apply: {
-      const Routine* routine =
-          IsArray(e.name) || IsScalar(e.name) ? nullptr : catalog_.Find(e.name);
+      // A routine's name is never a variable's (neither Dim nor an assignment makes one).
+      const Routine* routine = catalog_.Find(e.name);
       for (std::size_t i = 0; i < e.arguments.size(); ++i) {
         if (!routine || !IsFormName(*routine, i, *e.arguments[i])) CheckExpr(*e.arguments[i]);
       }
-      if (IsArray(e.name)) return;
-      if (IsScalar(e.name)) Fail(Quoted(e.Shown()) + " is not an array", e.column);
+      if (!routine) {
+        if (IsArray(e)) return;
+        if (IsScalar(e)) Fail(Quoted(e.Shown()) + " is not an array", e.column);
+      }
       if (const Routine* r = routine) {
         if (e.arguments.size() != r->arguments.size())
           Fail(WrongCount(*r, std::to_string(e.arguments.size())), e.column);

@@ -20,26 +20,30 @@ class Checker {
       : catalog_(catalog), variables_(variables), forms_(forms) {}
 
   // Throws LanguageError at the first problem.
-  void Check(const std::vector<StmtPtr>& statements);
+  void Check(List<StmtPtr> statements);
 
  private:
   void CheckStmt(const Stmt& s);
   void CheckExpr(const Expr& e) const;
   void CheckArguments(const Routine& r, const Expr& call) const;
-  bool IsScalar(const std::string& name) const;
-  bool IsArray(const std::string& name) const;
+  // The variable a name is, remembered in its node for running; null when none is yet.
+  const Variable* Known(const Expr& e) const;
+  bool IsScalar(std::string_view name) const;
+  bool IsArray(std::string_view name) const;
+  bool IsScalar(const Expr& e) const;
+  bool IsArray(const Expr& e) const;
 
   const Catalog& catalog_;
   const Variables& variables_;
   const Forms* forms_;
   // Names that statements earlier on the same line will have made when a later one runs.
-  std::set<std::string> scalars_, arrays_;
+  std::set<std::string, std::less<>> scalars_, arrays_;
 };
 
 // The message for an array given by name where argument index of routine takes one value;
 // "" when the argument's kind takes an array (arrays, and records, whose bytes may be an
 // array's storage).
-std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, const std::string& shown);
+std::string ArrayWhereOneValue(const Routine& routine, std::size_t index, std::string_view shown);
 
 // "Help NAME" and "Help" written as statements: help shown, not the built-in function called.
 bool IsHelpStatement(const Stmt& s, const Catalog& catalog);

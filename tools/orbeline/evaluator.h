@@ -14,7 +14,8 @@ namespace orbeline::cli {
 class Evaluator {
  public:
   virtual Value Evaluate(const Expr& e) = 0;
-  virtual Variable* FindVariable(const std::string& upper_name) const = 0;
+  // The variable a Name or Apply names (remembered in its node once found), or null.
+  virtual Variable* FindVariable(const Expr& e) const = 0;
   // The address of the element of array v that the indexes of apply name (evaluated here).
   virtual void* ElementAddress(Variable& v, const Expr& apply) = 0;
   virtual std::string Help(const std::string& name) const = 0;

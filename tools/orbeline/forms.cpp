@@ -79,14 +79,14 @@ std::string Forms::Load(const std::string& path, int column) {
   return name;
 }
 
-void Forms::Unload(const std::string& upper_name, const std::string& shown, int column) {
+void Forms::Unload(std::string_view upper_name, const std::string& shown, int column) {
   auto found = by_name_.find(upper_name);
   if (found == by_name_.end()) Fail("no form named " + shown + " is loaded", column);
   OrbFormDestroy(found->second);
   by_name_.erase(found);
 }
 
-HostControl Forms::Find(const std::string& upper_name) const {
+HostControl Forms::Find(std::string_view upper_name) const {
   auto found = by_name_.find(upper_name);
   return found == by_name_.end() ? nullptr : found->second;
 }
@@ -163,7 +163,7 @@ std::string Forms::TreeOf(HostControl form) const {
   return out;
 }
 
-std::string Forms::Tree(const std::string& upper_name, const std::string& shown, int column) const {
+std::string Forms::Tree(std::string_view upper_name, const std::string& shown, int column) const {
   if (!upper_name.empty()) {
     HostControl form = Find(upper_name);
     if (!form) Fail("no form named " + shown + " is loaded", column);

@@ -23,19 +23,19 @@ class Forms {
   // or when a form of that name is loaded already (the new one is freed).
   std::string Load(const std::string& path, int column);
   // Frees the form named upper_name; throws when none is loaded.
-  void Unload(const std::string& upper_name, const std::string& shown, int column);
+  void Unload(std::string_view upper_name, const std::string& shown, int column);
   // The form named upper_name, or null.
-  HostControl Find(const std::string& upper_name) const;
+  HostControl Find(std::string_view upper_name) const;
   // The control ref names (index already evaluated: -1 for none); throws with a clear message
   // when its form is not loaded or it has no such control.
   HostControl Resolve(const ControlRef& ref, std::int16_t index, int column) const;
   // Every loaded form's tree (or the one named), one control a line, indented by container:
   // class, name (with its index), and caption or text in quotes.
-  std::string Tree(const std::string& upper_name, const std::string& shown, int column) const;
+  std::string Tree(std::string_view upper_name, const std::string& shown, int column) const;
 
  private:
   std::string TreeOf(HostControl form) const;
-  std::map<std::string, HostControl> by_name_;  // upper-case names, in name order
+  std::map<std::string, HostControl, std::less<>> by_name_;  // upper-case names, in name order
 };
 
 // The name of a control with its index in a control array ("List1(2)", "Command1").

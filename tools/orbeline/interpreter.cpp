@@ -20,26 +20,46 @@ Interpreter::~Interpreter() = default;
 // ---- Running ----
 
 Interpreter::Outcome Interpreter::RunLine(const std::string& line, int line_number) {
-  return RunLine(SourceLine{line, "", line_number});
+  return RunOne({line, "", line_number});
 }
 
 Interpreter::Outcome Interpreter::RunLine(const SourceLine& line) {
-  std::vector<StmtPtr> statements;
+  return RunOne({line.text, line.source, line.number});
+}
+
+void Interpreter::SetLine(const LineRef& line) {
+  line_number_ = line.number;
+  if (source_ != line.source) source_.assign(line.source);
+}
+
+Interpreter::Outcome Interpreter::RunOne(const LineRef& line) {
+  // A line's trees live until it has run; the arena is used again by the next line (a line
+  // run from within another gets one of its own).
+  Arena own;
+  Arena& arena = line_arena_busy_ ? own : line_arena_;
+  struct Busy {
+    Interpreter& in;
+    Arena& arena;
+    bool was;
+    ~Busy() {
+      in.line_arena_busy_ = was;
+      if (&arena == &in.line_arena_) arena.Reset();
+    }
+  } busy{*this, arena, line_arena_busy_};
+  line_arena_busy_ = true;
+  List<StmtPtr> statements{};
   try {
-    statements = ParseLine(line.text);
+    statements = parser_.Parse(line.text, arena);
   } catch (const LanguageError& e) {
-    line_number_ = line.number;
-    source_ = line.source;
+    SetLine(line);
     ReportError(e, line.text);
     return Outcome::Error;
   }
   return RunParsed(statements, line);
 }
 
-Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statements,
-                                            const SourceLine& line) {
-  line_number_ = line.number;
-  source_ = line.source;
+Interpreter::Outcome Interpreter::RunParsed(List<StmtPtr> statements, const LineRef& line) {
+  SetLine(line);
   try {
     Checker(catalog_, variables_, &forms_).Check(statements);
   } catch (const LanguageError& e) {
@@ -54,42 +74,55 @@ Interpreter::Outcome Interpreter::RunParsed(const std::vector<StmtPtr>& statemen
       if (options_.json) EmitJson(*s, line.text);
       if (!go_on) return Outcome::Ended;
     } catch (const LanguageError& e) {
-      ReportError(e, std::string(s->Text(line.text)));
+      ReportError(e, s->Text(line.text));
       return Outcome::Error;
     }
   }
   return Outcome::Ok;
 }
 
-Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines) {
-  // Every line is parsed before any runs, and each is parsed once.
-  std::vector<std::vector<StmtPtr>> parsed(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+Interpreter::Outcome Interpreter::RunLines(std::span<const LineRef> lines) {
+  // Every line is parsed before any runs, so that a syntax error anywhere runs nothing; then
+  // each is parsed again as it runs. Keeping every tree from the first pass instead would take
+  // the script's size many times over in fresh memory, and meeting that memory (the system
+  // handing out its pages, then the caches missing it) costs more than parsing a line again,
+  // which happens in the same few warm kilobytes each time.
+  Arena own;
+  Arena& arena = line_arena_busy_ ? own : line_arena_;
+  for (const LineRef& line : lines) {
     try {
-      parsed[i] = ParseLine(lines[i].text);
+      (void)parser_.Parse(line.text, arena);
+      arena.Reset();
     } catch (const LanguageError& e) {
-      line_number_ = lines[i].number;
-      source_ = lines[i].source;
-      ReportError(e, lines[i].text);
+      arena.Reset();
+      SetLine(line);
+      ReportError(e, line.text);
       return Outcome::Error;
     }
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Outcome o = RunParsed(parsed[i], lines[i]);
-    parsed[i].clear();  // freed while its memory is still at hand
+  for (const LineRef& line : lines) {
+    Outcome o = RunOne(line);
     if (o != Outcome::Ok) return o;
   }
   return Outcome::Ok;
 }
 
-Interpreter::Outcome Interpreter::RunScript(const std::vector<std::string>& lines) {
-  std::vector<SourceLine> numbered;
-  for (const std::string& line : lines)
-    numbered.push_back({line, "", static_cast<int>(numbered.size() + 1)});
-  return RunScript(numbered);
+Interpreter::Outcome Interpreter::RunScript(const std::vector<SourceLine>& lines) {
+  std::vector<LineRef> refs;
+  refs.reserve(lines.size());
+  for (const SourceLine& line : lines) refs.push_back({line.text, line.source, line.number});
+  return RunLines(refs);
 }
 
-void Interpreter::ReportError(const LanguageError& e, const std::string& statement) {
+Interpreter::Outcome Interpreter::RunScript(const std::vector<std::string>& lines) {
+  std::vector<LineRef> refs;
+  refs.reserve(lines.size());
+  for (const std::string& line : lines)
+    refs.push_back({line, "", static_cast<int>(refs.size() + 1)});
+  return RunLines(refs);
+}
+
+void Interpreter::ReportError(const LanguageError& e, std::string_view statement) {
   last_error_ = source_.empty() ? "" : source_ + ": ";
   last_error_ += "line " + std::to_string(line_number_);
   if (e.column > 0) last_error_ += ", column " + std::to_string(e.column);
@@ -102,7 +135,7 @@ void Interpreter::ReportError(const LanguageError& e, const std::string& stateme
   }
 }
 
-void Interpreter::EmitJson(const Stmt& s, const std::string& line) {
+void Interpreter::EmitJson(const Stmt& s, std::string_view line) {
   out_ << "{\"line\":" << line_number_ << ",\"column\":" << s.column
        << ",\"statement\":" << JsonString(s.Text(line)) << ",\"results\":[";
   for (std::size_t i = 0; i < json_results_.size(); ++i) out_ << (i ? "," : "") << json_results_[i];
@@ -111,7 +144,7 @@ void Interpreter::EmitJson(const Stmt& s, const std::string& line) {
   out_ << "]}\n";
 }
 
-bool Interpreter::Execute(const std::vector<StmtPtr>& statements) {
+bool Interpreter::Execute(List<StmtPtr> statements) {
   for (const StmtPtr& s : statements) {
     if (!ExecuteStmt(*s)) return false;
   }
@@ -213,7 +246,7 @@ void Interpreter::ExecuteHelp(const Stmt& s) {
   } else {
     const Expr& a = *s.call->arguments[0];
     // Help CGETIN names the routine itself, unless CGETIN is a variable holding a name.
-    bool bare = a.form == Expr::Form::Name && !variables_.Find(a.name);
+    bool bare = a.form == Expr::Form::Name && !FindVariable(a);
     text = catalog_.HelpText(bare ? a.Shown() : ToText(Evaluate(a), a.column));
   }
   if (options_.json) {
@@ -274,7 +307,7 @@ HostControl Interpreter::ControlOf(const Expr& e) {
 
 HostControl Interpreter::ResolveControl(const Expr& e, const std::string& where) {
   if (e.form == Expr::Form::Control && e.control->property.empty()) return ControlOf(e);
-  if (e.form == Expr::Form::Name && !variables_.Find(e.name)) {
+  if (e.form == Expr::Form::Name && !FindVariable(e)) {
     if (HostControl form = forms_.Find(e.name)) return form;
     Fail("no form named " + e.Shown() + " is loaded", e.column);
   }
@@ -391,12 +424,14 @@ void Interpreter::SetProperty(const Expr& target, const Value& value, int value_
 }
 
 Variable& Interpreter::ImplicitVariable(const Expr& target) {
-  if (Variable* v = variables_.Find(target.name)) return *v;
+  if (Variable* v = FindVariable(target)) return *v;
   auto v = std::make_unique<Variable>();
   v->shown = target.Shown();
   VarType t;
   v->type = SuffixType(target.suffix, t) ? t : VarType::Variant;
-  return variables_.Add(target.name, std::move(v));
+  Variable& made = variables_.Add(target.name, std::move(v));
+  target.variable = &made;
+  return made;
 }
 
 void Interpreter::ExecuteAssign(const Stmt& s) {
@@ -407,7 +442,7 @@ void Interpreter::ExecuteAssign(const Stmt& s) {
     return;
   }
   if (t.form == Expr::Form::Apply) {
-    Variable* v = variables_.Find(t.name);
+    Variable* v = FindVariable(t);
     if (!v || !v->is_array) Fail(Quoted(t.Shown()) + " is not an array", t.column);
     void* address = ElementAddress(*v, t);
     StoreAt(address, v->type, value, s.value->column);
@@ -415,7 +450,7 @@ void Interpreter::ExecuteAssign(const Stmt& s) {
       json_results_.push_back("{" + JsonValueFields(LoadNumber(address, v->type)) + "}");
     return;
   }
-  Variable* existing = variables_.Find(t.name);
+  Variable* existing = FindVariable(t);
   if (existing && existing->is_array)
     Fail(Quoted(t.Shown()) + " is an array: give the indexes of an element", t.column);
   // Convert before creating, so a failed conversion leaves no half-made variable behind.
@@ -494,7 +529,7 @@ void* Interpreter::ElementAddress(Variable& v, const Expr& apply) {
 Value Interpreter::Evaluate(const Expr& e) {
   switch (e.form) {
     case Expr::Form::Literal:
-      return e.literal;
+      return e.literal.ToValue();
     case Expr::Form::Paren:
       return Evaluate(*e.left);
     case Expr::Form::Name:
@@ -504,14 +539,14 @@ Value Interpreter::Evaluate(const Expr& e) {
     case Expr::Form::Control:
       return EvaluateControl(e);
     case Expr::Form::Unary:
-      return ApplyUnary(e.op, Evaluate(*e.left), {e.column, e.left->column, 0});
+      return ApplyUnary(OperatorText(e.op), Evaluate(*e.left), {e.column, e.left->column, 0});
     case Expr::Form::Binary: {
       // An error in the result so far is shown at the operator that made it.
       Value a = Evaluate(*e.arguments[0]);
       int left_column = e.arguments[0]->column;
       for (std::size_t k = 0; k < e.ops.size(); ++k) {
         Value b = Evaluate(*e.arguments[k + 1]);
-        a = ApplyBinary(e.ops[k].op, a, b,
+        a = ApplyBinary(OperatorText(e.ops[k].op), a, b,
                         {e.ops[k].column, left_column, e.arguments[k + 1]->column});
         left_column = e.ops[k].column;
       }
@@ -523,7 +558,7 @@ Value Interpreter::Evaluate(const Expr& e) {
 
 Value Interpreter::EvaluateName(const Expr& e) {
   if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
-  if (Variable* v = variables_.Find(e.name)) {
+  if (Variable* v = FindVariable(e)) {
     if (v->is_array)
       Fail(Quoted(e.Shown()) + " is an array: give the indexes of an element", e.column);
     return Read(*v);
@@ -533,7 +568,7 @@ Value Interpreter::EvaluateName(const Expr& e) {
     call.form = Expr::Form::Apply;
     call.column = e.column;
     call.name = e.name;
-    call.spelling = e.spelling;
+    call.spelled = e.spelled;
     return CallRoutine(*r, call, *this, options_.json ? &json_byref_ : nullptr);
   }
   UnknownName(e, catalog_);
@@ -541,7 +576,7 @@ Value Interpreter::EvaluateName(const Expr& e) {
 
 Value Interpreter::EvaluateApply(const Expr& e) {
   if (e.routine) return CallRoutine(*e.routine, e, *this, options_.json ? &json_byref_ : nullptr);
-  if (Variable* v = variables_.Find(e.name)) {
+  if (Variable* v = FindVariable(e)) {
     if (!v->is_array) Fail(Quoted(e.Shown()) + " is not an array", e.column);
     return LoadNumber(ElementAddress(*v, e), v->type);
   }

@@ -27,7 +27,7 @@ struct Options {
   bool raw = false;   // strings printed as their bytes, without escapes
 };
 
-class Interpreter : private Evaluator {
+class Interpreter final : private Evaluator {
  public:
   enum class Outcome { Ok, Error, Ended };
 
@@ -66,8 +66,16 @@ class Interpreter : private Evaluator {
   std::vector<std::string> VariableNames() const { return variables_.Names(); }
 
  private:
-  Outcome RunParsed(const std::vector<StmtPtr>& statements, const SourceLine& line);
-  bool Execute(const std::vector<StmtPtr>& statements);  // false: End
+  // A line as running needs it: its text, and its source and number for messages.
+  struct LineRef {
+    std::string_view text, source;
+    int number = 0;
+  };
+  Outcome RunOne(const LineRef& line);
+  Outcome RunLines(std::span<const LineRef> lines);
+  Outcome RunParsed(List<StmtPtr> statements, const LineRef& line);
+  void SetLine(const LineRef& line);
+  bool Execute(List<StmtPtr> statements);  // false: End
   bool ExecuteStmt(const Stmt& s);
   void ExecutePrint(const Stmt& s);
   void ExecuteAssign(const Stmt& s);
@@ -77,8 +85,9 @@ class Interpreter : private Evaluator {
   void Show(const std::string& text);
 
   Value Evaluate(const Expr& e) override;
-  Variable* FindVariable(const std::string& upper_name) const override {
-    return variables_.Find(upper_name);
+  Variable* FindVariable(const Expr& e) const override {
+    if (!e.variable) e.variable = variables_.Find(e.name);
+    return e.variable;
   }
   void* ElementAddress(Variable& v, const Expr& apply) override;
   HostControl ResolveControl(const Expr& e, const std::string& where) override;
@@ -89,8 +98,8 @@ class Interpreter : private Evaluator {
   Value EvaluateApply(const Expr& e);
   Variable& ImplicitVariable(const Expr& target);
 
-  void EmitJson(const Stmt& s, const std::string& line);
-  void ReportError(const LanguageError& e, const std::string& statement);
+  void EmitJson(const Stmt& s, std::string_view line);
+  void ReportError(const LanguageError& e, std::string_view statement);
 
   Catalog catalog_;
   Variables variables_;
@@ -99,7 +108,10 @@ class Interpreter : private Evaluator {
   Options options_;
   std::string last_error_;
   int line_number_ = 0;
-  std::string source_;            // of the line running, for messages
+  std::string source_;  // of the line running, for messages
+  LineParser parser_;   // its working memory kept from line to line
+  Arena line_arena_;    // the trees of the line being parsed or run
+  bool line_arena_busy_ = false;
   std::size_t print_column_ = 0;  // where Print left the cursor (for "," zones)
   std::vector<std::string> json_results_;
   std::vector<std::string> json_byref_;

@@ -9,6 +9,17 @@
 
 namespace orbeline::cli {
 
+// A hash of a name for the tables of variables and routines: names are short, so a loop over
+// their bytes (FNV-1a) beats the general string hash and its call.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    std::uint64_t h = 14695981039346656037u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return static_cast<std::size_t>(h);
+  }
+};
+
 // The longest host string.
 inline constexpr std::size_t kMaxStringLength = 65535;
 
@@ -26,8 +37,13 @@ struct LanguageError : std::runtime_error {
 [[noreturn]] inline void Fail(const std::string& message, int column) {
   throw LanguageError(message, column);
 }
-inline std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
+inline std::string Quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q += s;
+  q += '"';
+  return q;
 }
 
 struct Value {

@@ -133,12 +133,12 @@ std::size_t Variable::ElementCount() const {
   return n;
 }
 
-Variable* Variables::Find(const std::string& upper_name) const {
+Variable* Variables::Find(std::string_view upper_name) const {
   auto it = by_name_.find(upper_name);
   return it == by_name_.end() ? nullptr : it->second.get();
 }
 
-Variable& Variables::Add(const std::string& upper_name, std::unique_ptr<Variable> v) {
+Variable& Variables::Add(std::string_view upper_name, std::unique_ptr<Variable> v) {
   Variable& ref = *v;
   by_name_.emplace(upper_name, std::move(v));
   return ref;
@@ -157,7 +157,7 @@ std::string BytesOf(HostString s) {
   return std::string(bytes, length);
 }
 
-HostString NewHostString(const std::string& bytes, int column) {
+HostString NewHostString(std::string_view bytes, int column) {
   if (bytes.size() > kMaxStringLength)
     Fail("string too long for a host string (65,535 bytes at most)", column);
   HostString s = HostStringCreate(bytes.data(), static_cast<std::uint16_t>(bytes.size()));

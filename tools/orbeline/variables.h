@@ -53,18 +53,19 @@ struct Variable {
 // The variables of one session, by name in upper case without suffix.
 class Variables {
  public:
-  Variable* Find(const std::string& upper_name) const;
-  Variable& Add(const std::string& upper_name, std::unique_ptr<Variable> v);
+  Variable* Find(std::string_view upper_name) const;
+  Variable& Add(std::string_view upper_name, std::unique_ptr<Variable> v);
   // Every variable's name as first written (with its suffix), in name order.
   std::vector<std::string> Names() const;
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<Variable>> by_name_;
+  // Found by a view of the name, without making a string of it.
+  std::unordered_map<std::string, std::unique_ptr<Variable>, NameHash, std::equal_to<>> by_name_;
 };
 
 // Host strings.
 std::string BytesOf(HostString s);
-HostString NewHostString(const std::string& bytes, int column);
+HostString NewHostString(std::string_view bytes, int column);
 void AssignHostString(HostString* variable, const std::string& bytes, int column);
 
 // Variants.
