@@ -182,30 +182,24 @@ inline constexpr std::array<ExchangePattern, 256> kExchangePatterns = MakeExchan
   for (std::size_t k = 0; k < low_count; ++k) low |= std::uint64_t{bytes[k]} << (8 * k);
   for (std::size_t k = 8; k < n; ++k) high |= std::uint64_t{bytes[k]} << (8 * (k - 8));
   __m128i v = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
-  // Every draw the shuffle may take (a round takes two, or four when they meet), drawn and
-  // reduced modulo the size before the first exchange: none waits for another, and the rounds
-  // only read them.
-  std::uint16_t draws[64];
-  const std::size_t drawn = (4 * n + 7) / 8 * 8;
-  for (std::size_t k = 0; k < drawn; k += 8) random.DrawEight(draws + k);
-  std::uint8_t offsets[64];
-  const SmallModulo mod(static_cast<std::uint32_t>(n));
-  for (std::size_t k = 0; k < drawn; ++k) offsets[k] = static_cast<std::uint8_t>(mod(draws[k]));
-  std::size_t next = 0;
-  for (std::size_t round = 0; round < n; ++round) {
-    std::uint32_t i = offsets[next];
-    std::uint32_t j = offsets[next + 1];
-    next += 2;
-    if (i == j) {
-      i = offsets[next];
-      j = offsets[next + 1];
-      next += 2;
+  std::uint16_t draws[8];
+  std::size_t next = 8;  // a local, so that it stays in a register
+  auto draw_pair = [&]() noexcept {
+    if (next == 8) {
+      random.DrawEight(draws);
+      next = 0;
     }
+    next += 2;
+    return std::pair<std::uint16_t, std::uint16_t>(draws[next - 2], draws[next - 1]);
+  };
+  const SmallModulo mod(static_cast<std::uint32_t>(n));
+  for (std::size_t round = 0; round < n; ++round) {
+    const auto [i, j] = MixOffsets(mod, draw_pair);
     const __m128i pattern =
         _mm_load_si128(reinterpret_cast<const __m128i*>(kExchangePatterns[i * 16 + j].data()));
     v = _mm_shuffle_epi8(v, pattern);
   }
-  random.Rewind(drawn - next);
+  random.Rewind(8 - next);
   alignas(16) std::uint8_t lanes[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
   std::memcpy(bytes.data(), lanes, n);
