@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 #include "support/bpe_library_driver.h"
 #include "support/bpe_oracle.h"
@@ -168,6 +171,29 @@ void BM_Compress_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_Compress_Library)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The same at the lower vector levels, forced by withholding features: AVX-512 without the byte
+// compress, AVX2, SSE2.
+void BM_Compress_LibraryAtLevel(benchmark::State& state) {
+  namespace cpu = orbeline::frame::cpu;
+  static constexpr std::uint32_t kLevels[] = {cpu::kAll & ~cpu::kAvx512Vbmi2,
+                                              cpu::kAll & ~cpu::kAvx512,
+                                              cpu::kSse2 | cpu::kPopcnt | cpu::kBmi1};
+  static const char* const kLevelNames[] = {"avx512", "avx2", "sse2"};
+  const orbeline::frame::ScopedCpuFeatures level(kLevels[state.range(1)]);
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  orbeline::test::LibraryCompressor compressor;
+  std::size_t n = 0;
+  for (auto _ : state) n = compressor.CompressFile(in).size();
+  if (compressor.CompressFile(in) != orbeline::test::oracle::BpeOracle::CompressFile(in)) {
+    state.SkipWithError("library and oracle differ");
+  }
+  Label(state, in.size(), n);
+  state.SetLabel(std::string(kPartNames[state.range(0)]) + " " + kLevelNames[state.range(1)]);
+}
+BENCHMARK(BM_Compress_LibraryAtLevel)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Compress_Oracle(benchmark::State& state) {
   const Bytes& in = Corpus(static_cast<int>(state.range(0)));
   std::size_t n = 0;
@@ -175,6 +201,26 @@ void BM_Compress_Oracle(benchmark::State& state) {
   Label(state, in.size(), n);
 }
 BENCHMARK(BM_Compress_Oracle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+#ifdef ORB_HAVE_LIBDEFLATE
+// For orientation only (another format, another search): libdeflate's raw DEFLATE at levels 1
+// and 6 on the same parts.
+void BM_Compress_LibdeflateRaw(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  libdeflate_compressor* c = libdeflate_alloc_compressor(static_cast<int>(state.range(1)));
+  Bytes out(libdeflate_deflate_compress_bound(c, in.size()));
+  std::size_t n = 0;
+  for (auto _ : state) {
+    n = libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size());
+    benchmark::DoNotOptimize(n);
+  }
+  libdeflate_free_compressor(c);
+  Label(state, in.size(), n);
+}
+BENCHMARK(BM_Compress_LibdeflateRaw)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 6}})
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 // ---- Expander ----
 
@@ -202,6 +248,25 @@ void BM_Expand_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_Expand_Library)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The run driver: whole blocks straight into the caller's output, one call for the stream.
+void BM_Expand_LibraryRun(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  Bytes out(in.size());
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  const auto blocks = std::span<const std::uint8_t>(stream).subspan(3);
+  for (auto _ : state) {
+    const bpe::RunResult r = e.ExpandRun(blocks, out);
+    if (r.status != bpe::BlockStatus::kComplete || r.consumed != blocks.size()) std::abort();
+    benchmark::DoNotOptimize(r.produced);
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("round trip failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_Expand_LibraryRun)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // The same bytes copied once: the speed limit of an expander that writes its output.
 void BM_Copy(benchmark::State& state) {
   const Bytes& in = Corpus(static_cast<int>(state.range(0)));
@@ -213,6 +278,79 @@ void BM_Copy(benchmark::State& state) {
   Label(state, in.size(), in.size());
 }
 BENCHMARK(BM_Copy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Each part's blocks copied into place with nothing else done: the data of a block without
+// codes from the stream itself, a coded block's expansion from a copy made beforehand. That is
+// the limit of an expander that writes its output (on random data, where nearly every block has
+// no codes, the whole of the work).
+void BM_CopyBlocks(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  Bytes expanded;  // the coded blocks' bytes, back to back
+  std::vector<std::pair<const std::uint8_t*, std::size_t>> pieces;
+  std::vector<std::size_t> coded;  // where in expanded each coded block starts, in order
+  for (std::size_t pos = 3; pos < stream.size();) {
+    const auto r = e.Expand(std::span<const std::uint8_t>(stream).subspan(pos));
+    if (r.status != bpe::BlockStatus::kComplete) std::abort();
+    const bool inside = r.bytes >= stream.data() && r.bytes < stream.data() + stream.size();
+    if (inside) {
+      pieces.emplace_back(r.bytes, r.produced);
+    } else {
+      coded.push_back(pieces.size());
+      pieces.emplace_back(nullptr, expanded.size());
+      expanded.insert(expanded.end(), r.bytes, r.bytes + r.produced);
+      pieces.back().second = r.produced;
+      pieces.back().first = reinterpret_cast<const std::uint8_t*>(expanded.size() - r.produced);
+    }
+    pos += r.consumed;
+  }
+  // Offsets into expanded become pointers once it stops growing.
+  for (const std::size_t c : coded) {
+    pieces[c].first = expanded.data() + reinterpret_cast<std::uintptr_t>(pieces[c].first);
+  }
+  Bytes out(in.size());
+  for (auto _ : state) {
+    std::size_t made = 0;
+    for (const auto& [from, n] : pieces) {
+      std::memcpy(out.data() + made, from, n);
+      made += n;
+    }
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("copy failed");
+  Label(state, in.size(), stream.size());
+}
+BENCHMARK(BM_CopyBlocks)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The random megabyte copied in pieces of 65,535 bytes, each behind a 5-byte head, as stored
+// DEFLATE blocks lie: what libdeflate's inflate copies on random data.
+void BM_CopyStoredPieces(benchmark::State& state) {
+  const Bytes& in = Corpus(3);
+  constexpr std::size_t kPiece = 65535;
+  Bytes laid(in.size() + 5 * (in.size() / kPiece + 1));
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;  // offset in laid, length
+  for (std::size_t at = 0, from = 5; at < in.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, in.size() - at);
+    std::memcpy(laid.data() + from, in.data() + at, n);
+    pieces.emplace_back(from, n);
+    from += n + 5;
+  }
+  Bytes out(in.size());
+  for (auto _ : state) {
+    std::size_t made = 0;
+    for (const auto& [from, n] : pieces) {
+      std::memcpy(out.data() + made, laid.data() + from, n);
+      made += n;
+    }
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("copy failed");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+  state.SetLabel("random");
+}
+BENCHMARK(BM_CopyStoredPieces)->Unit(benchmark::kMicrosecond);
 
 Bytes RawDeflate(const Bytes& in) {
   z_stream z{};

@@ -1,9 +1,9 @@
 // The file routines on a 256 MB page-cached file beside the shell tools that do the same job:
-// CFILECRC32 beside `cat FILE > /dev/null`, CFILEENCRYPT beside `cp FILE OUT`. The tools run as
-// whole processes (spawned and waited for inside the benchmark); the start-up of such a process
-// is measured on its own (cat of an empty file), so it can be told apart. Every benchmark
-// reports wall time and, as the counter cpu_ms, the processor time (user and system) spent per
-// run: the child's for the tools, the whole process's for the routines.
+// CFILECRC32 beside `cat FILE > /dev/null`, CFILEENCRYPT beside `cp FILE OUT` and `cat FILE > OUT`.
+// The tools run as whole processes (spawned and waited for inside the benchmark); the start-up of
+// such a process is measured on its own (cat of an empty file), so it can be told apart. Every
+// benchmark reports wall time and, as the counter cpu_ms, the processor time (user and system)
+// spent per run: the child's for the tools, the whole process's for the routines.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -123,6 +123,15 @@ void BM_Encrypt_Cp(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Encrypt_Cp)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The limit of a routine that must see the bytes: `cat FILE > OUT`, a plain read and write loop
+// (coreutils' 128 KB pieces) into the same output.
+void BM_Encrypt_CatToFile(benchmark::State& state) {
+  Timed(state, kFileBytes, [&] {
+    return RunTool({"cat", Files().input.string()}, state, Files().output.string());
+  });
+}
+BENCHMARK(BM_Encrypt_CatToFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // What starting a tool costs by itself.
 void BM_ToolStartUp(benchmark::State& state) {

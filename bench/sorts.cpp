@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "arrays/sorting.h"
+#include "frame/cpu_features.h"
 #include "orbeline/orbeline.h"
 #include "support/random_values.h"
 
 #ifdef ORB_HAVE_VQSORT
 #include <hwy/contrib/sort/vqsort.h>
+#include <hwy/targets.h>
 #endif
 #ifdef ORB_HAVE_BOOST_SORT
 #include <boost/sort/pdqsort/pdqsort.hpp>
@@ -74,6 +76,21 @@ void BM_Routine(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The routine at a processor level below this one's (argument 2): 1 on 256-bit vectors (AVX2),
+// 2 by the radix sort (no vectors), as on processors without AVX-512 or without AVX2.
+template <class T>
+void BM_RoutineAtLevel(benchmark::State& state) {
+  namespace cpu = orbeline::frame::cpu;
+  const std::uint32_t allowed =
+      state.range(2) == 1 ? cpu::kAll & ~cpu::kAvx512 : cpu::kAll & ~cpu::kAvx512 & ~cpu::kAvx2;
+  const orbeline::frame::ScopedCpuFeatures level(allowed);
+  if (state.range(2) == 1 && !orbeline::frame::CpuHas(cpu::kAvx2)) {
+    state.SkipWithError("no AVX2 here");
+    return;
+  }
+  BM_Routine<T>(state);
 }
 
 // The copy that every iteration of every line makes first.
@@ -141,6 +158,16 @@ void BM_Vqsort(benchmark::State& state) {
 }
 #endif
 
+#ifdef ORB_HAVE_VQSORT
+// vqsort held to its AVX2 code, beside the routines' 256-bit level.
+template <class T>
+void BM_VqsortAvx2(benchmark::State& state) {
+  hwy::DisableTargets(HWY_AVX3 | HWY_AVX3_DL);
+  BM_Vqsort<T>(state);
+  hwy::DisableTargets(0);
+}
+#endif
+
 #ifdef ORB_HAVE_BOOST_SORT
 template <class T>
 void BM_Pdqsort(benchmark::State& state) {
@@ -174,6 +201,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+// Sizes and order as in Sizes, then the level.
+void LevelSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t level : {1, 2}) {
+    for (std::int64_t n : {1024, 8192, 65536}) {
+      b->Args({n, 0, level})->Args({n, 1, level});
+    }
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+
 void IntegerSizes(benchmark::internal::Benchmark* b) {
   b->Args({65535, 0})->Args({65535, 1})->Args({8192, 0})->Unit(benchmark::kMicrosecond);
 }
@@ -190,7 +227,13 @@ BENCHMARK(BM_StdSort<std::int16_t>)->Apply(IntegerSizes);
 ORB_SORT_LINES(std::int32_t);
 ORB_SORT_LINES(float);
 ORB_SORT_LINES(double);
+BENCHMARK(BM_RoutineAtLevel<std::int32_t>)->Apply(LevelSizes);
+BENCHMARK(BM_RoutineAtLevel<float>)->Apply(LevelSizes);
+BENCHMARK(BM_RoutineAtLevel<double>)->Apply(LevelSizes);
 #ifdef ORB_HAVE_VQSORT
+BENCHMARK(BM_VqsortAvx2<std::int32_t>)->Apply(Sizes);
+BENCHMARK(BM_VqsortAvx2<float>)->Apply(Sizes);
+BENCHMARK(BM_VqsortAvx2<double>)->Apply(Sizes);
 BENCHMARK(BM_Vqsort<std::int16_t>)->Apply(IntegerSizes);
 BENCHMARK(BM_Vqsort<std::int32_t>)->Apply(Sizes);
 BENCHMARK(BM_Vqsort<float>)->Apply(Sizes);

@@ -12,6 +12,7 @@
 
 #include "arrays/sorting.h"
 #include "arrays/sorting_vector.h"
+#include "frame/cpu_features.h"
 #include "orbeline/environment.h"
 #include "orbeline/orbeline.h"
 #include "support/record_order_model.h"
@@ -106,9 +107,12 @@ void FuzzNumbers(const std::uint8_t* data, std::size_t size, std::uint8_t mode) 
   std::sort(expected.begin(), expected.end());
   if (mode & 1) std::reverse(expected.begin(), expected.end());
   Check(kept == expected);
-  // The vector sort, with its partitions cut short or not, gives the same bits as the radix sort
-  // without room: both follow the one order of the keys.
+  // The vector sort at each level the processor has, with its partitions cut short or not, gives
+  // the same bits as the radix sort without room: both follow the one order of the keys.
   if constexpr (!std::is_same_v<T, std::int16_t>) {
+    namespace cpu = orbeline::frame::cpu;
+    const orbeline::frame::ScopedCpuFeatures level((mode & 0x40) ? cpu::kAll & ~cpu::kAvx512
+                                                                 : cpu::kAll);
     if (orbeline::arrays::VectorSortAvailable()) {
       std::vector<T> plain = v;
       if (mode & 1) {

@@ -1,11 +1,12 @@
 // The library's compressor against the plain transcription of the algorithm, on both forms, fed
-// in pieces whose size the input chooses, with and without its index; then the expander must
-// give the input back.
+// in pieces whose size the input chooses, with and without its index, at a vector level the
+// input chooses; then the expander must give the input back.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"
@@ -19,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = 1 + data[0] * 97u;
   const std::span<const std::uint8_t> input(data + 1, size - 1);
 
+  namespace cpu = orbeline::frame::cpu;
+  static constexpr std::uint32_t kLevels[] = {cpu::kAll, cpu::kAll & ~cpu::kAvx512Vbmi2,
+                                              cpu::kAll & ~cpu::kAvx512,
+                                              cpu::kAll & ~(cpu::kAvx512 | cpu::kAvx2), 0};
+  const orbeline::frame::ScopedCpuFeatures level(kLevels[(data[0] >> 1) % 5]);
   static orbeline::test::LibraryCompressor compressor;
   // Half the inputs go through the compressor without its index.
   const std::vector<std::uint8_t> stream =

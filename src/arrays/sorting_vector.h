@@ -1,7 +1,8 @@
-// The numeric sorts on 512-bit vectors: a quicksort over order-preserving keys that partitions
-// between the elements and a room as large, sixteen (or eight) keys an instruction, and sorts
-// the pieces of up to 256 keys in registers by a bitonic network. Chosen at run time where the
-// processor has AVX-512; the order is the keys' order, the same as the radix sort's.
+// The numeric sorts on vectors: a quicksort over order-preserving keys that partitions a vector
+// of keys at a time, between the elements and a room as large (in place for the longest runs),
+// and sorts the pieces of up to 32 vectors (16 on 256-bit ones) in registers by a bitonic
+// network. On 512-bit vectors where the processor has AVX-512, else on 256-bit vectors where it
+// has AVX2, chosen at run time; the order is the keys' order, the same as the radix sort's.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@ namespace orbeline::arrays {
 
 enum class VectorKind { kLong, kSingle, kDouble };
 
-// True when this processor runs the vector sort.
+// True when this processor runs the vector sort (at either level).
 bool VectorSortAvailable() noexcept;
 
 // Sorts the n elements of the kind at data in place, ascending or descending, with room for n

@@ -27,6 +27,8 @@ std::uint32_t Detect() noexcept {
     found |= cpu::kAvx512;
   }
   if (__builtin_cpu_supports("bmi2")) found |= cpu::kBmi2;
+  if (__builtin_cpu_supports("avx512vbmi2")) found |= cpu::kAvx512Vbmi2;
+  if (__builtin_cpu_supports("avx512vbmi")) found |= cpu::kAvx512Vbmi;
   // Not every compiler's run-time library names it: the extended leaf, bit 5 of ECX. Without
   // it the instruction runs as the older bit scan and gives another answer.
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;

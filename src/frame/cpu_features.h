@@ -19,7 +19,11 @@ inline constexpr std::uint32_t kVpclmulqdq = 1u << 7;
 // AVX-512 foundation with its vector-length, doubleword-quadword and byte-word parts.
 inline constexpr std::uint32_t kAvx512 = 1u << 8;
 inline constexpr std::uint32_t kBmi2 = 1u << 9;
-inline constexpr std::uint32_t kAll = (1u << 10) - 1;
+// AVX-512 byte and word compress and expand (VBMI2).
+inline constexpr std::uint32_t kAvx512Vbmi2 = 1u << 10;
+// AVX-512 byte permutes across a whole vector (vpermb, vpermi2b); asked together with kAvx512.
+inline constexpr std::uint32_t kAvx512Vbmi = 1u << 11;
+inline constexpr std::uint32_t kAll = (1u << 12) - 1;
 }  // namespace cpu
 
 // The features of this processor (0 off x86), whatever a test withholds.

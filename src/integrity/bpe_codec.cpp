@@ -63,6 +63,10 @@ class Output {
       if (used_ == buffer_.size()) Flush();
     }
   }
+  // The free end of the buffer, for a producer that writes in place; Advance counts what it
+  // wrote there.
+  std::span<std::uint8_t> Room() const noexcept { return buffer_.subspan(used_); }
+  void Advance(std::size_t n) noexcept { used_ += n; }
   bool Flush() noexcept {
     if (ok() && used_ > 0) transfer_.Write(buffer_.first(used_));
     used_ = 0;
@@ -238,13 +242,17 @@ std::int32_t ExpandFile(const char* source_name, const char* destination_name) {
   while (ok && out.ok()) {
     fill();
     if (!ok || at == have) break;  // a read error, or the end at a block boundary
-    const bpe::BlockResult block = expander.Expand({input.data() + at, have - at});
-    if (block.status != bpe::BlockStatus::kComplete) {
+    // Blocks go straight into the output buffer, as many as are buffered and fit; the buffer
+    // always has room for one more block after a flush, and the input holds a whole one.
+    if (out.Room().size() < bpe::kMaxBlockInput) out.Flush();
+    const bpe::RunResult run = expander.ExpandRun({input.data() + at, have - at}, out.Room());
+    at += run.consumed;
+    out.Advance(run.produced);
+    if (run.status == bpe::BlockStatus::kMalformed ||
+        (run.status == bpe::BlockStatus::kTruncated && at_end)) {
       ok = false;  // malformed, or the stream ends inside the block
       break;
     }
-    at += block.consumed;
-    out.Put(block.bytes, block.produced);
   }
   ok = ok && out.Flush();
   return Finish(transfer, ok);
@@ -337,15 +345,10 @@ HostString ExpandString(HostString* data) noexcept {
   if (total == 0) return orbeline::frame::EmptyString();
   ScratchBlock result(total);
   if (!result) return orbeline::frame::EmptyString();
-  std::size_t made = 0;
-  for (std::size_t at = 0; at < blocks.size();) {
-    const bpe::BlockResult block = expander.Expand(blocks.subspan(at));
-    if (block.status != bpe::BlockStatus::kComplete || made + block.produced > total) {
-      return orbeline::frame::EmptyString();  // cannot happen after the measuring pass
-    }
-    at += block.consumed;
-    std::memcpy(result.data() + made, block.bytes, block.produced);
-    made += block.produced;
+  const bpe::RunResult run = expander.ExpandRun(blocks, {result.data(), total});
+  if (run.status != bpe::BlockStatus::kComplete || run.consumed != blocks.size() ||
+      run.produced != total) {
+    return orbeline::frame::EmptyString();  // cannot happen after the measuring pass
   }
   return orbeline::frame::NewString(result.data(), total);
 }

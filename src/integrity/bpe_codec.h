@@ -82,6 +82,15 @@ struct BlockResult {
   const std::uint8_t* bytes = nullptr;
 };
 
+// How a run of blocks expanded into a caller's area.
+struct RunResult {
+  // kComplete when every block taken was sound; otherwise the status of the block that stopped
+  // the run (consumed and produced then cover the sound blocks before it).
+  BlockStatus status = BlockStatus::kComplete;
+  std::size_t consumed = 0;  // bytes of input of the whole blocks expanded
+  std::size_t produced = 0;  // bytes written to the front of out
+};
+
 // Expands one block at a time in a caller-given work area.
 class BlockExpander {
  public:
@@ -92,10 +101,20 @@ class BlockExpander {
   BlockResult Expand(std::span<const std::uint8_t> input) noexcept;
   // Reads the block and answers its size, without expanding it.
   BlockResult Measure(std::span<const std::uint8_t> input) noexcept;
+  // Expands whole blocks from the front of input straight into out, the same bytes as Expand
+  // block by block. Stops at the end of input, before a block whose expansion does not fit in
+  // what is left of out (status kComplete, consumed short of the input: call again with room;
+  // an out of kMaxBlockInput bytes always takes the next sound block), or at a block that is
+  // truncated or malformed. Writes nothing past the bytes it produces.
+  RunResult ExpandRun(std::span<const std::uint8_t> input, std::span<std::uint8_t> out) noexcept;
 
  private:
   struct Work;
+  struct Table;
   BlockResult Read(std::span<const std::uint8_t> input, bool expand) noexcept;
+  BlockStatus ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept;
+  void LayOut(unsigned code_count) noexcept;
+  std::size_t ExpandData(const std::uint8_t* data, std::size_t count) noexcept;
   std::uint16_t Resolve(unsigned value, unsigned depth) noexcept;
   std::uint16_t Combine(unsigned value, std::uint16_t left, std::uint16_t right) noexcept;
   Work* work_;

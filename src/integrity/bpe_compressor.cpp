@@ -1,11 +1,16 @@
 // The block compressor. It gives exactly the bytes of the plain algorithm (pair counts kept by
 // hashing with linear probing, the highest count in the lowest slot chosen, one left-to-right
-// rewrite per substitution). While reading it walks the probe paths sixteen slots at a time;
-// when some pair can win, every pair in use goes into an index from pair to slot, so that the
-// four count changes of each replacement find their slots in one step. It finds matches and the
-// highest count with vector compares and moves the untouched stretches of the block in few
-// copies. Without the index (its blocks could not be had) the substitution walks the probe paths
-// too: slower, but the same slots and so the same bytes.
+// rewrite per substitution), but orders the work differently.
+//
+// With the index from pairs to slots, the reading counts each pair in the index itself and notes
+// the pairs in the order they first come; only a block where some pair can win then gives them
+// their slots, in that order, which is the order the plain lookups would have taken them; a
+// block after one where nothing could win is only screened for a pair that comes three times.
+// Each substitution finds all its matches first (vector compares into a bit map of the block),
+// makes the four count changes of each match in order from that list (the pairs holding the new
+// code apart, placed at the end of the pass in the order they first came), and then closes up
+// the block in one sweep. Without the index (its blocks could not be had) the reading and the
+// count changes walk the probe paths: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -19,29 +24,71 @@
 #include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 
+// GCC 12's AVX-512 intrinsics fill unused operands from an unset value and then warn of it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace orbeline::integrity::bpe {
 
 namespace {
 // Vector loads may run this far past the end of the block buffer and the count table.
 constexpr std::size_t kPadding = 64;
-// The index from pair to slot: a row of 256 entries (slot + 1, 0 for none) per left byte.
+// The index from pair to slot: a row of 256 entries per left byte.
 constexpr std::size_t kRowsPerPart = 256 / BlockCompressor::kIndexParts;
 constexpr std::size_t kPartBytes = kRowsPerPart * 256 * sizeof(std::uint16_t);
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kScreenWords = 65536 / 64;
+constexpr unsigned kAgainWords = 32;
+// One bit per position of the block where a match may start, and a spare zero word after.
+constexpr std::size_t kMatchWords = (kMaxBlockInput + 63) / 64 + 1;
+// Matches never overlap, so a pass has at most half the block's positions; the list is written
+// up to thirty-two entries at a time.
+constexpr std::size_t kMaxMatches = kMaxBlockInput / 2 + 32;
 }  // namespace
 
 struct BlockCompressor::Work {
-  std::uint8_t count[kPairSlots + kPadding];
-  std::uint16_t pair[kPairSlots];      // left byte | right byte << 8, valid where count > 0
-  std::uint16_t* rows[256];            // rows[a][b]: slot + 1 of the pair (a, b) in use, or 0
-  std::uint16_t keys[kPairSlots + 1];  // the pairs in the index, to clear them (and a spare)
-  unsigned indexed;                    // entries of keys
-  bool has_index;                      // false: rows unused, pairs found along their probe paths
-  unsigned peak;                       // highest count raised while reading the block
-  std::uint8_t sink;                   // lowered in place of an absent pair's count
+  // The counts of the slots, after one spare byte (the count "before slot 0"), which the index
+  // path lowers in place of an absent pair's count: entry e of the index is counts - 1 + e.
+  std::uint8_t count_area[64 + kPairSlots + kPadding];
+  std::uint8_t* count;             // count_area + 64
+  std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
+  // rows[a][b], with the index: while reading the block, how often the pair (a, b) came; once
+  // the pairs have their slots, the slot + 1 of the pair in use, or 0.
+  std::uint16_t* rows[256];
+  // With the index, the pairs that have entries in it: while reading, in the order they first
+  // came (one spare entry, written before it is known to be needed); then those with a slot.
+  std::uint16_t keys[kMaxBlockInput + 1];
+  unsigned indexed;  // entries of keys
+  bool has_index;    // false: rows unused, pairs found along their probe paths
+  // With the index, how this block is read: with counts in the index, or screened (only
+  // whether some pair comes three times; if one does, the pairs are counted from the block
+  // afterwards). Most blocks where nothing can win come after another such block (random or
+  // packed data), and the screen takes them without a branch and without the index, which is
+  // not at hand in the cache. Guessed from the block before; either way gives the same counts.
+  bool screening;
+  bool screened;         // the screen holds bits of this block's pairs
+  bool substituted;      // the last block had a pair that could win
+  std::uint64_t thrice;  // the screen met a pair a third time (some bit set)
+  bool counted;          // some count is above 0
+  unsigned peak;         // highest count raised while reading the block (not capped)
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint8_t present[256];
+  std::uint64_t filled[kPairSlots / 64];  // with the index: bit s set when slot s is in use
+  std::uint64_t full;                     // bit k set when word k of filled is full
+  // The screen: bit (a | b << 8) of the first half set when the pair (a, b) came, of the second
+  // half when it came again.
+  std::uint64_t screen[2 * kScreenWords];
+  // The words of the second half written in this block (while they are few), to clear them.
+  std::uint16_t again_words[kAgainWords];
+  unsigned agains;
+  std::uint64_t matches[kMatchWords];
+  std::uint16_t at[kMaxMatches];
+  // With the index, during one substitution: the counts of the pairs (x, code) by x and
+  // (code, y) by y, which are new in it, and the order in which they first came.
+  std::uint8_t with_code[512];
+  std::uint16_t with_code_order[512 + 1];
   std::uint8_t buffer[kMaxBlockInput + kPadding];
 };
 
@@ -76,24 +123,68 @@ BlockCompressor::BlockCompressor(
       work_->rows[part * kRowsPerPart + r] = has_index ? parts[part] + r * 256 : nullptr;
   }
   work_->has_index = has_index;
+  work_->substituted = true;
   work_->indexed = 0;
+  work_->counted = true;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
-  std::memset(work_->count, 0, sizeof work_->count);
+  std::memset(work_->count_area, 0, sizeof work_->count_area);
+  work_->count = work_->count_area + 64;
   std::memset(work_->pair, 0, sizeof work_->pair);
+  std::memset(work_->matches, 0, sizeof work_->matches);
+  std::memset(work_->with_code, 0, sizeof work_->with_code);
+  std::memset(work_->screen, 0, sizeof work_->screen);
+  work_->screened = false;
+  work_->agains = 0;
   Begin();
 }
 
+namespace {
+
+// An identity table, copied in as the code table of a new block.
+struct Identity {
+  std::uint8_t v[256];
+  constexpr Identity() : v() {
+    for (unsigned i = 0; i < 256; ++i) v[i] = static_cast<std::uint8_t>(i);
+  }
+};
+constexpr Identity kIdentity;
+
+}  // namespace
+
+// Clears the screen: its first half whole (less work than finding each pair's bit again), its
+// second half word by word where few words were written.
+namespace {
+void ClearScreen(std::uint64_t* screen, const std::uint16_t* again_words,
+                 unsigned& agains) noexcept {
+  std::memset(screen, 0, kScreenWords * sizeof screen[0]);
+  if (agains <= kAgainWords) {
+    for (unsigned i = 0; i < agains; ++i) screen[kScreenWords + again_words[i]] = 0;
+  } else {
+    std::memset(screen + kScreenWords, 0, kScreenWords * sizeof screen[0]);
+  }
+  agains = 0;
+}
+}  // namespace
+
 void BlockCompressor::Begin() noexcept {
   Work& w = *work_;
-  std::memset(w.count, 0, kPairSlots);
+  // Clearing it whole costs less than finding each pair's bit again.
+  if (w.screened) ClearScreen(w.screen, w.again_words, w.agains);
+  w.screened = false;
+  w.thrice = 0;
+  if (w.counted) {
+    std::memset(w.count, 0, kPairSlots);
+    std::memset(w.filled, 0, sizeof w.filled);
+    w.full = 0;
+  }
+  w.counted = false;
   for (unsigned i = 0; i < w.indexed; ++i) w.rows[w.keys[i] & 0xFFu][w.keys[i] >> 8] = 0;
   w.indexed = 0;
+  w.screening = w.has_index && !w.substituted;
   w.peak = 0;
   std::memset(w.present, 0, sizeof w.present);
-  for (unsigned v = 0; v < 256; ++v) {
-    w.left[v] = static_cast<std::uint8_t>(v);
-    w.right[v] = 0;
-  }
+  std::memcpy(w.left, kIdentity.v, sizeof w.left);
+  std::memset(w.right, 0, sizeof w.right);
   size_ = 0;
   used_ = 0;
   occupied_ = 0;
@@ -111,6 +202,32 @@ inline std::uint16_t Key(unsigned a, unsigned b) noexcept {
   return static_cast<std::uint16_t>(a | (b << 8));
 }
 
+// The vector level of this block's passes, asked once per block.
+enum class Level { kPlain, kSse2, kAvx2, kAvx512, kVbmi2 };
+
+#ifdef ORB_BPE_SSE2
+#define ORB_BPE_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,popcnt,bmi")))
+#define ORB_BPE_VBMI2 \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2,popcnt,bmi")))
+#define ORB_BPE_AVX2 __attribute__((target("avx2")))
+constexpr std::uint32_t kAvx512Features =
+    frame::cpu::kAvx512 | frame::cpu::kPopcnt | frame::cpu::kBmi1;
+#endif
+
+Level CurrentLevel() noexcept {
+#ifdef ORB_BPE_SSE2
+  if (frame::CpuHas(kAvx512Features | frame::cpu::kAvx512Vbmi2)) return Level::kVbmi2;
+  if (frame::CpuHas(kAvx512Features)) return Level::kAvx512;
+  if (frame::CpuHas(frame::cpu::kAvx2)) return Level::kAvx2;
+  // SSE2 is the base of the 64-bit instruction set; withheld, the plain loops stand in (as
+  // off x86), so that tests can hold them to the same bytes.
+  if (frame::CpuHas(frame::cpu::kSse2)) return Level::kSse2;
+  return Level::kPlain;
+#else
+  return Level::kPlain;
+#endif
+}
+
 }  // namespace
 
 // The pair-count table as the hot loops use it: its arrays and its tallies held in locals, so
@@ -120,20 +237,24 @@ struct BlockCompressor::Counts {
   std::uint16_t* pair;
   std::uint16_t* const* rows;
   std::uint16_t* keys;
-  std::uint8_t* sink;
+  std::uint64_t* filled;
+  std::uint64_t* full;
   unsigned occupied;
   unsigned indexed;
   bool has_index;
+  Level level;
 
   Counts(Work& w, unsigned occupied_slots) noexcept
       : count(w.count),
         pair(w.pair),
         rows(w.rows),
         keys(w.keys),
-        sink(&w.sink),
+        filled(w.filled),
+        full(&w.full),
         occupied(occupied_slots),
         indexed(w.indexed),
-        has_index(w.has_index) {}
+        has_index(w.has_index),
+        level(CurrentLevel()) {}
   void Save(Work& w, unsigned& occupied_slots) const noexcept {
     occupied_slots = occupied;
     w.indexed = indexed;
@@ -211,64 +332,75 @@ struct BlockCompressor::Counts {
     return found ? static_cast<int>(s) : -1;
   }
 
+  // ---- With the index ----
+
+  // The first slot from s on that is not in use; there must be one. Past the word of s, the
+  // summary of full words gives the next word with room at once.
+  static unsigned FirstEmptyFrom(const std::uint64_t* filled_slots, std::uint64_t full_words,
+                                 unsigned s) noexcept {
+    const unsigned k = s / 64;
+    const std::uint64_t room = ~filled_slots[k] & (~std::uint64_t{0} << (s % 64));
+    if (room != 0) [[likely]]
+      return k * 64 + static_cast<unsigned>(std::countr_zero(room));
+    // Words after k with room, else (wrapping around) any word with room, k's own lower part
+    // included.
+    const std::uint64_t open = ~full_words;
+    const std::uint64_t after = k == 63 ? 0 : open & (~std::uint64_t{0} << (k + 1));
+    const unsigned next = static_cast<unsigned>(std::countr_zero(after != 0 ? after : open));
+    return next * 64 + static_cast<unsigned>(std::countr_zero(~filled_slots[next]));
+  }
+
+  // The listed pairs, none of them in the table, take their slots in order: each the first
+  // empty slot from its home, with the count take(key) answers (which also clears it where it
+  // was kept). Once the table is full the rest go uncounted. The tallies and arrays are held in
+  // locals: the stores into the counts could otherwise be taken to change them.
+  template <typename Take>
+  void PlaceInOrder(const std::uint16_t* list, std::size_t n, Take take) noexcept {
+    std::uint8_t* const counts_of = count;
+    std::uint16_t* const pairs = pair;
+    std::uint16_t* const* const index = rows;
+    std::uint16_t* const placed = keys;
+    std::uint64_t* const in_use = filled;
+    std::uint64_t full_words = *full;
+    unsigned slots_used = occupied;
+    unsigned listed = indexed;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint16_t key = list[i];
+      const unsigned c = take(key);
+      if (slots_used == kPairSlots) continue;
+      const unsigned s = FirstEmptyFrom(in_use, full_words, HomeSlot(key));
+      const std::uint64_t word = in_use[s / 64] | std::uint64_t{1} << (s % 64);
+      in_use[s / 64] = word;
+      full_words |= std::uint64_t{word == ~std::uint64_t{0}} << (s / 64);
+      pairs[s] = key;
+      counts_of[s] = static_cast<std::uint8_t>(c);
+      index[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
+      placed[listed++] = key;
+      ++slots_used;
+    }
+    occupied = slots_used;
+    indexed = listed;
+    *full = full_words;
+  }
+
+  // After a reading that can give a winner: the pairs take their slots in the order they first
+  // came, as the plain reading's lookups took them. The index then holds slots. (The list is
+  // rewritten as it is read: a pair is kept at or before its place in it.)
+  void PlacePairs(unsigned listed) noexcept {
+    indexed = 0;
+    std::uint16_t* const* const index = rows;
+    PlaceInOrder(keys, listed, [index](std::uint16_t key) {
+      std::uint16_t& entry = index[key & 0xFFu][key >> 8];
+      const unsigned c = std::min<unsigned>(entry, 255);
+      entry = 0;
+      return c;
+    });
+  }
+
+  // ---- Without the index ----
+
   // Raises the pair's count by 1 unless it is 255, and answers the count it has then (0 when it
   // was not counted: the table is full and the pair is not in it).
-  unsigned Raise(unsigned a, unsigned b) noexcept {
-    if (has_index) {
-      const unsigned s = rows[a][b];
-      if (s == 0) return RaiseNew(a, b);
-      unsigned c = count[s - 1];
-      c += c != 255 ? 1u : 0u;
-      count[s - 1] = static_cast<std::uint8_t>(c);
-      return c;
-    }
-    return RaiseProbing(a, b);
-  }
-
-  // Raise for the reading (its common cases are in the reading loop), for a pair whose home
-  // slot holds another pair: the path is walked, and the index is left for later (IndexPairs).
-  [[gnu::noinline]] unsigned RaiseAwayReading(unsigned a, unsigned b) noexcept {
-    return RaiseProbing(a, b);
-  }
-
-  // After the reading, which walks the probe paths: every pair in use goes into the index, so
-  // that from now on it is found in one step. Blocks without a winning pair never need it.
-  void IndexPairs() noexcept {
-    if (!has_index) return;
-    auto note = [this](unsigned s) {
-      const std::uint16_t key = pair[s];
-      rows[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
-      keys[indexed++] = key;
-    };
-#ifdef ORB_BPE_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    for (unsigned base = 0; base < kPairSlots; base += 16) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + base));
-      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero))) ^ 0xFFFFu;
-      for (; mask != 0; mask &= mask - 1)
-        note(base + static_cast<unsigned>(std::countr_zero(mask)));
-    }
-#else
-    for (unsigned s = 0; s < kPairSlots; ++s) {
-      if (count[s] != 0) note(s);
-    }
-#endif
-  }
-
-  // A pair not yet in the table takes the first empty slot from its home.
-  unsigned RaiseNew(unsigned a, unsigned b) noexcept {
-    if (occupied == kPairSlots) return 0;
-    const std::uint16_t key = Key(a, b);
-    const unsigned home = HomeSlot(key);
-    const unsigned s = count[home] == 0 ? home : FirstEmptyFrom(home);
-    pair[s] = key;
-    count[s] = 1;
-    ++occupied;
-    rows[a][b] = static_cast<std::uint16_t>(s + 1);
-    keys[indexed++] = key;
-    return 1;
-  }
-
   unsigned RaiseProbing(unsigned a, unsigned b) noexcept {
     const std::uint16_t key = Key(a, b);
     bool found = false;
@@ -284,37 +416,12 @@ struct BlockCompressor::Counts {
     return c;
   }
 
-  unsigned FirstEmptyFrom(unsigned s) const noexcept {
-#ifdef ORB_BPE_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    while (true) {
-      if (s > kPairSlots - 16) {
-        // Near the end one at a time, up to the wrap-around.
-        if (count[s] == 0) return s;
-        s = (s + 1) & (kPairSlots - 1);
-        continue;
-      }
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
-      const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
-      if (mask != 0)
-        return s + static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask)));
-      s = (s + 16) & (kPairSlots - 1);
-    }
-#else
-    while (count[s] != 0) s = (s + 1) & (kPairSlots - 1);
-    return s;
-#endif
+  // The reading's raise for a pair whose home slot holds another pair.
+  [[gnu::noinline]] unsigned RaiseAwayReading(unsigned a, unsigned b) noexcept {
+    return RaiseProbing(a, b);
   }
 
-  // Lowers the pair's count by 1 if it is above 1. An absent pair changes nothing (its count is
-  // 0, not above 1); with the index it lowers a spare byte instead, without a branch.
-  void Lower(unsigned a, unsigned b) noexcept {
-    if (has_index) {
-      const unsigned s = rows[a][b];
-      std::uint8_t* const c = s != 0 ? count + (s - 1) : sink;
-      *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0));
-      return;
-    }
+  void LowerProbing(unsigned a, unsigned b) noexcept {
     const int slot = Find(a, b);
     if (slot < 0) return;
     const unsigned c = count[slot];
@@ -328,7 +435,6 @@ struct BlockCompressor::Counts {
 
 std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept {
   Work& w = *work_;
-  Counts counts(w, occupied_);
   std::uint8_t* const buffer = w.buffer;
   std::uint8_t* const present = w.present;
   const std::uint8_t* p = input.data();
@@ -349,37 +455,106 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
     const std::uint8_t* const stop =
         p + std::min(static_cast<std::size_t>(end - p), kMaxBlockInput - size);
     std::uint8_t* q = buffer + size;
-    // The table's arrays in locals of this loop: nothing else sees them, so the stores into the
-    // bytes of the block do not make the compiler read them again.
-    std::uint8_t* const count = counts.count;
-    std::uint16_t* const pair = counts.pair;
-    while (used < kDistinctLimit && p < stop) {
-      const std::uint8_t b = *p++;
-      // Most pairs are new or at home: the home slot, near at hand, is tried first.
-      const unsigned home = ((static_cast<unsigned>(b) << 5) ^ last) & (kPairSlots - 1);
-      const auto key = static_cast<std::uint16_t>(last | (static_cast<unsigned>(b) << 8));
-      unsigned c = count[home];
-      if (c == 0) {
-        pair[home] = key;
-        count[home] = 1;
-        ++counts.occupied;
-        c = 1;
-      } else if (pair[home] == key) {
-        c += c != 255 ? 1u : 0u;
-        count[home] = static_cast<std::uint8_t>(c);
-      } else {
-        c = counts.RaiseAwayReading(last, b);
+    if (w.screening) {
+      std::uint64_t* const screen = w.screen;
+      std::uint64_t thrice = w.thrice;
+      const std::uint8_t* const from = p;
+      w.screened = true;
+      while (used < kDistinctLimit && p < stop) {
+        const unsigned b = *p++;
+        const unsigned key = last | b << 8;
+        const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+        const std::size_t word = key / 64;
+        const std::uint64_t seen = screen[word];
+        screen[word] = seen | bit;
+        // Rare in the blocks screened: a pair that comes again.
+        if ((seen & bit) != 0) [[unlikely]] {
+          const std::uint64_t again = screen[kScreenWords + word];
+          thrice |= again & bit;
+          screen[kScreenWords + word] = again | bit;
+          if (w.agains < kAgainWords) w.again_words[w.agains] = static_cast<std::uint16_t>(word);
+          ++w.agains;
+        }
+        last = b;
+        used += present[b] ^ 1u;
+        present[b] = 1;
       }
-      peak = c > peak ? c : peak;
-      *q++ = b;
-      last = b;
-      used += present[b] ^ 1u;
-      present[b] = 1;
+      std::memcpy(q, from, static_cast<std::size_t>(p - from));
+      q += p - from;
+      w.thrice = thrice;
+    } else if (w.has_index) {
+      // Counts in the index, and each pair noted when it first comes (the note is written every
+      // time and kept only then, without a branch). Counts are not capped here: a block has
+      // fewer pairs than a 16-bit entry holds.
+      std::uint16_t* const* const rows = w.rows;
+      std::uint16_t* const keys = w.keys;
+      unsigned listed = w.indexed;
+      while (used < kDistinctLimit && p < stop) {
+        const unsigned b = *p++;
+        if (b == last) [[unlikely]] {
+          // A run of one value repeats one pair: counted at once, not byte by byte through the
+          // same entry. The value is in the block already.
+          const std::uint8_t* r = p;
+          while (r < stop && *r == b) ++r;
+          const auto run = static_cast<unsigned>(r - p) + 1;
+          std::uint16_t* const entry = rows[b] + b;
+          const unsigned had = *entry;
+          *entry = static_cast<std::uint16_t>(had + run);
+          keys[listed] = Key(b, b);
+          listed += had == 0 ? 1u : 0u;
+          peak = had + run > peak ? had + run : peak;
+          std::memset(q, static_cast<int>(b), run);
+          q += run;
+          p = r;
+          continue;
+        }
+        std::uint16_t* const entry = rows[last] + b;
+        const unsigned c = *entry + 1u;
+        *entry = static_cast<std::uint16_t>(c);
+        keys[listed] = Key(last, b);
+        listed += c == 1 ? 1u : 0u;
+        peak = c > peak ? c : peak;
+        *q++ = static_cast<std::uint8_t>(b);
+        last = b;
+        used += present[b] ^ 1u;
+        present[b] = 1;
+      }
+      w.indexed = listed;
+    } else {
+      Counts counts(w, occupied_);
+      // The table's arrays in locals of this loop: nothing else sees them, so the stores into
+      // the bytes of the block do not make the compiler read them again.
+      std::uint8_t* const count = counts.count;
+      std::uint16_t* const pair = counts.pair;
+      w.counted = true;
+      while (used < kDistinctLimit && p < stop) {
+        const std::uint8_t b = *p++;
+        // Most pairs are new or at home: the home slot, near at hand, is tried first.
+        const unsigned home = ((static_cast<unsigned>(b) << 5) ^ last) & (kPairSlots - 1);
+        const auto key = static_cast<std::uint16_t>(last | (static_cast<unsigned>(b) << 8));
+        unsigned c = count[home];
+        if (c == 0) {
+          pair[home] = key;
+          count[home] = 1;
+          ++counts.occupied;
+          c = 1;
+        } else if (pair[home] == key) {
+          c += c != 255 ? 1u : 0u;
+          count[home] = static_cast<std::uint8_t>(c);
+        } else {
+          c = counts.RaiseAwayReading(last, b);
+        }
+        peak = c > peak ? c : peak;
+        *q++ = b;
+        last = b;
+        used += present[b] ^ 1u;
+        present[b] = 1;
+      }
+      counts.Save(w, occupied_);
     }
     size = static_cast<std::size_t>(q - buffer);
     complete = size == kMaxBlockInput;
   }
-  counts.Save(w, occupied_);
   w.peak = peak;
   complete_ = complete || used >= kDistinctLimit;
   size_ = size;
@@ -389,57 +564,260 @@ std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept 
 
 namespace {
 
-#ifdef ORB_BPE_SSE2
-// SSE2 is the base of the 64-bit instruction set; the wide level is the processor's to give.
-bool HasAvx2() noexcept {
-  return orbeline::frame::CpuHas(orbeline::frame::cpu::kAvx2);
+// ---- Finding the matches of a pair ----
+//
+// Bit p % 64 of words[p / 64] is set where buffer[p] = a and buffer[p + 1] = b, for p < limit;
+// the words up to (limit + 63) / 64 are written, bits from limit on clear. The loads may run 65
+// bytes past the start of the last word's positions.
+
+inline std::uint64_t TailMask(std::size_t limit) noexcept {
+  const std::size_t bits = limit % 64;
+  return bits == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
 }
 
-__attribute__((target("avx2"))) std::size_t FindPairAvx2(const std::uint8_t* buffer,
-                                                         std::size_t from, std::size_t limit,
-                                                         std::uint8_t a, std::uint8_t b) noexcept {
+#ifdef ORB_BPE_SSE2
+ORB_BPE_AVX512 void ScanAvx512(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
+                               std::uint8_t b, std::uint64_t* words) noexcept {
+  const __m512i va = _mm512_set1_epi8(static_cast<char>(a));
+  const __m512i vb = _mm512_set1_epi8(static_cast<char>(b));
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < limit; i += 64, ++k) {
+    const __m512i x = _mm512_loadu_si512(buffer + i);
+    const __m512i y = _mm512_loadu_si512(buffer + i + 1);
+    words[k] = _mm512_cmpeq_epi8_mask(x, va) & _mm512_cmpeq_epi8_mask(y, vb);
+  }
+  words[k - 1] &= TailMask(limit);
+}
+
+ORB_BPE_AVX2 inline std::uint32_t HalfAvx2(const std::uint8_t* p, __m256i va, __m256i vb) noexcept {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+  return static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+}
+
+ORB_BPE_AVX2 void ScanAvx2(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
+                           std::uint8_t b, std::uint64_t* words) noexcept {
   const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
   const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
-  for (std::size_t p = from; p < limit; p += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buffer + p));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buffer + p + 1));
-    const auto mask = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
-    if (mask != 0) {
-      const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(mask));
-      return q < limit ? q : kNone;
-    }
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < limit; i += 64, ++k) {
+    words[k] = HalfAvx2(buffer + i, va, vb) |
+               static_cast<std::uint64_t>(HalfAvx2(buffer + i + 32, va, vb)) << 32;
   }
-  return kNone;
+  words[k - 1] &= TailMask(limit);
+}
+
+void ScanSse2(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, std::uint8_t b,
+              std::uint64_t* words) noexcept {
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < limit; i += 64, ++k) {
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 16 * j));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 16 * j + 1));
+      const auto bits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+      m |= static_cast<std::uint64_t>(bits) << (16 * j);
+    }
+    words[k] = m;
+  }
+  words[k - 1] &= TailMask(limit);
 }
 #endif
 
-// The first position p in [from, limit) where buffer[p] = a and buffer[p + 1] = b, or kNone.
-// May read up to 33 bytes past limit.
-std::size_t FindPair(const std::uint8_t* buffer, std::size_t from, std::size_t limit,
-                     std::uint8_t a, std::uint8_t b) noexcept {
-#ifdef ORB_BPE_SSE2
-  if (HasAvx2()) return FindPairAvx2(buffer, from, limit, a, b);
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  for (std::size_t p = from; p < limit; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + p));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + p + 1));
-    const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb)));
-    if (mask != 0) {
-      const std::size_t q =
-          p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-      return q < limit ? q : kNone;
+void ScanPlain(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, std::uint8_t b,
+               std::uint64_t* words) noexcept {
+  for (std::size_t k = 0; k * 64 < limit; ++k) {
+    std::uint64_t m = 0;
+    for (std::size_t j = 0; j < 64 && k * 64 + j < limit; ++j) {
+      const std::size_t p = k * 64 + j;
+      m |= static_cast<std::uint64_t>(buffer[p] == a && buffer[p + 1] == b) << j;
+    }
+    words[k] = m;
+  }
+}
+
+// The matches of a word when the pair is two equal bytes, where they may overlap: taken from
+// left to right, a position is a match when the one before it is not (carry: the last position
+// of the word before was). In each run of candidate positions that is every other one from the
+// run's start: adding a run's lowest bit clears the run when it starts at an even position,
+// which tells the runs of the two kinds apart without a loop.
+inline std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexcept {
+  constexpr std::uint64_t kEven = 0x5555555555555555u;
+  m &= ~carry;
+  const std::uint64_t starts = m & ~(m << 1);
+  const std::uint64_t even_runs = m & ~(m + (starts & kEven));
+  return (even_runs & kEven) | (m & ~even_runs & ~kEven);
+}
+
+// Makes the bit map the map of the matches the rewrite takes, and lists their positions in
+// order; answers how many there are.
+[[gnu::always_inline]] inline std::size_t ListMatchesBody(std::uint64_t* words, std::size_t count,
+                                                          bool equal_bytes,
+                                                          std::uint16_t* at) noexcept {
+  std::size_t n = 0;
+  std::uint64_t carry = 0;
+  // Words without a match go through the same steps: cheaper than a branch that matches and
+  // empty words make hard to foresee.
+  for (std::size_t k = 0; k < count; ++k) {
+    std::uint64_t m = words[k];
+    if (equal_bytes) {
+      m = TakeLeftToRight(m, carry);
+      words[k] = m;
+    }
+    carry = m >> 63;
+    // Eight entries at a time, some past the matches of the word: the next word writes over
+    // them, and the list has room for them.
+    const auto base = static_cast<unsigned>(k * 64);
+    std::uint16_t* o = at + n;
+    n += static_cast<std::size_t>(std::popcount(m));
+    while (true) {
+      for (unsigned j = 0; j < 8; ++j) {
+        o[j] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(m)));
+        m &= m - 1;
+      }
+      if (m == 0) break;
+      o += 8;
     }
   }
-  return kNone;
-#else
-  for (std::size_t p = from; p < limit; ++p) {
-    if (buffer[p] == a && buffer[p + 1] == b) return p;
-  }
-  return kNone;
-#endif
+  return n;
 }
+
+#ifdef ORB_BPE_SSE2
+__attribute__((target("popcnt,bmi"))) std::size_t ListMatchesBits(std::uint64_t* words,
+                                                                  std::size_t count,
+                                                                  bool equal_bytes,
+                                                                  std::uint16_t* at) noexcept {
+  return ListMatchesBody(words, count, equal_bytes, at);
+}
+#endif
+
+std::size_t ListMatches(std::uint64_t* words, std::size_t count, bool equal_bytes,
+                        std::uint16_t* at) noexcept {
+#ifdef ORB_BPE_SSE2
+  if (frame::CpuHas(frame::cpu::kPopcnt | frame::cpu::kBmi1)) {
+    return ListMatchesBits(words, count, equal_bytes, at);
+  }
+#endif
+  return ListMatchesBody(words, count, equal_bytes, at);
+}
+
+#ifdef ORB_BPE_SSE2
+// The scan and the list in one sweep, with the positions of each word's matches packed into the
+// list thirty-two at a time.
+ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size_t limit,
+                                           std::uint8_t a, std::uint8_t b, bool equal_bytes,
+                                           std::uint64_t* words, std::uint16_t* at) noexcept {
+  const __m512i va = _mm512_set1_epi8(static_cast<char>(a));
+  const __m512i vb = _mm512_set1_epi8(static_cast<char>(b));
+  const __m512i step = _mm512_set1_epi16(64);
+  __m512i low = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  __m512i high = _mm512_add_epi16(low, _mm512_set1_epi16(32));
+  std::size_t n = 0;
+  std::uint64_t carry = 0;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < limit; i += 64, ++k) {
+    const __m512i x = _mm512_loadu_si512(buffer + i);
+    const __m512i y = _mm512_loadu_si512(buffer + i + 1);
+    const std::uint64_t valid = limit - i >= 64 ? ~std::uint64_t{0} : TailMask(limit);
+    std::uint64_t m = _mm512_cmpeq_epi8_mask(x, va) & _mm512_cmpeq_epi8_mask(y, vb) & valid;
+    if (equal_bytes) m = TakeLeftToRight(m, carry);
+    carry = m >> 63;
+    words[k] = m;
+    const auto m_low = static_cast<std::uint32_t>(m);
+    const auto m_high = static_cast<std::uint32_t>(m >> 32);
+    _mm512_storeu_si512(at + n, _mm512_maskz_compress_epi16(m_low, low));
+    n += static_cast<std::size_t>(std::popcount(m_low));
+    _mm512_storeu_si512(at + n, _mm512_maskz_compress_epi16(m_high, high));
+    n += static_cast<std::size_t>(std::popcount(m_high));
+    low = _mm512_add_epi16(low, step);
+    high = _mm512_add_epi16(high, step);
+  }
+  return n;
+}
+#endif
+
+// ---- Closing up the block ----
+//
+// Each match becomes its code and the byte after it goes; everything else moves down.
+
+// From the list: the stretches between matches moved down one by one.
+void CloseUpByStretches(std::uint8_t* buffer, std::size_t size, const std::uint16_t* at,
+                        std::size_t n, std::uint8_t code) noexcept {
+  std::size_t w = at[0];
+  std::size_t r = at[0];
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t p = at[k];
+    if (p > r) std::memmove(buffer + w, buffer + r, p - r);
+    w += p - r;
+    buffer[w++] = code;
+    r = p + 2;
+  }
+  if (r < size) std::memmove(buffer + w, buffer + r, size - r);
+}
+
+#ifdef ORB_BPE_SSE2
+// From the bit map, sixty-four bytes at a time: the codes blended in and the kept bytes packed
+// down in one move. Every store lands below the next sixty-four bytes to be read.
+ORB_BPE_VBMI2 void CloseUpVbmi2(std::uint8_t* buffer, std::size_t size, const std::uint64_t* words,
+                                std::size_t first, std::uint8_t code) noexcept {
+  const __m512i vcode = _mm512_set1_epi8(static_cast<char>(code));
+  std::size_t w = first * 64;
+  std::uint64_t carry = 0;  // the byte after a match at the end of the word before
+  for (std::size_t k = first, i = first * 64; i < size; ++k, i += 64) {
+    const std::uint64_t m = words[k];
+    const std::uint64_t drop = (m << 1) | carry;
+    carry = m >> 63;
+    const __m512i x = _mm512_mask_mov_epi8(_mm512_loadu_si512(buffer + i), m, vcode);
+    _mm512_storeu_si512(buffer + w, _mm512_maskz_compress_epi8(~drop, x));
+    w += 64 - static_cast<std::size_t>(std::popcount(drop));
+  }
+}
+
+// The bytes of part whose bits are set, stored from buffer + w on; answers the next w.
+ORB_BPE_AVX512 inline std::size_t PackAvx512(std::uint8_t* buffer, std::size_t w, __m128i part,
+                                             unsigned bits) noexcept {
+  const __m512i wide =
+      _mm512_maskz_compress_epi32(static_cast<__mmask16>(bits), _mm512_cvtepu8_epi32(part));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + w), _mm512_cvtepi32_epi8(wide));
+  return w + static_cast<std::size_t>(std::popcount(bits));
+}
+
+// From the bit map, sixty-four bytes at a time: the codes blended in and the kept bytes packed
+// down sixteen at a time. Every store lands below the next sixty-four bytes to be read.
+ORB_BPE_AVX512 void CloseUpAvx512(std::uint8_t* buffer, std::size_t size,
+                                  const std::uint64_t* words, std::size_t first,
+                                  std::uint8_t code) noexcept {
+  const __m512i vcode = _mm512_set1_epi8(static_cast<char>(code));
+  std::size_t w = first * 64;
+  std::uint64_t carry = 0;  // the byte after a match at the end of the word before
+  for (std::size_t k = first, i = first * 64; i < size; ++k, i += 64) {
+    const std::uint64_t m = words[k];
+    const std::uint64_t drop = (m << 1) | carry;
+    carry = m >> 63;
+    __m512i x = _mm512_loadu_si512(buffer + i);
+    if (drop == 0 && m == 0) {
+      _mm512_storeu_si512(buffer + w, x);
+      w += 64;
+      continue;
+    }
+    x = _mm512_mask_mov_epi8(x, m, vcode);
+    const std::uint64_t keep = ~drop;
+    w = PackAvx512(buffer, w, _mm512_castsi512_si128(x), static_cast<unsigned>(keep & 0xFFFFu));
+    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 1),
+                   static_cast<unsigned>((keep >> 16) & 0xFFFFu));
+    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 2),
+                   static_cast<unsigned>((keep >> 32) & 0xFFFFu));
+    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 3), static_cast<unsigned>(keep >> 48));
+  }
+}
+#endif
+
+// ---- The highest count ----
 
 // The highest count and the lowest slot holding it.
 struct Best {
@@ -448,7 +826,41 @@ struct Best {
 };
 
 #ifdef ORB_BPE_SSE2
-__attribute__((target("avx2"))) Best HighestCountAvx2(const std::uint8_t* count) noexcept {
+// The highest byte of a vector's lanes.
+inline unsigned HighestLane(__m128i m) noexcept {
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+}
+
+ORB_BPE_AVX512 Best HighestCountAvx512(const std::uint8_t* count) noexcept {
+  __m512i m0 = _mm512_setzero_si512();
+  __m512i m1 = _mm512_setzero_si512();
+  __m512i m2 = _mm512_setzero_si512();
+  __m512i m3 = _mm512_setzero_si512();
+  for (std::size_t i = 0; i < kPairSlots; i += 256) {
+    m0 = _mm512_max_epu8(m0, _mm512_loadu_si512(count + i));
+    m1 = _mm512_max_epu8(m1, _mm512_loadu_si512(count + i + 64));
+    m2 = _mm512_max_epu8(m2, _mm512_loadu_si512(count + i + 128));
+    m3 = _mm512_max_epu8(m3, _mm512_loadu_si512(count + i + 192));
+  }
+  const __m512i m512 = _mm512_max_epu8(_mm512_max_epu8(m0, m1), _mm512_max_epu8(m2, m3));
+  const __m256i m256 =
+      _mm256_max_epu8(_mm512_castsi512_si256(m512), _mm512_extracti64x4_epi64(m512, 1));
+  const unsigned best =
+      HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1)));
+  if (best < 3) return {best, 0};
+  const __m512i target = _mm512_set1_epi8(static_cast<char>(best));
+  for (std::size_t i = 0; i < kPairSlots; i += 64) {
+    const std::uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(count + i), target);
+    if (mask != 0) return {best, i + static_cast<std::size_t>(std::countr_zero(mask))};
+  }
+  return {0, 0};
+}
+
+ORB_BPE_AVX2 Best HighestCountAvx2(const std::uint8_t* count) noexcept {
   __m256i m0 = _mm256_setzero_si256();
   __m256i m1 = _mm256_setzero_si256();
   __m256i m2 = _mm256_setzero_si256();
@@ -460,12 +872,8 @@ __attribute__((target("avx2"))) Best HighestCountAvx2(const std::uint8_t* count)
     m3 = _mm256_max_epu8(m3, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 96)));
   }
   const __m256i m256 = _mm256_max_epu8(_mm256_max_epu8(m0, m1), _mm256_max_epu8(m2, m3));
-  __m128i m = _mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
-  const auto best = static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+  const unsigned best =
+      HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1)));
   if (best < 3) return {best, 0};
   const __m256i target = _mm256_set1_epi8(static_cast<char>(best));
   for (std::size_t i = 0; i < kPairSlots; i += 32) {
@@ -475,11 +883,8 @@ __attribute__((target("avx2"))) Best HighestCountAvx2(const std::uint8_t* count)
   }
   return {0, 0};
 }
-#endif
 
-Best HighestCount(const std::uint8_t* count) noexcept {
-#ifdef ORB_BPE_SSE2
-  if (HasAvx2()) return HighestCountAvx2(count);
+Best HighestCountSse2(const std::uint8_t* count) noexcept {
   __m128i m0 = _mm_setzero_si128();
   __m128i m1 = _mm_setzero_si128();
   __m128i m2 = _mm_setzero_si128();
@@ -490,12 +895,7 @@ Best HighestCount(const std::uint8_t* count) noexcept {
     m2 = _mm_max_epu8(m2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 32)));
     m3 = _mm_max_epu8(m3, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 48)));
   }
-  __m128i m = _mm_max_epu8(_mm_max_epu8(m0, m1), _mm_max_epu8(m2, m3));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
-  const auto best = static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+  const unsigned best = HighestLane(_mm_max_epu8(_mm_max_epu8(m0, m1), _mm_max_epu8(m2, m3)));
   if (best < 3) return {best, 0};
   const __m128i target = _mm_set1_epi8(static_cast<char>(best));
   for (std::size_t i = 0; i < kPairSlots; i += 16) {
@@ -506,91 +906,91 @@ Best HighestCount(const std::uint8_t* count) noexcept {
     }
   }
   return {0, 0};
-#else
+}
+#endif
+
+Best HighestCountPlain(const std::uint8_t* count) noexcept {
   Best best{2, 0};
   for (std::size_t i = 0; i < kPairSlots; ++i) {
     if (count[i] > best.count) best = {count[i], i};
   }
   return best;
-#endif
 }
 
-}  // namespace
-
-namespace {
-
-// The matches of a pair in the block, found sixty-four positions at a time and handed out in
-// order; a window's matches are kept between calls, so a pass reads each window once. Bytes at
-// and after the pass's read position are never rewritten, so a kept window stays valid.
-class MatchScanner {
- public:
-  MatchScanner(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
-               std::uint8_t b) noexcept
-      : buffer_(buffer), limit_(limit), a_(a), b_(b) {
+Best HighestCount(Level level, const std::uint8_t* count) noexcept {
+  switch (level) {
 #ifdef ORB_BPE_SSE2
-    va_ = _mm_set1_epi8(static_cast<char>(a));
-    vb_ = _mm_set1_epi8(static_cast<char>(b));
+    case Level::kVbmi2:
+    case Level::kAvx512:
+      return HighestCountAvx512(count);
+    case Level::kAvx2:
+      return HighestCountAvx2(count);
+    case Level::kSse2:
+      return HighestCountSse2(count);
 #endif
+    default:
+      return HighestCountPlain(count);
   }
+}
 
-  // The first p >= from, p < limit, where buffer[p] = a and buffer[p + 1] = b, or kNone.
-  // Reads up to 65 bytes from the start of a window before limit.
-  std::size_t Next(std::size_t from) noexcept {
-#ifdef ORB_BPE_SSE2
-    if (windowed_ && from < base_ + 64) {
-      if (from > base_) mask_ &= ~std::uint64_t{0} << (from - base_);
-      if (mask_ != 0) return Hit();
-      base_ += 64;
-    } else {
-      base_ = from;
-      windowed_ = true;
-    }
-    while (base_ < limit_) {
-      mask_ = Window(buffer_ + base_);
-      if (mask_ != 0) return Hit();
-      base_ += 64;
-    }
-    return kNone;
-#else
-    for (std::size_t p = from; p < limit_; ++p) {
-      if (buffer_[p] == a_ && buffer_[p + 1] == b_) return p;
-    }
-    return kNone;
-#endif
+// The count changes of one substitution with the index, in the plain rewrite's order. The
+// pairs that hold the code are new in it: they are counted apart in with_code, (x, code) at x
+// and (code, y) at 256 + y, and listed in the order they first come (each noted every time and
+// kept only the first time, without a branch); answers how many are listed. The other pairs
+// are only lowered; an absent one (entry 0) lowers the spare byte before the counts.
+[[gnu::noinline]] std::size_t CountChanges(const std::uint8_t* buf, const std::uint16_t* at,
+                                           std::size_t n, std::size_t oldsize, unsigned a,
+                                           unsigned b, unsigned code, std::uint8_t* count,
+                                           std::uint16_t* const* rows, std::uint8_t* with_code,
+                                           std::uint16_t* order) noexcept {
+  auto lower = [](std::uint8_t* c) { *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0)); };
+  auto raise = [](std::uint8_t* c) {
+    const unsigned before = *c;
+    *c = static_cast<std::uint8_t>(before + (before != 255 ? 1 : 0));
+    return before;
+  };
+  std::uint8_t* const by_entry = count - 1;
+  std::uint8_t* const code_right = with_code + 256;
+  const std::uint16_t* const row_b = rows[b];
+  std::size_t listed = 0;
+  std::size_t end_of_last = 0;  // no match ends at 0
+  // The left neighbour in the rewritten block: the code when the match before ends right at
+  // the match, and otherwise the byte before it, not yet moved.
+  auto left = [&](std::size_t r) {
+    const bool after_code = r == end_of_last;
+    const unsigned before = after_code ? code : buf[r - 1];
+    std::uint8_t* const old_pair = by_entry + rows[before][a];
+    lower(after_code ? code_right + a : old_pair);
+    const unsigned c = raise(with_code + before);
+    order[listed] = static_cast<std::uint16_t>(before | code << 8);
+    listed += c == 0 ? 1 : 0;
+  };
+  auto right = [&](std::size_t r) {
+    const unsigned after = buf[r + 2];
+    lower(by_entry + row_b[after]);
+    const unsigned c = raise(code_right + after);
+    order[listed] = static_cast<std::uint16_t>(code | after << 8);
+    listed += c == 0 ? 1 : 0;
+  };
+  // Only the first match can start the block and only the last can end it: they are taken
+  // apart, and the others have both neighbours.
+  const bool last_ends_block = at[n - 1] + std::size_t{1} == oldsize;
+  const std::size_t stop = last_ends_block ? n - 1 : n;
+  std::size_t k = 0;
+  if (stop > 0 && at[0] == 0) {
+    right(0);
+    end_of_last = 2;
+    k = 1;
   }
-
- private:
-#ifdef ORB_BPE_SSE2
-  std::uint64_t Window(const std::uint8_t* p) const noexcept {
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
-      const auto m = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va_), _mm_cmpeq_epi8(y, vb_))));
-      mask |= static_cast<std::uint64_t>(m) << (16 * k);
-    }
-    return mask;
+  for (; k < stop; ++k) {
+    const std::size_t r = at[k];
+    left(r);
+    right(r);
+    end_of_last = r + 2;
   }
-#endif
-
-  std::size_t Hit() const noexcept {
-    const std::size_t q = base_ + static_cast<std::size_t>(std::countr_zero(mask_));
-    return q < limit_ ? q : kNone;
-  }
-
-  const std::uint8_t* buffer_;
-  std::size_t limit_;
-  [[maybe_unused]] std::uint8_t a_;
-  [[maybe_unused]] std::uint8_t b_;
-  std::size_t base_ = 0;
-  std::uint64_t mask_ = 0;
-  bool windowed_ = false;
-#ifdef ORB_BPE_SSE2
-  __m128i va_;
-  __m128i vb_;
-#endif
-};
+  if (last_ends_block && at[n - 1] > 0) left(at[n - 1]);
+  return listed;
+}
 
 }  // namespace
 
@@ -602,73 +1002,138 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
     const Counts& from;
     ~SaveOnExit() { to = from; }
   } save{table, counts};
-  std::uint8_t* buf = work_->buffer;
+  Work& work = *work_;
+  std::uint8_t* const buf = work.buffer;
   const std::size_t original = size_;
   if (original < 2) return;
   const std::size_t oldsize = original - 1;
   const auto la = static_cast<std::uint8_t>(a);
   const auto lb = static_cast<std::uint8_t>(b);
   const auto lcode = static_cast<std::uint8_t>(code);
-  // Most passes find their first match late or never: a wide scan gets there first.
-  std::size_t r = FindPair(buf, 0, oldsize, la, lb);
-  if (r == kNone) return;
-  MatchScanner scanner(buf, oldsize, la, lb);
-  std::size_t w = r;  // nothing before the first match moves
-  std::size_t size = original;
-  while (true) {
-    if (r > 0) {
-      const unsigned before = buf[w - 1];
-      counts.Lower(before, a);
-      counts.Raise(before, code);
-    }
-    if (r + 1 < oldsize) {
-      const unsigned after = buf[r + 2];
-      counts.Lower(b, after);
-      counts.Raise(code, after);
-    }
-    buf[w++] = lcode;
-    r += 2;
-    --size;
-    const std::size_t next = r < oldsize ? scanner.Next(r) : kNone;
-    if (next == kNone) {
-      if (r < original) std::memmove(buf + w, buf + r, original - r);
-      break;
-    }
-    const std::size_t stretch = next - r;
+
+  // 1. Every match, from the bit map of the pair's positions.
+  std::uint64_t* const words = work.matches;
+  const std::size_t word_count = (oldsize + 63) / 64;
+  std::size_t n = 0;
+  switch (counts.level) {
 #ifdef ORB_BPE_SSE2
-    if (stretch <= 64 && r - w >= 16) {
-      // A short stretch in sixteen-byte moves, front to back: none overwrites a byte still to
-      // be read, and the bytes written past the stretch lie below next, in the part still to
-      // be rewritten.
-      for (std::size_t k = 0; k < stretch; k += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + w + k),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + r + k)));
-      }
-    } else {
-      std::memmove(buf + w, buf + r, stretch);
-    }
-#else
-    std::memmove(buf + w, buf + r, stretch);
+    case Level::kVbmi2:
+      n = FindMatchesVbmi2(buf, oldsize, la, lb, a == b, words, work.at);
+      break;
+    case Level::kAvx512:
+      ScanAvx512(buf, oldsize, la, lb, words);
+      n = ListMatches(words, word_count, a == b, work.at);
+      break;
+    case Level::kAvx2:
+      ScanAvx2(buf, oldsize, la, lb, words);
+      n = ListMatches(words, word_count, a == b, work.at);
+      break;
+    case Level::kSse2:
+      ScanSse2(buf, oldsize, la, lb, words);
+      n = ListMatches(words, word_count, a == b, work.at);
+      break;
 #endif
-    w += stretch;
-    r = next;
+    default:
+      ScanPlain(buf, oldsize, la, lb, words);
+      n = ListMatches(words, word_count, a == b, work.at);
   }
-  size_ = size;
+  words[word_count] = 0;  // the closing up may look one word further
+  const std::uint16_t* const at = work.at;
+  if (n == 0) return;
+
+  // 2. The count changes of each match, in the plain rewrite's order, from the bytes as they
+  // stand: the left neighbour in the rewritten block is the code when the match before ends
+  // right there, and otherwise the byte before the match, not yet moved.
+  std::size_t end_of_last = 0;  // no match ends at 0
+  if (counts.has_index) {
+    std::uint8_t* const with_code = work.with_code;
+    std::uint16_t* const order = work.with_code_order;
+    const std::size_t listed =
+        CountChanges(buf, at, n, oldsize, a, b, code, counts.count, counts.rows, with_code, order);
+    // The new pairs take their slots in the order they first came, as the plain rewrite's
+    // lookups took them: only these placements change which slots are in use.
+    counts.PlaceInOrder(order, listed, [with_code, code](std::uint16_t key) {
+      const unsigned x = key & 0xFFu;
+      const unsigned y = key >> 8u;
+      std::uint8_t& kept = y == code ? with_code[x] : with_code[256 + y];
+      const unsigned c = kept;
+      kept = 0;
+      return c;
+    });
+  } else {
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t r = at[k];
+      if (r > 0) {
+        const unsigned before = r == end_of_last ? code : buf[r - 1];
+        counts.LowerProbing(before, a);
+        counts.RaiseProbing(before, code);
+      }
+      if (r + 1 < oldsize) {
+        const unsigned after = buf[r + 2];
+        counts.LowerProbing(b, after);
+        counts.RaiseProbing(code, after);
+      }
+      end_of_last = r + 2;
+    }
+  }
+
+  // 3. The block closed up, from the first match on.
+#ifdef ORB_BPE_SSE2
+  if (counts.level == Level::kVbmi2) {
+    CloseUpVbmi2(buf, original, words, at[0] / 64, lcode);
+  } else if (counts.level == Level::kAvx512) {
+    CloseUpAvx512(buf, original, words, at[0] / 64, lcode);
+  } else {
+    CloseUpByStretches(buf, original, at, n, lcode);
+  }
+#else
+  CloseUpByStretches(buf, original, at, n, lcode);
+#endif
+  size_ = original - n;
 }
 
 void BlockCompressor::Substitute() noexcept {
   Work& w = *work_;
+  if (w.screened) {
+    ClearScreen(w.screen, w.again_words, w.agains);
+    w.screened = false;
+    // A pair that came three times: the block's pairs counted into the index, as the reading
+    // into the index counts them.
+    if (w.thrice != 0) {
+      std::uint16_t* const* const rows = w.rows;
+      std::uint16_t* const keys = w.keys;
+      const std::uint8_t* const buffer = w.buffer;
+      unsigned listed = 0;
+      unsigned peak = 0;
+      for (std::size_t i = 1; i < size_; ++i) {
+        const unsigned last = buffer[i - 1];
+        const unsigned b = buffer[i];
+        std::uint16_t* const entry = rows[last] + b;
+        const unsigned c = *entry + 1u;
+        *entry = static_cast<std::uint16_t>(c);
+        keys[listed] = Key(last, b);
+        listed += c == 1 ? 1u : 0u;
+        peak = c > peak ? c : peak;
+      }
+      w.indexed = listed;
+      w.peak = peak;
+    }
+  }
   // Reading only raises counts: with none above 2 no pair can win.
+  w.substituted = w.peak >= 3;
   if (w.peak < 3) return;
   Counts counts(w, occupied_);
-  counts.IndexPairs();
+  if (w.has_index) {
+    counts.PlacePairs(w.indexed);
+    w.counted = true;
+  }
   int code = 256;
   while (true) {
     do {
       --code;
     } while (code >= 0 && (w.present[code] != 0 || w.left[code] != code));
     if (code < 0) break;
-    const Best best = HighestCount(w.count);
+    const Best best = HighestCount(counts.level, w.count);
     if (best.count < 3) break;
     const unsigned a = w.pair[best.slot] & 0xFFu;
     const unsigned b = w.pair[best.slot] >> 8;

@@ -6,7 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORB_EXPAND_X86 1
+#endif
 
 namespace orbeline::integrity::bpe {
 
@@ -19,6 +25,10 @@ constexpr std::size_t kRow = 2 * kShort;
 // (and, while it is being resolved, a code on the current path).
 constexpr std::uint16_t kTooLong = kMaxBlockInput + 1;
 constexpr std::uint16_t kCyclic = 0xFFFF;
+// Data bytes expanded between two checks of the room left: short values need none of their own,
+// so the output area has room for a whole group of them past its end.
+constexpr std::size_t kGroup = 32;
+constexpr std::size_t kOutputArea = kMaxBlockInput + kGroup * kShort + kShort;
 
 constexpr std::array<std::uint8_t, 256> Identity() {
   std::array<std::uint8_t, 256> t{};
@@ -40,9 +50,9 @@ struct BlockExpander::Work {
   std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
   // The expansion of every value of up to kShort bytes, a literal's being itself.
   std::uint8_t codes[256];  // the pair codes of the block, in table order
-  std::uint8_t laid_out[256][kRow];
+  alignas(64) std::uint8_t laid_out[256][kRow];
   std::uint8_t pending[512];  // codes waiting to be expanded, for the long ones
-  std::uint8_t output[kMaxBlockInput + kShort];
+  alignas(64) std::uint8_t output[kOutputArea];
 };
 
 std::size_t BlockExpander::WorkBytes() noexcept {
@@ -94,40 +104,47 @@ std::uint16_t BlockExpander::Combine(unsigned v, std::uint16_t ll, std::uint16_t
   return total;
 }
 
-BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand) noexcept {
-  Work& w = *work_;
-  const std::uint8_t* const in = input.data();
-  const std::size_t n = input.size();
-  constexpr BlockResult kMalformed{BlockStatus::kMalformed, 0, 0, nullptr};
-  constexpr BlockResult kTruncated{BlockStatus::kTruncated, 0, 0, nullptr};
+namespace {
+// The table of a block without codes: 127 literals, explicit 127, 127 literals, explicit 255.
+constexpr std::uint8_t kPlainTable[4] = {0xFE, 0x7F, 0xFE, 0xFF};
+constexpr std::size_t kFailed = ~std::size_t{0};
 
-  // The pair table: groups, each opened by a count byte. Most blocks of incompressible data
-  // have no codes at all: their table is FE 7F FE FF, taken here in one comparison.
-  if (n >= 6 && in[0] == 0xFE && in[1] == 0x7F && in[2] == 0xFE && in[3] == 0xFF) {
-    const std::size_t count = (static_cast<std::size_t>(in[4]) << 8) | in[5];
-    if (count > kMaxBlockInput) return kMalformed;
-    if (n - 6 < count) return kTruncated;
-    return {BlockStatus::kComplete, 6 + count, count, in + 6};
-  }
+std::size_t DataLength(const std::uint8_t* at) noexcept {
+  return (static_cast<std::size_t>(at[0]) << 8) | at[1];
+}
+}  // namespace
+
+// Where a block's data lies and how many codes its table made.
+struct BlockExpander::Table {
+  std::size_t data_at = 0;
+  std::size_t count = 0;
+  unsigned code_count = 0;
+};
+
+// Parses the pair table and the data length of the block at in; on kComplete the whole block is
+// there. The code tables are set up only once a code appears: most blocks of incompressible data
+// have none.
+BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept {
+  Work& w = *work_;
   std::size_t i = 0;
   unsigned code_count = 0;
   bool initialised = false;
   unsigned v = 0;
   while (true) {
-    if (i >= n) return kTruncated;
+    if (i >= n) return BlockStatus::kTruncated;
     unsigned k = in[i++];
     if (k > 127) {
       v += k - 127;
       k = 0;
       if (v == 256) break;
-      if (v > 256) return kMalformed;
+      if (v > 256) return BlockStatus::kMalformed;
     }
-    if (v + k + 1 > 256) return kMalformed;
+    if (v + k + 1 > 256) return BlockStatus::kMalformed;
     for (unsigned e = 0; e <= k; ++e, ++v) {
-      if (i >= n) return kTruncated;
+      if (i >= n) return BlockStatus::kTruncated;
       const std::uint8_t l = in[i++];
       if (l == v) continue;  // an explicit literal
-      if (i >= n) return kTruncated;
+      if (i >= n) return BlockStatus::kTruncated;
       if (!initialised) {
         std::memcpy(w.left, kIdentity.data(), sizeof w.left);
         std::memcpy(w.length, kOnes.data(), sizeof w.length);
@@ -142,15 +159,18 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
     if (v == 256) break;
   }
 
-  if (n - i < 2) return kTruncated;
-  const std::size_t count = (static_cast<std::size_t>(in[i]) << 8) | in[i + 1];
+  if (n - i < 2) return BlockStatus::kTruncated;
+  const std::size_t count = DataLength(in + i);
   i += 2;
-  if (count > kMaxBlockInput) return kMalformed;
-  if (n - i < count) return kTruncated;
-  const std::uint8_t* const data = in + i;
-  const std::size_t consumed = i + count;
-  if (code_count == 0) return {BlockStatus::kComplete, consumed, count, data};
+  if (count > kMaxBlockInput) return BlockStatus::kMalformed;
+  if (n - i < count) return BlockStatus::kTruncated;
+  table = {i, count, code_count};
+  return BlockStatus::kComplete;
+}
 
+// Gives every code of the table its length, laying out the short ones.
+void BlockExpander::LayOut(unsigned code_count) noexcept {
+  Work& w = *work_;
   // A compressor hands codes out from 255 downward, each made of values that exist already, so
   // in descending order every half is known by the time its code is; anything else takes the
   // careful road.
@@ -164,6 +184,114 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
       Combine(code, ll, lr);
     }
   }
+}
+
+namespace {
+// Expands count data bytes of a laid-out table into the output area. Answers the bytes made, or
+// kFailed for a cyclic code or an expansion longer than the largest block. Written once and
+// compiled twice, for the base instruction set and for AVX2, where a whole slot is one move.
+// A whole slot, in the base instruction set's moves.
+struct BaseSlots {
+  static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    std::memcpy(to, from, kShort);
+  }
+};
+
+// A whole slot as one vector, for a caller compiled for AVX2: one 32-byte move.
+struct WideSlots {
+  typedef std::uint8_t Slot __attribute__((vector_size(kShort), aligned(1), may_alias));
+  static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    *reinterpret_cast<Slot*>(to) = *reinterpret_cast<const Slot*>(from);
+  }
+};
+
+template <class Slots, class Work>
+[[gnu::always_inline]] inline std::size_t ExpandSlots(Work& w, const std::uint8_t* data,
+                                                      std::size_t count) noexcept {
+  std::uint8_t* o = w.output;
+  const std::uint8_t* const end = w.output + kMaxBlockInput;
+  std::size_t d = 0;
+  while (d < count) {
+    // Before a group the output is within the largest block; each short value adds at most
+    // kShort bytes and writes kShort, which the area's extra room takes.
+    if (o > end) return kFailed;
+    const std::size_t stop = count - d < kGroup ? count : d + kGroup;
+    for (; d < stop; ++d) {
+      const unsigned first = data[d];
+      const std::uint16_t len = w.length[first];
+      if (len <= kShort) {
+        // Literals are laid out too, so every short value is one copy of a whole slot.
+        Slots::Copy(o, w.laid_out[first]);
+        o += len;
+        continue;
+      }
+      if (o > end || len > static_cast<std::size_t>(end - o)) return kFailed;  // cyclic, long
+      // A long code: its halves in order, left before right, down to laid-out pieces. The
+      // stack stays below one entry per value plus one, since lengths shrink along every path.
+      std::size_t top = 0;
+      w.pending[top++] = static_cast<std::uint8_t>(first);
+      while (top > 0) {
+        const unsigned c = w.pending[--top];
+        const std::uint16_t lc = w.length[c];
+        if (lc <= kShort) {
+          Slots::Copy(o, w.laid_out[c]);
+          o += lc;
+        } else {
+          w.pending[top++] = w.right[c];
+          w.pending[top++] = w.left[c];
+        }
+      }
+    }
+  }
+  if (o > end) return kFailed;
+  return static_cast<std::size_t>(o - w.output);
+}
+
+template <class Work>
+std::size_t ExpandSlotsBase(Work& w, const std::uint8_t* data, std::size_t count) noexcept {
+  return ExpandSlots<BaseSlots>(w, data, count);
+}
+
+#ifdef ORB_EXPAND_X86
+template <class Work>
+__attribute__((target("avx2"))) std::size_t ExpandSlotsAvx2(Work& w, const std::uint8_t* data,
+                                                            std::size_t count) noexcept {
+  return ExpandSlots<WideSlots>(w, data, count);
+}
+#endif
+}  // namespace
+
+std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t count) noexcept {
+#ifdef ORB_EXPAND_X86
+  if (frame::CpuHas(frame::cpu::kAvx2)) return ExpandSlotsAvx2(*work_, data, count);
+#endif
+  return ExpandSlotsBase(*work_, data, count);
+}
+
+BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand) noexcept {
+  Work& w = *work_;
+  const std::uint8_t* const in = input.data();
+  const std::size_t n = input.size();
+  constexpr BlockResult kMalformed{BlockStatus::kMalformed, 0, 0, nullptr};
+  constexpr BlockResult kTruncated{BlockStatus::kTruncated, 0, 0, nullptr};
+
+  // Most blocks of incompressible data have no codes at all: their table is taken here in one
+  // comparison.
+  if (n >= 6 && std::memcmp(in, kPlainTable, sizeof kPlainTable) == 0) {
+    const std::size_t count = DataLength(in + 4);
+    if (count > kMaxBlockInput) return kMalformed;
+    if (n - 6 < count) return kTruncated;
+    return {BlockStatus::kComplete, 6 + count, count, in + 6};
+  }
+  Table table;
+  const BlockStatus status = ReadTable(in, n, table);
+  if (status != BlockStatus::kComplete) return {status, 0, 0, nullptr};
+  const std::uint8_t* const data = in + table.data_at;
+  const std::size_t count = table.count;
+  const std::size_t consumed = table.data_at + count;
+  if (table.code_count == 0) return {BlockStatus::kComplete, consumed, count, data};
+
+  LayOut(table.code_count);
   if (!expand) {
     std::size_t total = 0;
     for (std::size_t d = 0; d < count; ++d) {
@@ -174,36 +302,83 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
     if (total > kMaxBlockInput) return kMalformed;
     return {BlockStatus::kComplete, consumed, total, nullptr};
   }
+  const std::size_t made = ExpandData(data, count);
+  if (made == kFailed) return kMalformed;
+  return {BlockStatus::kComplete, consumed, made, w.output};
+}
 
-  std::uint8_t* out = w.output;
-  const std::uint8_t* const end = w.output + kMaxBlockInput;
-  for (std::size_t d = 0; d < count; ++d) {
-    const unsigned first = data[d];
-    const std::uint16_t len = w.length[first];
-    if (len > static_cast<std::size_t>(end - out)) return kMalformed;  // cyclic or too long
-    if (len <= kShort) {
-      // Literals are laid out too, so every short value is one copy of a whole slot.
-      std::memcpy(out, w.laid_out[first], kShort);
-      out += len;
+RunResult BlockExpander::ExpandRun(std::span<const std::uint8_t> input,
+                                   std::span<std::uint8_t> out) noexcept {
+  Work& w = *work_;
+  const std::uint8_t* const in = input.data();
+  const std::size_t n = input.size();
+  std::uint8_t* const o = out.data();
+  const std::size_t room = out.size();
+  std::size_t at = 0;
+  std::size_t made = 0;
+  BlockStatus status = BlockStatus::kComplete;
+  while (at < n) {
+    // Blocks without codes, the whole of incompressible data, cost a comparison and a copy.
+    // Far from the ends of both areas the largest block fits whatever its length says, so a
+    // run of them needs no other check.
+    if (n - at >= 6 + kMaxBlockInput && room - made >= kMaxBlockInput) {
+      const std::uint8_t* p = in + at;
+      std::uint8_t* q = o + made;
+      const std::uint8_t* const p_stop = in + (n - (6 + kMaxBlockInput));
+      std::uint8_t* const q_stop = o + (room - kMaxBlockInput);
+      while (p <= p_stop && q <= q_stop && std::memcmp(p, kPlainTable, 4) == 0) {
+        const std::size_t count = DataLength(p + 4);
+        if (count > kMaxBlockInput) break;  // malformed: the careful road below says so
+        std::memcpy(q, p + 6, count);
+        q += count;
+        p += 6 + count;
+      }
+      at = static_cast<std::size_t>(p - in);
+      made = static_cast<std::size_t>(q - o);
+      if (at == n) break;
+    }
+    const std::uint8_t* const block = in + at;
+    const std::size_t left = n - at;
+    if (left >= 6 && std::memcmp(block, kPlainTable, sizeof kPlainTable) == 0) {
+      const std::size_t count = DataLength(block + 4);
+      if (count > kMaxBlockInput) {
+        status = BlockStatus::kMalformed;
+        break;
+      }
+      if (left - 6 < count) {
+        status = BlockStatus::kTruncated;
+        break;
+      }
+      if (count > room - made) break;
+      std::memcpy(o + made, block + 6, count);
+      made += count;
+      at += 6 + count;
       continue;
     }
-    // A long code: its halves in order, left before right, down to laid-out pieces. The stack
-    // stays below one entry per value plus one, since lengths shrink along every path.
-    std::size_t top = 0;
-    w.pending[top++] = static_cast<std::uint8_t>(first);
-    while (top > 0) {
-      const unsigned c = w.pending[--top];
-      const std::uint16_t lc = w.length[c];
-      if (lc <= kShort) {
-        std::memcpy(out, w.laid_out[c], kShort);
-        out += lc;
-      } else {
-        w.pending[top++] = w.right[c];
-        w.pending[top++] = w.left[c];
+    Table table;
+    status = ReadTable(block, left, table);
+    if (status != BlockStatus::kComplete) break;
+    const std::uint8_t* const data = block + table.data_at;
+    std::size_t produced = table.count;
+    if (table.code_count == 0) {
+      if (produced > room - made) break;
+      std::memcpy(o + made, data, produced);
+    } else {
+      // Laid out in the work area first: the many overlapping whole-slot stores of an
+      // expansion stay in the nearest cache, and the block goes out in one copy.
+      LayOut(table.code_count);
+      produced = ExpandData(data, table.count);
+      if (produced == kFailed) {
+        status = BlockStatus::kMalformed;
+        break;
       }
+      if (produced > room - made) break;
+      std::memcpy(o + made, w.output, produced);
     }
+    made += produced;
+    at += table.data_at + table.count;
   }
-  return {BlockStatus::kComplete, consumed, static_cast<std::size_t>(out - w.output), w.output};
+  return {status, at, made};
 }
 
 }  // namespace orbeline::integrity::bpe

@@ -1,13 +1,11 @@
 #include "integrity/cipher.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <string_view>
 
 #include "encodings/byte_transforms.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "integrity/cipher_kernels.h"
 #include "orbeline/orbeline.h"
 #include "platform/file_transfer.h"
 
@@ -15,146 +13,189 @@ namespace orbeline::integrity {
 namespace {
 
 namespace enc = orbeline::encodings;
+namespace ck = cipher_kernels;
 
 constexpr std::int16_t kTopLevel = 4;
+// The two bit-moving transforms reach a span given by the length modulo this.
+constexpr std::size_t kSpanModulus = 8192;
 
-// dst[i] = src[i] XOR key byte XOR mask, the key starting at key_position; answers the position
-// after the last byte. dst and src may be the same buffer.
-std::size_t KeyStep(std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
-                    std::span<const std::uint8_t> key, std::size_t key_position,
-                    std::uint8_t mask) noexcept {
-  const std::size_t k = key.size();
-  if (k == 0) {
-    if (dst != src) std::memmove(dst, src, n);
-    if (mask != 0) {
-      for (std::size_t i = 0; i < n; ++i) dst[i] ^= mask;
-    }
-    return key_position;
-  }
-  key_position %= k;
-  const std::size_t next = (key_position + n % k) % k;
-  // The key, with the mask folded in, laid out often enough that every run is long (512 bytes
-  // measured faster than 64 to 256 on both 1 KB and 60 KB).
-  // Laid out by doubling copies: a division per pattern byte cost more than a 1 KB key step.
-  constexpr std::size_t kMinRun = 512;
-  std::uint8_t pattern[2 * kMinRun];
-  const std::uint8_t* source = key.data();
-  std::size_t period = k;
-  if (k < kMinRun) {
-    period = k * ((kMinRun + k - 1) / k);
-    for (std::size_t i = 0; i < k; ++i) pattern[i] = static_cast<std::uint8_t>(key[i] ^ mask);
-    for (std::size_t filled = k; filled < period; filled *= 2) {
-      std::memcpy(pattern + filled, pattern, std::min(filled, period - filled));
-    }
-    source = pattern;
-    mask = 0;
-  }
-  std::size_t pos = key_position;  // also a valid position within the pattern
-  while (n > 0) {
-    const std::size_t run = std::min(n, period - pos);
-    const std::uint8_t* kp = source + pos;
-    for (std::size_t i = 0; i < run; ++i) dst[i] = static_cast<std::uint8_t>(src[i] ^ kp[i] ^ mask);
-    dst += run;
-    src += run;
-    n -= run;
-    pos += run;
-    if (pos == period) pos = 0;
-  }
-  return next;
-}
-
-// The steps after the key. Inverting commutes with both bit-moving transforms (they only move
-// bits), so from level 2 on the two inversions cancel and are left out; below that the one
-// inversion is folded into the key step by the caller.
-void TransformsAfterKey(std::uint8_t* p, std::size_t n, std::int16_t level) noexcept {
-  if (level >= 1) enc::ReverseAllBitsByChar(p, n);
-  if (level >= 3) enc::ReverseAllBits(p, n);
-  if (level >= 4) enc::AsciiToEbcdic(p, n);
-}
-
-// Inversion to fold into the key step: levels 0 and 1 invert once, 2 and up twice (cancelled).
-std::uint8_t KeyMask(std::int16_t level) noexcept {
-  return level == 0 || level == 1 ? 0xFF : 0x00;
-}
-
-// Below 8,192 bytes the two bit-moving steps mirror every byte, swap its bit pairs and reverse
-// the byte order, so levels 3 and 4 become one reversal with a per-byte table: the table steps
-// composed for one byte, in their order (enciphering) or their inverse order (deciphering).
-constexpr std::size_t kWholeBufferMoves = 8192;
-
-struct ByteTables {
-  std::array<std::uint8_t, 256> encipher3, encipher4, decipher3, decipher4;
+// The table steps of a level composed for one byte, by [code table][mirror][byte bit swap]:
+// enciphering swaps, mirrors, then translates; deciphering undoes each in the reverse order.
+// The buffer bit reversal is a byte reversal with every byte mirrored, so its mirror is a table
+// step and the reversal itself the pass's way of moving bytes.
+struct ComposedTables {
+  ck::ByteTable encipher[2][2][2];
+  ck::ByteTable decipher[2][2][2];
 };
 
-const ByteTables& Composed() noexcept {
-  static const ByteTables tables = [] {
-    ByteTables t{};
-    for (unsigned v = 0; v < 256; ++v) {
-      std::uint8_t b = static_cast<std::uint8_t>(v);
-      enc::ReverseAllBitsByChar(&b, 1);
-      b = enc::MirrorByte(b);
-      t.encipher3[v] = b;
-      t.encipher4[v] = enc::kAsciiToEbcdic[b];
-      std::uint8_t d = enc::MirrorByte(static_cast<std::uint8_t>(v));
-      enc::ReverseAllBitsByChar(&d, 1);
-      t.decipher3[v] = d;
-      d = enc::MirrorByte(enc::kEbcdicToAscii[v]);
-      enc::ReverseAllBitsByChar(&d, 1);
-      t.decipher4[v] = d;
+std::uint8_t Swapped(std::uint8_t b) noexcept {
+  enc::ReverseAllBitsByChar(&b, 1);
+  return b;
+}
+
+const ComposedTables& Tables() noexcept {
+  static const ComposedTables tables = [] {
+    ComposedTables t{};
+    for (int code = 0; code < 2; ++code) {
+      for (int mirror = 0; mirror < 2; ++mirror) {
+        for (int swap = 0; swap < 2; ++swap) {
+          for (unsigned v = 0; v < 256; ++v) {
+            auto e = static_cast<std::uint8_t>(v);
+            if (swap) e = Swapped(e);
+            if (mirror) e = enc::MirrorByte(e);
+            if (code) e = enc::kAsciiToEbcdic[e];
+            t.encipher[code][mirror][swap][v] = e;
+            auto d = static_cast<std::uint8_t>(v);
+            if (code) d = enc::kEbcdicToAscii[d];
+            if (mirror) d = enc::MirrorByte(d);
+            if (swap) d = Swapped(d);
+            t.decipher[code][mirror][swap][v] = d;
+          }
+        }
+      }
     }
     return t;
   }();
   return tables;
 }
 
-// Out of line, so that the paths that do not take it keep their own code as it was.
-[[gnu::noinline]] void ReverseComposed(bool encipher, std::int16_t level, std::uint8_t* p,
-                                       std::size_t n) noexcept {
-  const auto& t = Composed();
-  const auto& table = encipher ? (level >= 4 ? t.encipher4 : t.encipher3)
-                               : (level >= 4 ? t.decipher4 : t.decipher3);
-  enc::ReverseAndTranslate(table, p, n);
+// Inversion to fold into the key step: levels 0 and 1 invert once; from level 2 on the two
+// inversions cancel, since inverting commutes with both bit-moving transforms.
+std::uint8_t KeyMask(std::int16_t level) noexcept {
+  return level == 0 || level == 1 ? 0xFF : 0x00;
+}
+
+// From 8,192 bytes on, an odd span moves four bits more: the high half of byte w against the
+// low half of byte n-1-w (the encodings' rule), between the steps around it.
+void HalfPair(bool encipher, const ComposedTables& t, int code, const ck::KeyStream& key,
+              std::size_t at, std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
+              std::size_t w) noexcept {
+  const std::size_t back = n - 1 - w;
+  const std::uint8_t key_front = key.bytes[(at + w) % key.period];
+  const std::uint8_t key_back = key.bytes[(at + back) % key.period];
+  if (encipher) {
+    // Byte w lies inside the swap's span, byte n-1-w beyond it.
+    const std::uint8_t f = Swapped(static_cast<std::uint8_t>(src[w] ^ key_front));
+    const auto b = static_cast<std::uint8_t>(src[back] ^ key_back);
+    const auto& out = t.encipher[code][0][0];
+    dst[w] = out[(f & 0x0F) | (enc::MirrorByte(b) & 0xF0)];
+    dst[back] = out[(b & 0xF0) | (enc::MirrorByte(f) & 0x0F)];
+  } else {
+    const auto& in = t.decipher[code][0][0];
+    const std::uint8_t f = in[src[w]];
+    const std::uint8_t b = in[src[back]];
+    dst[w] = static_cast<std::uint8_t>(
+        Swapped(static_cast<std::uint8_t>((f & 0x0F) | (enc::MirrorByte(b) & 0xF0))) ^ key_front);
+    dst[back] = static_cast<std::uint8_t>(((b & 0xF0) | (enc::MirrorByte(f) & 0x0F)) ^ key_back);
+  }
+}
+
+// A level's steps over n bytes from src into dst (which may be src), the key standing at
+// position at of its stream: each part of the buffer in one pass, keyed and translated at once.
+void Run(bool encipher, std::uint8_t* dst, const std::uint8_t* src, std::size_t n,
+         const ck::KeyLayout& layout, std::size_t at, std::int16_t level) noexcept {
+  if (n == 0) return;
+  level = std::min(level, kTopLevel);
+  const ck::KeyStream& key = layout.stream();
+  const ck::Pass pass{layout.wide() ? ck::BestMethod() : ck::Method::kPlain,
+                      encipher ? ck::KeyOrder::kBeforeTable : ck::KeyOrder::kAfterTable, &key,
+                      KeyMask(level)};
+  const ComposedTables& tables = Tables();
+  const auto& t = encipher ? tables.encipher : tables.decipher;
+  const auto from = [&](std::size_t offset) { return (at + offset) % key.period; };
+  const std::size_t swapped = n % kSpanModulus;  // bytes the byte bit swap reaches
+  if (level <= 0) return ck::Forward(pass, nullptr, dst, src, n, at);
+  if (level <= 2) {
+    ck::Forward(pass, &t[0][0][1], dst, src, swapped, at);
+    ck::Forward(pass, nullptr, dst + swapped, src + swapped, n - swapped, from(swapped));
+    return;
+  }
+  const int code = level >= 4 ? 1 : 0;
+  if (n < kSpanModulus) {
+    // The whole buffer reversed: bytes trade ends, each swapped, mirrored and translated; the
+    // middle byte of an odd buffer mirrors in itself.
+    const auto& all = t[code][1][1];
+    const std::size_t pairs = n / 2;
+    ck::Mirrored(pass, all, all, dst, src, n, pairs, at);
+    if (n % 2 != 0) ck::Forward(pass, &all, dst + pairs, src + pairs, 1, from(pairs));
+    return;
+  }
+  // The reversal moves the first w bytes and their mirrors at the end (and four bits each of
+  // the pair inside them when the span is odd); the swap reaches the first `swapped` bytes,
+  // and the mirrors at the end lie beyond it. Enciphering swaps before the bytes move,
+  // deciphering after.
+  const std::size_t w = swapped / 2;
+  const std::size_t half = swapped % 2;
+  const auto& swapped_mirror = t[code][1][1];
+  const auto& mirror_only = t[code][1][0];
+  ck::Mirrored(pass, encipher ? mirror_only : swapped_mirror,
+               encipher ? swapped_mirror : mirror_only, dst, src, n, w, at);
+  if (half != 0) HalfPair(encipher, tables, code, key, at, dst, src, n, w);
+  const std::size_t inner = w + half;
+  ck::Forward(pass, &t[code][0][1], dst + inner, src + inner, swapped - inner, from(inner));
+  ck::Forward(pass, code != 0 ? &t[1][0][0] : nullptr, dst + swapped, src + swapped,
+              n - inner - swapped, from(swapped));
+}
+
+std::size_t NextPosition(std::span<const std::uint8_t> key, std::size_t key_position,
+                         std::size_t n) noexcept {
+  const std::size_t k = key.size();
+  if (k == 0) return key_position;
+  return (key_position % k + n % k) % k;
+}
+
+std::size_t RunOnce(bool encipher, const std::uint8_t* source, std::span<std::uint8_t> buffer,
+                    std::span<const std::uint8_t> key, std::size_t key_position,
+                    std::int16_t level) noexcept {
+  const ck::KeyLayout layout(key, key_position, buffer.size());
+  const std::size_t at = key.empty() ? 0 : key_position % key.size();
+  Run(encipher, buffer.data(), source, buffer.size(), layout, at, level);
+  return NextPosition(key, key_position, buffer.size());
 }
 
 }  // namespace
 
 std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key,
                      std::size_t key_position) noexcept {
-  return KeyStep(bytes.data(), bytes.data(), bytes.size(), key, key_position, 0);
+  return RunOnce(true, bytes.data(), bytes, key, key_position, -1);
 }
 
 std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
                          std::span<const std::uint8_t> key, std::size_t key_position,
                          std::int16_t level) noexcept {
-  level = std::min(level, kTopLevel);
-  const std::size_t next =
-      KeyStep(buffer.data(), source, buffer.size(), key, key_position, KeyMask(level));
-  if (level >= 3 && buffer.size() < kWholeBufferMoves) {
-    ReverseComposed(true, level, buffer.data(), buffer.size());
-  } else {
-    TransformsAfterKey(buffer.data(), buffer.size(), level);
-  }
-  return next;
+  return RunOnce(true, source, buffer, key, key_position, level);
 }
 
 std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept {
-  return EncipherCopy(buffer.data(), buffer, key, key_position, level);
+  return RunOnce(true, buffer.data(), buffer, key, key_position, level);
+}
+
+std::size_t DecipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
+                         std::span<const std::uint8_t> key, std::size_t key_position,
+                         std::int16_t level) noexcept {
+  return RunOnce(false, source, buffer, key, key_position, level);
 }
 
 std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept {
-  level = std::min(level, kTopLevel);
-  std::uint8_t* p = buffer.data();
-  const std::size_t n = buffer.size();
-  if (level >= 3 && n < kWholeBufferMoves) {
-    ReverseComposed(false, level, p, n);
-  } else {
-    if (level >= 4) enc::EbcdicToAscii(p, n);
-    if (level >= 3) enc::ReverseAllBits(p, n);
-    if (level >= 1) enc::ReverseAllBitsByChar(p, n);
+  return RunOnce(false, buffer.data(), buffer, key, key_position, level);
+}
+
+BlockCipher::BlockCipher(std::span<const std::uint8_t> key, std::int16_t level,
+                         bool encipher) noexcept
+    : layout_(key, 0, static_cast<std::size_t>(-1)),
+      key_length_(key.size()),
+      level_(level),
+      encipher_(encipher) {}
+
+void BlockCipher::Next(std::span<std::uint8_t> block) noexcept {
+  if (key_length_ == 0) {
+    Run(encipher_, block.data(), block.data(), block.size(), layout_, 0, level_);
+    return;
   }
-  return KeyStep(p, p, n, key, key_position, KeyMask(level));
+  Run(encipher_, block.data(), block.data(), block.size(), layout_, position_, level_);
+  position_ = (position_ + block.size() % key_length_) % key_length_;
 }
 
 }  // namespace orbeline::integrity
@@ -184,8 +225,7 @@ HostString StringCipher(HostString* data, HostString* key, std::int16_t level,
   if (direction == Direction::kEncipher) {
     integrity::EncipherCopy(bytes.data(), work.bytes(), key_bytes, 0, level);
   } else {
-    std::memcpy(work.data(), bytes.data(), bytes.size());
-    integrity::DecipherBuffer(work.bytes(), key_bytes, 0, level);
+    integrity::DecipherCopy(bytes.data(), work.bytes(), key_bytes, 0, level);
   }
   return orbeline::frame::NewString(work.data(), work.size());
 }
@@ -209,15 +249,12 @@ std::int32_t FileCipher(const char* source_name, const char* destination_name, H
   platform::FileTransfer transfer(kFileCodes);
   if (const auto r = transfer.OpenSource(platform::DosName(source_name))) return r;
   if (const auto r = transfer.OpenDestination(platform::DosName(destination_name))) return r;
-  std::size_t key_position = 0;
+  integrity::BlockCipher cipher(key_bytes, level, direction == Direction::kEncipher);
   // A read fills the buffer unless the file ends, so every block but the last is whole.
   const auto pieces = transfer.StreamBuffer(kFileBlock, buffer.bytes());
   transfer.Pump(0, pieces, [&](std::span<std::uint8_t> piece) {
     for (std::size_t at = 0; at < piece.size(); at += kFileBlock) {
-      const auto block = piece.subspan(at, std::min(kFileBlock, piece.size() - at));
-      key_position = direction == Direction::kEncipher
-                         ? integrity::EncipherBuffer(block, key_bytes, key_position, level)
-                         : integrity::DecipherBuffer(block, key_bytes, key_position, level);
+      cipher.Next(piece.subspan(at, std::min(kFileBlock, piece.size() - at)));
     }
     return std::span<const std::uint8_t>(piece);
   });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "integrity/cipher_kernels.h"
 #include "platform/file_transfer.h"
 
 namespace orbeline::integrity {
@@ -20,12 +21,34 @@ std::size_t ApplyKey(std::span<std::uint8_t> bytes, std::span<const std::uint8_t
 // key position for the buffer that follows. Levels below 0 use the key alone; above 4 act as 4.
 std::size_t EncipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
-// EncipherBuffer from source (buffer.size() bytes) into buffer, in one pass for the key step.
+// EncipherBuffer from source (buffer.size() bytes) into buffer: source is buffer.data() or
+// lies apart from it (bytes trade ends, so a partial overlap would read bytes already written).
+// Each part of the buffer is read, keyed and translated in one pass.
 std::size_t EncipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
                          std::span<const std::uint8_t> key, std::size_t key_position,
                          std::int16_t level) noexcept;
 std::size_t DecipherBuffer(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key,
                            std::size_t key_position, std::int16_t level) noexcept;
+// DecipherBuffer from source into buffer, on the same terms as EncipherCopy.
+std::size_t DecipherCopy(const std::uint8_t* source, std::span<std::uint8_t> buffer,
+                         std::span<const std::uint8_t> key, std::size_t key_position,
+                         std::int16_t level) noexcept;
+
+// A file's blocks, one after another, each enciphered or deciphered in place as one buffer, the
+// key running on from block to block (the first block at key position 0). The key is laid out
+// once for all of them; it must outlive the object and stay unchanged.
+class BlockCipher {
+ public:
+  BlockCipher(std::span<const std::uint8_t> key, std::int16_t level, bool encipher) noexcept;
+  void Next(std::span<std::uint8_t> block) noexcept;
+
+ private:
+  cipher_kernels::KeyLayout layout_;
+  std::size_t key_length_;
+  std::size_t position_ = 0;
+  std::int16_t level_;
+  bool encipher_;
+};
 
 // Result codes of the file routines.
 inline constexpr std::int32_t kCipherEmptyKey = -1;

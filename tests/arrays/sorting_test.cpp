@@ -113,10 +113,15 @@ void CheckCoreAgainstStdSort(std::size_t n, std::mt19937_64& rng) {
   }
 }
 
+// The processor levels of the sorts: 512-bit vectors, 256-bit vectors, and the radix sort with
+// no vectors (each taken where the processor has it; a level it lacks runs the one below).
+constexpr std::uint32_t kSortLevels[] = {
+    frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx512,
+    frame::cpu::kAll & ~frame::cpu::kAvx512 & ~frame::cpu::kAvx2};
+
 TEST(SortingCore, MatchesStdSortOverManySizes) {
   std::mt19937_64 rng(20261222);
-  // With the vector sort where the processor has it, and with it withheld.
-  for (const std::uint32_t allowed : {frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx512}) {
+  for (const std::uint32_t allowed : kSortLevels) {
     const frame::ScopedCpuFeatures level(allowed);
     for (std::size_t n : {0, 1, 2, 3, 4, 5, 31, 32, 33, 257, 4096, 65535}) {
       CheckCoreAgainstStdSort<std::int16_t>(n, rng);
@@ -204,32 +209,93 @@ TEST(SortingCore, CountedIntegersMatchStdSort) {
   EXPECT_EQ(std::count(one_apart.begin(), one_apart.end(), 7), 65535);
 }
 
-// The vector sort where the processor has it, at sizes about its pieces (256 Longs or Singles,
-// 128 Doubles), and with its partitions cut short, so the comparison sort finishes the runs.
+// The vector sort at each level the processor has, at sizes about its pieces (512 Longs or
+// Singles and 256 Doubles on 512-bit vectors; 128 and 64 on 256-bit ones) and its partitions'
+// last vectors, and with its partitions cut short, so the comparison sort finishes the runs.
 TEST(SortingCore, VectorSortMatchesStdSort) {
-  if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no AVX-512 here";
-  std::mt19937_64 rng(424242);
+  if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no vector sort here";
+  for (const std::uint32_t allowed : {kSortLevels[0], kSortLevels[1]}) {
+    const frame::ScopedCpuFeatures level(allowed);
+    if (!arrays::VectorSortAvailable()) continue;
+    std::mt19937_64 rng(424242);
+    auto check = [&rng]<class T>(T, arrays::VectorKind kind) {
+      for (std::size_t n : {2,  3,  7,  8,   9,   15,  16,  17,  23,  24,  25,  31,  32,   33,
+                            63, 64, 65, 127, 128, 129, 255, 256, 257, 511, 512, 513, 1000, 40000}) {
+        for (int shape = 0; shape < 5; ++shape) {
+          for (int depth : {-1, 0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth " << depth
+                                            << " width " << sizeof(T));
+            const std::vector<T> v = RandomValues<T>(n, shape, rng);
+            std::vector<T> expected = v;
+            std::sort(expected.begin(), expected.end());
+            std::vector<T> spare(n);
+            std::vector<T> up = v;
+            arrays::VectorSort(kind, up.data(), spare.data(), n, false, depth);
+            ASSERT_TRUE(up == expected);
+            std::vector<T> down = v;
+            arrays::VectorSort(kind, down.data(), spare.data(), n, true, depth);
+            ASSERT_TRUE(std::equal(down.begin(), down.end(), expected.rbegin()));
+          }
+        }
+      }
+    };
+    check(std::int32_t{}, arrays::VectorKind::kLong);
+    check(float{}, arrays::VectorKind::kSingle);
+    check(double{}, arrays::VectorKind::kDouble);
+  }
+}
+
+// The bits the vector sort leaves are those of the radix sort (its plain model), at every level,
+// for floats full of the values whose order is the keys' alone: both zeros, NaN of either sign
+// and payload, infinities, and subnormals.
+TEST(SortingCore, VectorSortKeepsTheBitsOfTheRadixSort) {
+  if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no vector sort here";
+  std::mt19937_64 rng(1717);
   auto check = [&rng]<class T>(T, arrays::VectorKind kind) {
-    for (std::size_t n : {2, 15, 16, 17, 127, 128, 129, 255, 256, 257, 1000, 40000}) {
-      for (int shape = 0; shape < 5; ++shape) {
-        for (int depth : {-1, 0, 1, 3}) {
-          SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth " << depth
-                                          << " width " << sizeof(T));
-          const std::vector<T> v = RandomValues<T>(n, shape, rng);
-          std::vector<T> expected = v;
-          std::sort(expected.begin(), expected.end());
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    constexpr Bits kSign = Bits{1} << (sizeof(T) * 8 - 1);
+    const T specials[] = {T(0),
+                          -T(0),
+                          std::numeric_limits<T>::infinity(),
+                          -std::numeric_limits<T>::infinity(),
+                          std::numeric_limits<T>::denorm_min(),
+                          -std::numeric_limits<T>::denorm_min(),
+                          T(1),
+                          T(-1)};
+    for (std::size_t n : {5, 16, 40, 100, 300, 5000}) {
+      std::vector<T> v(n);
+      for (T& x : v) {
+        const auto pick = rng() % 12;
+        if (pick < 8) {
+          x = specials[pick];
+        } else {
+          // NaN of either sign with a random payload.
+          const Bits payload =
+              static_cast<Bits>(rng()) | std::bit_cast<Bits>(std::numeric_limits<T>::infinity());
+          x = std::bit_cast<T>(
+              static_cast<Bits>(pick % 2 == 0 ? payload | kSign : payload & ~kSign));
+        }
+      }
+      for (bool descending : {false, true}) {
+        std::vector<T> plain = v;
+        if (descending) {
+          arrays::SortDescending(std::span<T>(plain));
+        } else {
+          arrays::SortAscending(std::span<T>(plain));
+        }
+        for (const std::uint32_t allowed : {kSortLevels[0], kSortLevels[1]}) {
+          const frame::ScopedCpuFeatures level(allowed);
+          if (!arrays::VectorSortAvailable()) continue;
+          SCOPED_TRACE(testing::Message() << "n " << n << " width " << sizeof(T) << " descending "
+                                          << descending << " level " << allowed);
+          std::vector<T> fast = v;
           std::vector<T> spare(n);
-          std::vector<T> up = v;
-          arrays::VectorSort(kind, up.data(), spare.data(), n, false, depth);
-          ASSERT_TRUE(up == expected);
-          std::vector<T> down = v;
-          arrays::VectorSort(kind, down.data(), spare.data(), n, true, depth);
-          ASSERT_TRUE(std::equal(down.begin(), down.end(), expected.rbegin()));
+          arrays::VectorSort(kind, fast.data(), spare.data(), n, descending);
+          ASSERT_EQ(std::memcmp(fast.data(), plain.data(), n * sizeof(T)), 0);
         }
       }
     }
   };
-  check(std::int32_t{}, arrays::VectorKind::kLong);
   check(float{}, arrays::VectorKind::kSingle);
   check(double{}, arrays::VectorKind::kDouble);
 }
@@ -300,7 +366,7 @@ void CheckSpecialValues(std::vector<T> v) {
   }
 }
 
-TEST(SortingCore, SignedZerosInfinitiesAndNaN) {
+void CheckSpecialsAtThisLevel() {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<double> specials{0.0, nan, -0.0, inf, -inf, 1.0, -nan, -0.0, 0.0, -1.0, nan};
@@ -321,6 +387,13 @@ TEST(SortingCore, SignedZerosInfinitiesAndNaN) {
   std::vector<double> zeros(5000, 0.0);
   for (std::size_t i = 0; i < zeros.size(); i += 3) zeros[i] = -0.0;
   CheckSpecialValues(zeros);
+}
+
+TEST(SortingCore, SignedZerosInfinitiesAndNaN) {
+  for (const std::uint32_t allowed : kSortLevels) {
+    const frame::ScopedCpuFeatures level(allowed);
+    CheckSpecialsAtThisLevel();
+  }
 }
 
 // ---- Record tables ----

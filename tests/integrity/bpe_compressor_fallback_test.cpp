@@ -110,6 +110,16 @@ TEST_F(CompressorWithoutIndex, AFullTableDropsTheSameCountsAsWithTheIndex) {
   EXPECT_EQ(CompressWith(work, partial, input, 333), expected);
   // And the areas can go back to the index afterwards.
   EXPECT_EQ(CompressWith(work, with_index, input, 4096), expected);
+
+  // After blocks where no pair can win, a block is first only screened for a pair that comes
+  // three times, and its pairs are counted afterwards: the table must fill the same way then.
+  const std::string after_random = RandomBytes(2000, 256, 21) + FillsTheTable(20000);
+  filled = false;
+  const std::string expected_after = Oracle(after_random, &filled);
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(CompressWith(work, with_index, after_random, 16384), expected_after);
+  EXPECT_EQ(CompressWith(work, with_index, after_random, 100), expected_after);
+  EXPECT_EQ(CompressWith(work, without_index, after_random, 16384), expected_after);
 }
 
 }  // namespace

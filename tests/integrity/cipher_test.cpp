@@ -8,6 +8,7 @@
 #include "encodings/byte_transforms.h"
 #include "frame/cpu_features.h"
 #include "orbeline/orbeline.h"
+#include "support/cipher_model.h"
 #include "support/environments.h"
 #include "support/fixture.h"
 #include "support/strings.h"
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::AsBytes;
+using test::CipherModel;
 using test::Hex;
 using test::MakeString;
 using test::RandomBytes;
@@ -68,37 +70,6 @@ TEST_F(Cipher, EachLevelAddsItsTransform) {
   }
 }
 
-// Every step in its stated order, one transform call each; the cipher may take shorter roads
-// but must land on the same bytes.
-std::string StepByStep(std::string data, std::string_view key, std::size_t key_position, int level,
-                       bool encipher) {
-  auto* p = reinterpret_cast<std::uint8_t*>(data.data());
-  const std::size_t n = data.size();
-  auto key_step = [&] {
-    std::size_t k = key_position % key.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      p[i] ^= static_cast<std::uint8_t>(key[k]);
-      if (++k == key.size()) k = 0;
-    }
-  };
-  if (encipher) {
-    key_step();
-    if (level >= 0) encodings::ToggleAllBits(p, n);
-    if (level >= 1) encodings::ReverseAllBitsByChar(p, n);
-    if (level >= 2) encodings::ToggleAllBits(p, n);
-    if (level >= 3) encodings::ReverseAllBits(p, n);
-    if (level >= 4) encodings::AsciiToEbcdic(p, n);
-  } else {
-    if (level >= 4) encodings::EbcdicToAscii(p, n);
-    if (level >= 3) encodings::ReverseAllBits(p, n);
-    if (level >= 2) encodings::ToggleAllBits(p, n);
-    if (level >= 1) encodings::ReverseAllBitsByChar(p, n);
-    if (level >= 0) encodings::ToggleAllBits(p, n);
-    key_step();
-  }
-  return data;
-}
-
 TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
   // Keys on both sides of the length below which the key is laid out as a repeated pattern.
   const std::string keys[] = {"k",
@@ -118,11 +89,11 @@ TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
         std::string buffer = data;
         auto* p = reinterpret_cast<std::uint8_t*>(buffer.data());
         const std::size_t next = integrity::EncipherBuffer({p, n}, AsBytes(key), 5, l);
-        ASSERT_EQ(buffer, StepByStep(data, key, 5, level, true));
+        ASSERT_EQ(buffer, CipherModel(data, key, 5, level, true));
         EXPECT_EQ(next, (5 + n) % key.size());
         buffer = data;
         integrity::DecipherBuffer({p, n}, AsBytes(key), 5, l);
-        ASSERT_EQ(buffer, StepByStep(data, key, 5, level, false));
+        ASSERT_EQ(buffer, CipherModel(data, key, 5, level, false));
       }
     }
   }
@@ -132,7 +103,8 @@ TEST_F(Cipher, BuffersMatchTheStepsInTheirOrder) {
 // processor level forced, every length around the vector pairs lands on the steps' bytes.
 TEST_F(Cipher, ShortBuffersMatchTheStepsAtEveryProcessorLevel) {
   const std::string keys[] = {"k", RandomBytes(70, 256, 5)};
-  for (std::uint32_t allowed : {frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx2, 0u}) {
+  for (std::uint32_t allowed : {frame::cpu::kAll, frame::cpu::kAll & ~frame::cpu::kAvx512,
+                                frame::cpu::kAll & ~frame::cpu::kAvx2, 0u}) {
     frame::ScopedCpuFeatures features(allowed);
     for (std::size_t n : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 1024u, 4097u, 8190u, 8191u}) {
       const std::string data = RandomBytes(n, 256, static_cast<std::uint32_t>(n + 7));
@@ -144,10 +116,10 @@ TEST_F(Cipher, ShortBuffersMatchTheStepsAtEveryProcessorLevel) {
           std::string buffer = data;
           auto* p = reinterpret_cast<std::uint8_t*>(buffer.data());
           integrity::EncipherBuffer({p, n}, AsBytes(key), 3, l);
-          ASSERT_EQ(buffer, StepByStep(data, key, 3, level, true));
+          ASSERT_EQ(buffer, CipherModel(data, key, 3, level, true));
           buffer = data;
           integrity::DecipherBuffer({p, n}, AsBytes(key), 3, l);
-          ASSERT_EQ(buffer, StepByStep(data, key, 3, level, false));
+          ASSERT_EQ(buffer, CipherModel(data, key, 3, level, false));
         }
       }
     }

@@ -34,6 +34,7 @@ struct Level {
 // compressor's scans and the CRC's CR search take it as given).
 const Level kLevels[] = {
     {"best", cpu::kAll},
+    {"without the byte compress", cpu::kAll & ~cpu::kAvx512Vbmi2},
     {"without AVX-512", cpu::kAll & ~cpu::kAvx512},
     {"without the wide folding", cpu::kAll & ~cpu::kVpclmulqdq},
     {"without AVX2", cpu::kAll & ~(cpu::kAvx2 | cpu::kVpclmulqdq)},
@@ -45,13 +46,29 @@ class FastPathLevels : public test::LibraryTest {
   static std::string Str(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
 };
 
+// Runs of one value of every length from 1 to 130, each ended by another value: overlapping
+// matches of an equal pair across the compressor's 64-position words, at either parity.
+std::string RunsOfEveryLength() {
+  std::string s;
+  for (std::size_t n = 1; n <= 130; ++n) s += std::string(n, 'a') + static_cast<char>('b' + n % 3);
+  return s;
+}
+
 TEST_F(FastPathLevels, TheCompressorGivesTheOraclesBytesAtEveryLevel) {
+  // Blocks where nothing can win and blocks where much can, in turns: the compressor reads a
+  // block after one of the first kind in another way than after one of the second.
+  const std::string turns = RandomBytes(3000, 256, 7) + test::TextLike(12000, 8) +
+                            RandomBytes(3000, 256, 9) + std::string(6000, 'z') +
+                            RandomBytes(2000, 256, 10) + test::BinaryLike(9000, 11);
   const std::string inputs[] = {
       RandomBytes(5000, 4, 1),      RandomBytes(12345, 60, 2),  RandomBytes(70000, 256, 3),
       test::TextLike(40000, 4),     test::SourceLike(30000, 5), test::BinaryLike(30000, 6),
-      std::string(9000, 'a') + "b",
+      std::string(9000, 'a') + "b", RunsOfEveryLength(),        turns,
   };
-  for (const Level& level : kLevels) {
+  // Beside the vector levels, none at all: the plain loops that stand in off x86.
+  std::vector<Level> levels(std::begin(kLevels), std::end(kLevels));
+  levels.push_back({"no vector level", 0});
+  for (const Level& level : levels) {
     const frame::ScopedCpuFeatures forced(level.allowed);
     test::LibraryCompressor compressor;
     for (const std::string& input : inputs) {
