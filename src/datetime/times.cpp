@@ -226,8 +226,12 @@ bool HostDigitText(std::uint32_t value, const char* picture, char* out,
   char area[16] = {};
   const auto v = static_cast<std::int32_t>(value);
   if (frame::Host().FormatValue(HOST_TYPE_LONG, &v, picture, area, sizeof area) != 0) return false;
-  // A host may fill the whole area and leave no terminator: the length is looked for inside it.
-  if (strnlen(area, sizeof area) != count) return false;
+  // A host may fill the whole area and leave no terminator: the length is looked for inside it,
+  // byte by byte (the host has just stored the text byte by byte, and a wide load of it would
+  // wait for those stores).
+  std::size_t length = 0;
+  while (length < sizeof area && area[length] != 0) ++length;
+  if (length != count) return false;
   std::memcpy(out, area, count);
   return true;
 }

@@ -5,11 +5,15 @@
 #include <mutex>
 
 namespace orbeline::frame {
-namespace {
+namespace host_detail {
 
-// Null until a table is installed: the host's own table is then taken through its public face,
-// so the frame needs nothing of the host's insides.
-std::atomic<const HostOperations*> g_installed{nullptr};
+// The host's own table is taken through its public face while this is null, so the frame needs
+// nothing of the host's insides.
+constinit std::atomic<const HostOperations*> g_installed{nullptr};
+
+}  // namespace host_detail
+
+namespace {
 
 // Installed tables stay alive for the life of the process: a routine running on another thread
 // may still be using the one replaced.
@@ -17,33 +21,6 @@ std::mutex g_install_lock;
 std::list<HostOperations> g_tables;
 
 }  // namespace
-
-const HostOperations& Host() noexcept {
-  const HostOperations* installed = g_installed.load(std::memory_order_acquire);
-  return installed != nullptr ? *installed : *HostDefaultOperations();
-}
-
-Bytes StringView(HostString* variable) noexcept {
-  if (variable == nullptr) return {};
-  return StringView(*variable);
-}
-
-Bytes StringView(HostString s) noexcept {
-  const MutableBytes bytes = InPlaceBytes(s);
-  return {bytes.data(), bytes.size()};
-}
-
-MutableBytes InPlaceBytes(HostString* variable) noexcept {
-  if (variable == nullptr) return {};
-  return InPlaceBytes(*variable);
-}
-
-MutableBytes InPlaceBytes(HostString s) noexcept {
-  std::uint16_t length = 0;
-  char* bytes = Host().StringDeref(s, &length);
-  if (bytes == nullptr) return {};
-  return {reinterpret_cast<std::uint8_t*>(bytes), length};
-}
 
 HostString NewString(Bytes bytes) noexcept {
   if (bytes.size() > kMaxHostString) return EmptyString();
@@ -59,6 +36,7 @@ HostString EmptyString() noexcept {
 
 extern "C" void HostInstallOperations(const HostOperations* ops) noexcept {
   using namespace orbeline::frame;
+  using host_detail::g_installed;
   if (ops == nullptr || ops == HostDefaultOperations()) {
     g_installed.store(nullptr, std::memory_order_release);
     return;

@@ -2,6 +2,7 @@
 // span-shaped views of host strings and texts for the cores.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -14,18 +15,42 @@ namespace orbeline::frame {
 using Bytes = std::span<const std::uint8_t>;
 using MutableBytes = std::span<std::uint8_t>;
 
-// The table installed now (the built-in substitute unless a test or embedder replaced it).
-const HostOperations& Host() noexcept;
+namespace host_detail {
+// Null until a table is installed (HostInstallOperations); installed tables live as long as the
+// process.
+extern std::atomic<const HostOperations*> g_installed;
+}  // namespace host_detail
 
-// The bytes of a string passed by reference (the address of the caller's variable), read-only.
-// A null address reads as the empty string.
-Bytes StringView(HostString* variable) noexcept;
-// The bytes of a string handle, read-only.
-Bytes StringView(HostString s) noexcept;
+// The table installed now (the built-in substitute unless a test or embedder replaced it).
+// Inline, as the views below: every call of a routine reads its arguments through them.
+inline const HostOperations& Host() noexcept {
+  const HostOperations* installed = host_detail::g_installed.load(std::memory_order_acquire);
+  return installed != nullptr ? *installed : *HostDefaultOperations();
+}
+
 // The bytes of the caller's string variable for a routine that changes them in place: the bytes
 // may change, never the length. A null address is the empty string.
-MutableBytes InPlaceBytes(HostString* variable) noexcept;
-MutableBytes InPlaceBytes(HostString s) noexcept;
+inline MutableBytes InPlaceBytes(HostString s) noexcept {
+  std::uint16_t length = 0;
+  char* bytes = Host().StringDeref(s, &length);
+  if (bytes == nullptr) return {};
+  return {reinterpret_cast<std::uint8_t*>(bytes), length};
+}
+inline MutableBytes InPlaceBytes(HostString* variable) noexcept {
+  if (variable == nullptr) return {};
+  return InPlaceBytes(*variable);
+}
+// The bytes of a string handle, read-only.
+inline Bytes StringView(HostString s) noexcept {
+  const MutableBytes bytes = InPlaceBytes(s);
+  return {bytes.data(), bytes.size()};
+}
+// The bytes of a string passed by reference (the address of the caller's variable), read-only.
+// A null address reads as the empty string.
+inline Bytes StringView(HostString* variable) noexcept {
+  if (variable == nullptr) return {};
+  return StringView(*variable);
+}
 // The bytes of a zero-terminated text passed by value, without the terminator; null is empty.
 inline Bytes TextBytes(const char* text) noexcept {
   if (text == nullptr) return {};

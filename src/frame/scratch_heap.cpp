@@ -3,105 +3,77 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/kept_blocks.h"
 #include "orbeline/environment.h"
 
 namespace orbeline::frame {
+namespace scratch_detail {
+
+constinit thread_local ThreadScratch t_scratch;
+
 namespace {
 
-thread_local std::int64_t t_budget = -1;  // negative: no limit
-thread_local std::int64_t t_bytes_in_use = 0;
-thread_local std::int32_t t_blocks_in_use = 0;
+// Routines whose description gives them a 256-byte area (numerals, proper names) take one at
+// every call: those are kept too.
+constexpr std::size_t kAreaBlockSize = 256;
 
-// Short blocks are kept for the thread's next calls: a short string routine otherwise spent
-// about a third of its time in the allocator. A kept block is zero-filled again when taken.
-constexpr std::size_t kKeptBlockSize = 64;
-constexpr int kKeptBlocks = 8;
-
-struct KeptBlocks {
-  std::uint8_t* blocks[kKeptBlocks] = {};
-  int count = 0;
-  bool open = true;  // false once the thread's storage is being torn down
-  ~KeptBlocks() {
-    open = false;
-    while (count > 0) std::free(blocks[--count]);
+// Frees the thread's kept blocks when it ends; made with the first block given back.
+struct Sweeper {
+  bool made = false;
+  KeptBlocks<kAreaBlockSize, 4> areas;
+  ~Sweeper() {
+    t_scratch.short_blocks.Close();
+    areas.Close();
   }
 };
-thread_local KeptBlocks t_kept;
-
-std::uint8_t* TakeBlock(std::size_t size) noexcept {
-  if (size > kKeptBlockSize) return static_cast<std::uint8_t*>(std::calloc(1, size));
-  std::uint8_t* block = nullptr;
-  if (t_kept.count > 0) {
-    block = t_kept.blocks[--t_kept.count];
-  } else {
-    block = static_cast<std::uint8_t*>(std::malloc(kKeptBlockSize));
-    if (block == nullptr) return nullptr;
-  }
-  std::memset(block, 0, size);
-  return block;
-}
-
-void GiveBack(std::uint8_t* block, std::size_t size) noexcept {
-  if (size <= kKeptBlockSize && t_kept.open && t_kept.count < kKeptBlocks) {
-    t_kept.blocks[t_kept.count++] = block;
-    return;
-  }
-  std::free(block);
-}
+thread_local Sweeper t_sweeper;
 
 }  // namespace
 
-ScratchBlock::ScratchBlock(std::size_t size) noexcept {
-  if (size == 0 || size > kMaxScratchBlock) return;
-  const auto wanted = static_cast<std::int64_t>(size);
-  if (t_budget >= 0 && t_bytes_in_use + wanted > t_budget) return;
-  data_ = TakeBlock(size);
-  if (data_ == nullptr) return;
-  size_ = size;
-  t_bytes_in_use += wanted;
-  ++t_blocks_in_use;
-}
-
-ScratchBlock::~ScratchBlock() {
-  Release();
-}
-
-ScratchBlock::ScratchBlock(ScratchBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
-  other.data_ = nullptr;
-  other.size_ = 0;
-}
-
-ScratchBlock& ScratchBlock::operator=(ScratchBlock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    data_ = other.data_;
-    size_ = other.size_;
-    other.data_ = nullptr;
-    other.size_ = 0;
+std::uint8_t* TakeOther(std::size_t size) noexcept {
+  void* block = nullptr;
+  if (size <= kShortBlockSize) {
+    block = std::malloc(kShortBlockSize);
+  } else if (size <= kAreaBlockSize) {
+    block = t_sweeper.areas.TakeOrAllocate();
+  } else {
+    return static_cast<std::uint8_t*>(std::calloc(1, size));
   }
-  return *this;
+  if (block != nullptr) std::memset(block, 0, size);
+  return static_cast<std::uint8_t*>(block);
 }
 
-void ScratchBlock::Release() noexcept {
-  if (data_ == nullptr) return;
-  GiveBack(data_, size_);
-  t_bytes_in_use -= static_cast<std::int64_t>(size_);
-  --t_blocks_in_use;
-  data_ = nullptr;
-  size_ = 0;
+void GiveBackOther(std::uint8_t* block, std::size_t size) noexcept {
+  if (size <= kShortBlockSize) {
+    if (!t_scratch.sweeper_made) {
+      // The first short block given back on this thread: make the sweeper that frees the kept
+      // ones when the thread ends, then keep this one.
+      t_sweeper.made = true;  // reaching the sweeper makes it
+      t_scratch.sweeper_made = true;
+    }
+    t_scratch.short_blocks.GiveBack(block);
+  } else if (size <= kAreaBlockSize) {
+    t_sweeper.areas.GiveBack(block);
+  } else {
+    std::free(block);
+  }
 }
+
+}  // namespace scratch_detail
+
+using scratch_detail::t_scratch;
 
 void SetScratchBudget(std::int64_t bytes) noexcept {
-  t_budget = bytes;
+  t_scratch.budget = bytes;
 }
 std::int64_t ScratchBudget() noexcept {
-  return t_budget;
+  return t_scratch.budget;
 }
 std::int32_t ScratchBlocksInUse() noexcept {
-  return t_blocks_in_use;
+  return t_scratch.blocks_in_use;
 }
 std::int64_t ScratchBytesInUse() noexcept {
-  return t_bytes_in_use;
+  return t_scratch.bytes_in_use;
 }
 
 }  // namespace orbeline::frame

@@ -17,43 +17,94 @@ bool IsDatePicture(const char* picture) noexcept {
 }
 
 // "0" places show a digit or a leading zero, "#" places a digit or nothing; the digits fill the
-// places from the right and those the places cannot hold stand before the first place.
-std::string FormatDigits(std::int64_t value, const char* picture) {
+// places from the right and those the places cannot hold stand before the first place. A picture
+// without places stands alone. Written straight into out (size bytes with the terminator), in
+// two walks from the right: the first counts, the second writes; false when it does not fit.
+bool FormatDigits(std::int64_t value, const char* picture, char* out, std::size_t size) noexcept {
   const bool negative = value < 0;
-  const std::uint64_t magnitude =
+  std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
-  const std::string pic(picture);
-  std::size_t first_place = pic.size();
-  for (std::size_t i = 0; i < pic.size(); ++i) {
-    if (pic[i] == '0' || pic[i] == '#') {
-      first_place = i;
-      break;
+  char digits[20];  // the magnitude's digits, most significant first; none for 0
+  std::size_t digit_count = 0;
+  {
+    char reversed[20];
+    while (magnitude != 0) {
+      reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
     }
+    for (std::size_t i = 0; i < digit_count; ++i) digits[i] = reversed[digit_count - 1 - i];
   }
-  std::string reversed;
-  std::size_t next = digits.size();  // digits still to place, taken from the right
-  for (std::size_t i = pic.size(); i-- > 0;) {
-    const char c = pic[i];
-    if (c == '0' || c == '#') {
-      if (next > 0) {
-        reversed.push_back(digits[--next]);
-      } else if (c == '0') {
-        reversed.push_back('0');
+  const std::size_t length = std::strlen(picture);
+  const char* first_place = std::strpbrk(picture, "0#");  // null: no places
+  auto walk = [&](auto&& put) {
+    std::size_t next = digit_count;  // digits still to place, taken from the right
+    for (std::size_t i = length; i-- > 0;) {
+      const char c = picture[i];
+      if (c == '0' || c == '#') {
+        if (next > 0) {
+          put(digits[--next]);
+        } else if (c == '0') {
+          put('0');
+        }
+        if (picture + i == first_place) {
+          while (next > 0) put(digits[--next]);
+        }
+      } else {
+        put(c);
       }
-      if (i == first_place) {
-        while (next > 0) reversed.push_back(digits[--next]);
-      }
+    }
+  };
+  std::size_t total = negative ? 1 : 0;
+  walk([&](char) { ++total; });
+  if (total + 1 > size) return false;
+  std::size_t at = total;
+  out[at] = 0;
+  walk([&](char c) { out[--at] = c; });
+  if (negative) out[0] = '-';
+  return true;
+}
+
+// A picture of places count "0" places, as FormatDigits lays it out.
+bool ZeroPicture(std::int64_t value, std::size_t places, char* out, std::size_t size) noexcept {
+  const bool negative = value < 0;
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char reversed[20];
+  std::size_t digit_count = 0;
+  while (magnitude != 0) {
+    reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  const std::size_t shown = digit_count > places ? digit_count : places;
+  const std::size_t total = shown + (negative ? 1 : 0);
+  if (total + 1 > size) return false;
+  char* p = out;
+  if (negative) *p++ = '-';
+  if (shown <= 16) {
+    // Laid out in a register-sized area and stored in at most two overlapping words: callers
+    // read the text back at once, and a library memset's masked stores of a few bytes cannot
+    // be forwarded to their loads.
+    char text[16];
+    std::memcpy(text, "0000000000000000", sizeof text);
+    for (std::size_t k = 0; k < digit_count; ++k) text[shown - 1 - k] = reversed[k];
+    if (shown >= 8) {
+      std::memcpy(p, text, 8);
+      std::memcpy(p + shown - 8, text + shown - 8, 8);
+    } else if (shown >= 4) {
+      std::memcpy(p, text, 4);
+      std::memcpy(p + shown - 4, text + shown - 4, 4);
+    } else if (shown >= 2) {
+      std::memcpy(p, text, 2);
+      std::memcpy(p + shown - 2, text + shown - 2, 2);
     } else {
-      reversed.push_back(c);
+      p[0] = text[0];  // a picture has at least one place
     }
+    p[shown] = 0;
+    return true;
   }
-  if (first_place == pic.size()) {
-    // No digit places at all: the picture stands alone.
-  }
-  std::string out(reversed.rbegin(), reversed.rend());
-  if (negative) out.insert(out.begin(), '-');
-  return out;
+  for (std::size_t k = shown; k-- > 0;) *p++ = k < digit_count ? reversed[k] : '0';
+  *p = 0;
+  return true;
 }
 
 struct CivilDate {
@@ -126,13 +177,29 @@ extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, co
   } else {
     return 1;
   }
+  // The commonest picture, all "0" places: the digits right-aligned in as many places, zeros
+  // before them, and those that do not fit before the first place.
+  std::size_t zeros = 0;
+  while (picture[zeros] == '0') ++zeros;
+  if (zeros != 0 && picture[zeros] == 0) return ZeroPicture(n, zeros, out, size) ? 0 : 1;
+  if (!IsDatePicture(picture)) {
+    // The output is written over its area from the right while the picture is read: a picture
+    // that lies inside the area is read from a copy.
+    const auto area = reinterpret_cast<std::uintptr_t>(out);
+    const auto pic = reinterpret_cast<std::uintptr_t>(picture);
+    if (pic < area + size && area < pic + std::strlen(picture) + 1) {
+      try {
+        const std::string copy(picture);
+        return FormatDigits(n, copy.c_str(), out, size) ? 0 : 1;
+      } catch (...) {
+        return 1;
+      }
+    }
+    return FormatDigits(n, picture, out, size) ? 0 : 1;
+  }
   try {
     std::string text;
-    if (IsDatePicture(picture)) {
-      if (!FormatDate(n, picture, text)) return 1;
-    } else {
-      text = FormatDigits(n, picture);
-    }
+    if (!FormatDate(n, picture, text)) return 1;
     if (text.size() + 1 > size) return 1;
     std::memcpy(out, text.c_str(), text.size() + 1);
     return 0;

@@ -4,8 +4,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
+#include "frame/kept_blocks.h"
 #include "orbeline/host.h"
 
 struct OrbHostString {
@@ -15,15 +18,88 @@ struct OrbHostString {
 
 namespace {
 
-std::atomic<std::int64_t> g_live{0};
+// ---- The live count ----
+//
+// Every thread counts the strings it makes and releases in a counter of its own: one shared
+// counter cost a short call two locked additions, a third of its time. A string made on one
+// thread and released on another adds 1 to the first counter and -1 to the second, so only the
+// sum over all threads means anything; a thread that ends leaves its counter's value in the sum
+// of the ended ones.
+
+struct LiveCounter {
+  std::atomic<std::int64_t> count{0};  // written by its own thread only, read by any
+  bool listed = false;
+  bool ended = false;  // the thread's storage is being torn down: count the shared sum
+};
+
+std::mutex g_counters_lock;
+std::vector<LiveCounter*>* g_counters = nullptr;  // threads alive that have counted
+std::atomic<std::int64_t> g_ended_sum{0};         // what ended threads left
+
+thread_local LiveCounter t_counter;  // trivially destroyed: safe to reach at any time
+
+// Lists the thread's counter, and takes it off the list when the thread ends.
+struct CounterListing {
+  bool made = false;
+  ~CounterListing() {
+    std::lock_guard<std::mutex> lock(g_counters_lock);
+    g_ended_sum.fetch_add(t_counter.count.load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+    t_counter.count.store(0, std::memory_order_relaxed);
+    t_counter.ended = true;
+    if (g_counters != nullptr) std::erase(*g_counters, &t_counter);
+  }
+};
+thread_local CounterListing t_listing;
+
+[[gnu::noinline]] void ListCounter() noexcept {
+  try {
+    std::lock_guard<std::mutex> lock(g_counters_lock);
+    if (g_counters == nullptr) g_counters = new std::vector<LiveCounter*>();
+    g_counters->push_back(&t_counter);
+    t_listing.made = true;  // the listing's end takes the counter off again
+    t_counter.listed = true;
+  } catch (...) {
+    // Without a place on the list the thread counts in the shared sum.
+    t_counter.ended = true;
+  }
+}
+
+void CountLive(std::int64_t delta) noexcept {
+  LiveCounter& c = t_counter;
+  if (!c.listed && !c.ended) ListCounter();
+  if (c.ended) {
+    g_ended_sum.fetch_add(delta, std::memory_order_relaxed);
+    return;
+  }
+  // Only this thread writes the counter: a plain add, no lock.
+  c.count.store(c.count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+// ---- Blocks ----
+//
+// Strings up to kKeptLength bytes take blocks of one size, and released ones are kept for the
+// thread's next strings. The block's size follows from the length (which never changes), so a
+// string released on another thread than its maker's is kept there or freed alike.
+constexpr std::size_t kKeptBlockSize = 64;
+constexpr std::size_t kKeptLength = kKeptBlockSize - offsetof(OrbHostString, bytes) - 1;
+struct KeptStrings {
+  orbeline::frame::KeptBlocks<kKeptBlockSize, 16> blocks;
+  ~KeptStrings() { blocks.Close(); }
+};
+thread_local KeptStrings t_kept;
+
 // The bytes of the empty string: one zero byte per thread, set again at every look, so that a
 // caller who writes the terminator harms no one and threads never share it.
 thread_local char t_empty[1] = {0};
 
 HostString Allocate(const void* data, std::uint16_t length) noexcept {
-  auto* s = static_cast<OrbHostString*>(
-      std::malloc(offsetof(OrbHostString, bytes) + static_cast<std::size_t>(length) + 1));
-  if (s == nullptr) return nullptr;
+  void* block =
+      length <= kKeptLength
+          ? t_kept.blocks.TakeOrAllocate()
+          : std::malloc(offsetof(OrbHostString, bytes) + static_cast<std::size_t>(length) + 1);
+  if (block == nullptr) return nullptr;
+  auto* s = static_cast<OrbHostString*>(block);
   s->length = length;
   if (length != 0 && data != nullptr) {
     std::memcpy(s->bytes, data, length);
@@ -31,8 +107,17 @@ HostString Allocate(const void* data, std::uint16_t length) noexcept {
     std::memset(s->bytes, 0, length);
   }
   s->bytes[length] = 0;
-  g_live.fetch_add(1, std::memory_order_relaxed);
+  CountLive(1);
   return s;
+}
+
+void Release(HostString s) noexcept {
+  CountLive(-1);
+  if (s->length <= kKeptLength) {
+    t_kept.blocks.GiveBack(s);
+  } else {
+    std::free(s);
+  }
 }
 
 }  // namespace
@@ -59,8 +144,7 @@ HostString HostStringCopyCreate(const void* data, std::uint16_t length) noexcept
 
 void HostStringDestroy(HostString s) noexcept {
   if (s == nullptr) return;
-  g_live.fetch_sub(1, std::memory_order_relaxed);
-  std::free(s);
+  Release(s);
 }
 
 std::int16_t HostStringAssign(HostString* variable, const void* data,
@@ -86,7 +170,12 @@ std::int16_t HostStringAssign(HostString* variable, const void* data,
 }
 
 std::int64_t HostStringLiveCount(void) noexcept {
-  return g_live.load(std::memory_order_relaxed);
+  std::lock_guard<std::mutex> lock(g_counters_lock);
+  std::int64_t total = g_ended_sum.load(std::memory_order_relaxed);
+  if (g_counters != nullptr) {
+    for (const LiveCounter* c : *g_counters) total += c->count.load(std::memory_order_relaxed);
+  }
+  return total;
 }
 
 }  // extern "C"

@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxCheckList = 128;
 inline constexpr std::uint8_t kDefaultMaskChar = '#';
 inline constexpr std::uint8_t kDefaultBlockSeparator = '~';
 
+// Texts up to this length take the cores' short paths (byte loops without calls).
+inline constexpr std::size_t kShortText = 64;
+
 // Pair lists up to this length are composed by relabelling the whole table once per pair.
 inline constexpr std::size_t kShortPairList = 64;
 

@@ -1,19 +1,9 @@
 #include <cstring>
 
+#include "strings/byte_set.h"
 #include "strings/charsets.h"
 
 namespace orbeline::strings {
-
-namespace {
-
-// The byte values of list, as a 256-entry membership table.
-std::array<std::uint8_t, 256> Membership(Bytes list) noexcept {
-  std::array<std::uint8_t, 256> member{};
-  for (const std::uint8_t b : list) member[b] = 1;
-  return member;
-}
-
-}  // namespace
 
 ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept {
   const std::size_t pairs = std::min(from.size(), to.size());
@@ -105,12 +95,22 @@ bool CheckChars(Bytes text, Bytes list) noexcept {
 }
 
 std::size_t FilterChars(Bytes text, Bytes list, bool keep_listed, std::uint8_t* dst) noexcept {
-  std::array<std::uint8_t, 256> keep = Membership(list);
-  if (!keep_listed) {
-    for (std::uint8_t& k : keep) k ^= 1;
-  }
-  // Branch-free: every byte is stored, and the write position moves only past kept ones.
   std::size_t n = 0;
+  if (text.size() <= kShortText) {
+    // A short text: a 256-bit set is made in four words, where the table's 256 bytes would cost
+    // more than the text.
+    const ByteSet listed(list);
+    const std::uint64_t flip = keep_listed ? 0 : 1;
+    for (const std::uint8_t b : text) {
+      dst[n] = b;
+      n += listed[b] ^ flip;
+    }
+    return n;
+  }
+  std::array<std::uint8_t, 256> keep;
+  keep.fill(keep_listed ? 0 : 1);
+  for (const std::uint8_t b : list) keep[b] = keep_listed ? 1 : 0;
+  // Branch-free: every byte is stored, and the write position moves only past kept ones.
   for (const std::uint8_t b : text) {
     dst[n] = b;
     n += keep[b];
@@ -179,6 +179,32 @@ void InsertByMask(Bytes mask, std::uint8_t mask_char, Bytes data, std::uint8_t* 
 
 std::size_t InsertBlocks(Bytes template_text, Bytes blocks, std::uint8_t separator,
                          MutableBytes dst) noexcept {
+  if (template_text.size() <= kShortText && blocks.size() <= kShortText) {
+    // Short texts: one byte loop, where the runs are too short to pay for a search and a copy
+    // each.
+    const std::size_t room = dst.size();
+    std::size_t n = 0;
+    std::size_t next = 0;  // read position in blocks
+    bool more = !blocks.empty();
+    for (const std::uint8_t b : template_text) {
+      if (b != separator) {
+        if (n == room) return kDoesNotFit;
+        dst[n++] = b;
+        continue;
+      }
+      if (!more) continue;
+      for (; next < blocks.size() && blocks[next] != separator; ++next) {
+        if (n == room) return kDoesNotFit;
+        dst[n++] = blocks[next];
+      }
+      if (next < blocks.size()) {
+        ++next;
+      } else {
+        more = false;
+      }
+    }
+    return n;
+  }
   const std::uint8_t* p = template_text.data();
   const std::uint8_t* const end = p + template_text.size();
   const std::uint8_t* next = blocks.data();  // read position in blocks; null once used up

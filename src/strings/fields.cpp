@@ -10,6 +10,7 @@
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
+#include "strings/byte_set.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -273,19 +274,35 @@ Bytes FieldFromRight(Bytes text, std::uint8_t separator, int field) noexcept {
   return text.subspan(start, end - start);
 }
 
-Bytes FieldInSet(Bytes text, Bytes separators, int field) noexcept {
-  if (field < 1 || text.empty() || separators.empty()) return {};
-  std::array<bool, 256> separates{};
-  for (const std::uint8_t b : separators) separates[b] = true;
-  const auto wanted = static_cast<std::size_t>(field);
+namespace {
+
+// The field of FieldInSet, separators told by is_separator(byte).
+template <typename IsSeparator>
+Bytes NthFieldInSet(Bytes text, std::size_t wanted, IsSeparator is_separator) noexcept {
   std::size_t seen = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!separates[text[i]]) continue;
+    if (!is_separator(text[i])) continue;
     if (++seen == wanted) return text.subspan(start, i - start);
     start = i + 1;
   }
   return seen + 1 == wanted ? text.subspan(start) : Bytes{};
+}
+
+}  // namespace
+
+Bytes FieldInSet(Bytes text, Bytes separators, int field) noexcept {
+  if (field < 1 || text.empty() || separators.empty()) return {};
+  const auto wanted = static_cast<std::size_t>(field);
+  if (text.size() <= 64) {
+    // A short text: the set in four words, where a table's 256 bytes would cost more than the
+    // text.
+    const ByteSet set(separators);
+    return NthFieldInSet(text, wanted, [&set](std::uint8_t b) { return set[b] != 0; });
+  }
+  std::array<bool, 256> separates{};
+  for (const std::uint8_t b : separators) separates[b] = true;
+  return NthFieldInSet(text, wanted, [&separates](std::uint8_t b) { return separates[b]; });
 }
 
 Bytes PartAtFirst(Bytes text, std::uint8_t separator, Side side) noexcept {

@@ -121,10 +121,7 @@ HostString CMIXCHARS(HostString* text) noexcept {
     frame::ScratchBlock block(bytes.size());
     if (!block) return frame::EmptyString();
     std::memcpy(block.data(), bytes.data(), bytes.size());
-    strings::MixBytes(block.bytes(), [&random] {
-      const frame::RandomSession::Pair p = random.DrawPair();
-      return std::pair<std::uint16_t, std::uint16_t>(p.first, p.second);
-    });
+    strings::MixBytesFrom(block.bytes(), random);
     return frame::NewString(block.data(), bytes.size());
   } catch (...) {
     // Only the generator's lock can throw; no exception leaves the library.

@@ -7,10 +7,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 
+#include "frame/cpu_features.h"
 #include "frame/limits.h"
+#include "frame/random.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORB_POSITIONS_X86 1
+#endif
 
 namespace orbeline::strings {
 
@@ -111,6 +119,93 @@ class FastModulo {
   std::uint64_t m_;
 };
 
+// x % d for x and d below 2^16 (d above 0), with one 32-bit and one 64-bit multiplication by a
+// reciprocal worked out once; the draws of a short shuffle are such numbers.
+class SmallModulo {
+ public:
+  explicit SmallModulo(std::uint32_t d) noexcept : d_(d), m_(0xFFFFFFFFu / d + 1) {}
+  std::uint32_t operator()(std::uint32_t x) const noexcept {
+    const std::uint32_t low = m_ * x;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) * d_) >> 32);
+  }
+
+ private:
+  std::uint64_t d_;
+  std::uint32_t m_;  // 0 for d = 1, which then gives 0 as it should
+};
+
+// The two offsets of one round of MixBytes: two draws modulo the size, drawn once again when
+// they meet.
+template <typename Modulo, typename Draw>
+std::pair<std::uint32_t, std::uint32_t> MixOffsets(const Modulo& mod, Draw& draw_pair) {
+  auto [a, b] = draw_pair();
+  std::uint32_t i = mod(a);
+  std::uint32_t j = mod(b);
+  if (i == j) {
+    auto [c, d] = draw_pair();
+    i = mod(c);
+    j = mod(d);
+  }
+  return {i, j};
+}
+
+#if ORB_POSITIONS_X86
+// Byte shuffle patterns that exchange lanes i and j (entry i * 16 + j): lane i reads lane j,
+// lane j reads lane i, every other lane reads itself.
+struct alignas(16) ExchangePattern : std::array<std::uint8_t, 16> {};
+constexpr std::array<ExchangePattern, 256> MakeExchangePatterns() noexcept {
+  std::array<ExchangePattern, 256> patterns{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t j = 0; j < 16; ++j) {
+      ExchangePattern& p = patterns[i * 16 + j];
+      for (std::size_t lane = 0; lane < 16; ++lane) p[lane] = static_cast<std::uint8_t>(lane);
+      p[i] = static_cast<std::uint8_t>(j);
+      p[j] = static_cast<std::uint8_t>(i);
+    }
+  }
+  return patterns;
+}
+inline constexpr std::array<ExchangePattern, 256> kExchangePatterns = MakeExchangePatterns();
+
+// MixBytes for 1 to 16 bytes held in one vector register, drawing from random eight draws at a
+// time: each exchange is a byte shuffle whose pattern depends on the draws alone. In memory,
+// every exchange's loads wait on, or are replayed behind, the stores of the one before (the
+// offsets meet often in a short text). random is left where the draws taken leave it.
+[[gnu::target("sse4.1")]] inline void MixBytesInRegister(MutableBytes bytes,
+                                                         frame::RandomSession& random) noexcept {
+  const std::size_t n = bytes.size();
+  // The bytes gathered in two words held in registers: a vector load of bytes just copied to
+  // the stack would wait for the copy's stores to land.
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  const std::size_t low_count = n < 8 ? n : 8;
+  for (std::size_t k = 0; k < low_count; ++k) low |= std::uint64_t{bytes[k]} << (8 * k);
+  for (std::size_t k = 8; k < n; ++k) high |= std::uint64_t{bytes[k]} << (8 * (k - 8));
+  __m128i v = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  std::uint16_t draws[8];
+  std::size_t next = 8;  // a local, so that it stays in a register
+  auto draw_pair = [&]() noexcept {
+    if (next == 8) {
+      random.DrawEight(draws);
+      next = 0;
+    }
+    next += 2;
+    return std::pair<std::uint16_t, std::uint16_t>(draws[next - 2], draws[next - 1]);
+  };
+  const SmallModulo mod(static_cast<std::uint32_t>(n));
+  for (std::size_t round = 0; round < n; ++round) {
+    const auto [i, j] = MixOffsets(mod, draw_pair);
+    const __m128i pattern =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kExchangePatterns[i * 16 + j].data()));
+    v = _mm_shuffle_epi8(v, pattern);
+  }
+  random.Rewind(8 - next);
+  alignas(16) std::uint8_t lanes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+  std::memcpy(bytes.data(), lanes, n);
+}
+#endif
+
 // Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767), taken two at a time
 // from draw_pair(): for each of the size() rounds two draws pick offsets modulo the size; when
 // they meet, two more draws pick them once again; the two bytes are exchanged.
@@ -120,16 +215,24 @@ void MixBytes(MutableBytes bytes, Draw&& draw_pair) {
   if (n == 0) return;
   const FastModulo mod(static_cast<std::uint32_t>(n));
   for (std::size_t round = 0; round < n; ++round) {
-    auto [a, b] = draw_pair();
-    std::uint32_t i = mod(a);
-    std::uint32_t j = mod(b);
-    if (i == j) {
-      auto [c, d] = draw_pair();
-      i = mod(c);
-      j = mod(d);
-    }
+    const auto [i, j] = MixOffsets(mod, draw_pair);
     std::swap(bytes[i], bytes[j]);
   }
+}
+
+// MixBytes with the draws of random, which is left where the draws taken leave it: texts of up
+// to 16 bytes in a vector register where the processor allows it.
+inline void MixBytesFrom(MutableBytes bytes, frame::RandomSession& random) noexcept {
+#if ORB_POSITIONS_X86
+  if (!bytes.empty() && bytes.size() <= 16 && frame::CpuHas(frame::cpu::kSse41)) {
+    MixBytesInRegister(bytes, random);
+    return;
+  }
+#endif
+  MixBytes(bytes, [&random]() noexcept {
+    const frame::RandomSession::Pair p = random.DrawPair();
+    return std::pair<std::uint16_t, std::uint16_t>(p.first, p.second);
+  });
 }
 
 }  // namespace orbeline::strings

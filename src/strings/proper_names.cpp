@@ -7,6 +7,7 @@
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
+#include "strings/byte_set.h"
 #include "strings/classes.h"
 
 namespace orbeline::strings {
@@ -15,6 +16,8 @@ namespace {
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kEntrySeparator = '/';
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+// Texts up to this length are first looked over for the letters the entries start with.
+constexpr std::size_t kShortNameText = 256;
 
 constexpr bool IsUpper(std::uint8_t b) noexcept {
   return b >= 'A' && b <= 'Z';
@@ -27,6 +30,28 @@ constexpr std::uint8_t ToUpper(std::uint8_t b) noexcept {
 }
 constexpr std::uint8_t ToLower(std::uint8_t b) noexcept {
   return IsUpper(b) ? static_cast<std::uint8_t>(b + 0x20) : b;
+}
+
+// Whether count bytes at a and b are equal. A byte loop: the entry area and the working text
+// were just written byte by byte, and memcmp's wide loads of them wait for those stores, where
+// most comparisons end at the first byte anyway.
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) noexcept {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The first byte equal to b in [p, end), or null. A short stretch is walked byte by byte: the
+// texts of names are short, and a call of memchr costs more than walking them.
+const std::uint8_t* FindByte(const std::uint8_t* p, const std::uint8_t* end,
+                             std::uint8_t b) noexcept {
+  const auto n = static_cast<std::size_t>(end - p);
+  if (n > 32) return static_cast<const std::uint8_t*>(std::memchr(p, b, n));
+  for (; p < end; ++p) {
+    if (*p == b) return p;
+  }
+  return nullptr;
 }
 
 // Search for one pattern (a blank and an entry, perhaps a blank after it). Candidates are found
@@ -46,10 +71,9 @@ class PatternFinder {
     const std::uint8_t* const last = base + (hay.size() - m) + 2;
     const std::uint8_t* p = base + from + 1;
     while (p < last) {
-      const void* hit = std::memchr(p, pattern_[1], static_cast<std::size_t>(last - p));
-      if (hit == nullptr) return kNotFound;
-      const auto* anchor = static_cast<const std::uint8_t*>(hit);
-      if (anchor[-1] == pattern_[0] && std::memcmp(anchor + 1, pattern_.data() + 2, m - 2) == 0) {
+      const std::uint8_t* anchor = FindByte(p, last, pattern_[1]);
+      if (anchor == nullptr) return kNotFound;
+      if (anchor[-1] == pattern_[0] && SameBytes(anchor + 1, pattern_.data() + 2, m - 2)) {
         return static_cast<std::size_t>(anchor - 1 - base);
       }
       p = anchor + 1;
@@ -93,54 +117,63 @@ void FillEntryArea(Bytes entry, MutableBytes area) noexcept {
 
 // Every unmarked occurrence of blank, entry, blank in the working text (whose leading blank is
 // implied) gets its entry's positions marked as exception letters. The search resumes after the
-// closing blank, so that blank never opens the next occurrence.
-void MarkExceptions(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_length) noexcept {
+// closing blank, so that blank never opens the next occurrence. Answers whether it marked any.
+bool MarkExceptions(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_length) noexcept {
   const std::size_t n = work.size();
   const Bytes entry = area.subspan(1, entry_length);
   std::size_t from = 0;
+  bool marked = false;
   // An occurrence opened by the implied blank.
-  if (entry_length < n && std::equal(entry.begin(), entry.end(), work.begin()) &&
+  if (entry_length < n && SameBytes(entry.data(), work.data(), entry_length) &&
       work[entry_length] == kBlank && Unmarked(marks, 0, entry_length + 1)) {
     Mark(marks, 0, entry_length, kExceptionMark);
+    marked = true;
     from = entry_length + 1;
   }
   const Bytes pattern = area.subspan(0, entry_length + 2);
   const PatternFinder finder(pattern);
   while (from < n) {
     const std::size_t at = finder.Find(work, from);
-    if (at == kNotFound) return;
+    if (at == kNotFound) return marked;
     if (Unmarked(marks, at, pattern.size())) {
       Mark(marks, at + 1, entry_length, kExceptionMark);
+      marked = true;
       from = at + pattern.size();
     } else {
       from = at + 1;
     }
   }
+  return marked;
 }
 
 // Every unmarked occurrence of blank, entry (nothing required after it) gets its entry's
-// positions marked as prefix letters; the search resumes right after them.
-void MarkPrefixes(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_length) noexcept {
+// positions marked as prefix letters; the search resumes right after them. Answers whether it
+// marked any.
+bool MarkPrefixes(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_length) noexcept {
   const std::size_t n = work.size();
   const Bytes entry = area.subspan(1, entry_length);
   std::size_t from = 0;
-  if (entry_length <= n && std::equal(entry.begin(), entry.end(), work.begin()) &&
+  bool marked = false;
+  if (entry_length <= n && SameBytes(entry.data(), work.data(), entry_length) &&
       Unmarked(marks, 0, entry_length)) {
     Mark(marks, 0, entry_length, kPrefixMark);
+    marked = true;
     from = entry_length;
   }
   const Bytes pattern = area.subspan(0, entry_length + 1);
   const PatternFinder finder(pattern);
   while (from < n) {
     const std::size_t at = finder.Find(work, from);
-    if (at == kNotFound) return;
+    if (at == kNotFound) return marked;
     if (Unmarked(marks, at, pattern.size())) {
       Mark(marks, at + 1, entry_length, kPrefixMark);
+      marked = true;
       from = at + pattern.size();
     } else {
       from = at + 1;
     }
   }
+  return marked;
 }
 
 }  // namespace
@@ -166,18 +199,26 @@ void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
     std::copy(text.begin(), text.end(), work.begin());
   }
 
+  bool marked = false;  // marks start zero-filled: nothing to restore while none is set
   if (!list.empty()) {
+    // In a short text most entries cannot occur at all: an entry whose first letter is not in
+    // the working text is passed over without a search.
+    const bool short_text = n <= kShortNameText;
+    const ByteSet present(short_text ? Bytes(work.data(), n) : Bytes());
+    auto may_occur = [&present, short_text](Bytes entry) {
+      return !short_text || present[ToLower(entry[0])] != 0;
+    };
     const MutableBytes area = blocks.entry_area;
     ForEachEntry(list, [&](Bytes entry) {
-      if (entry.size() > kMaxEntryLength) return;
+      if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
       FillEntryArea(entry, area);
-      MarkExceptions(work, marks, area, entry.size());
+      marked |= MarkExceptions(work, marks, area, entry.size());
     });
     if (flags & kEntriesArePrefixes) {
       ForEachEntry(list, [&](Bytes entry) {
-        if (entry.size() > kMaxEntryLength) return;
+        if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
         FillEntryArea(entry, area);
-        MarkPrefixes(work, marks, area, entry.size());
+        marked |= MarkPrefixes(work, marks, area, entry.size());
       });
     }
   }
@@ -195,6 +236,7 @@ void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
   }
 
   // Restore pass: listed words and prefixes take the caller's bytes back.
+  if (!marked) return;
   const bool keep_case = (flags & kKeepExceptionCase) != 0;
   std::size_t i = 0;
   while (i < n) {

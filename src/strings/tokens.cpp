@@ -9,6 +9,8 @@
 namespace orbeline::strings {
 namespace {
 
+constexpr std::size_t kShortTokenText = 64;
+
 // Calls decisive(token) for each non-empty token of list in order and stops at the first that
 // answers true; answers whether one did. Tokens are views into the list, so a token of any
 // length is searched whole.
@@ -33,6 +35,18 @@ bool ContainsRun(Bytes text, Bytes token) noexcept {
   if (token.empty()) return true;
   if (token.size() > text.size()) return false;
   if (token.size() == 1) return std::memchr(text.data(), token[0], text.size()) != nullptr;
+  if (text.size() <= kShortTokenText) {
+    // A short text: compare at each place that starts with the token's first byte. memmem's
+    // set-up (a shift table) costs more than such a whole search.
+    const std::size_t last = text.size() - token.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+      if (text[at] == token[0] &&
+          std::memcmp(text.data() + at + 1, token.data() + 1, token.size() - 1) == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
   return memmem(text.data(), text.size(), token.data(), token.size()) != nullptr;
 }
 

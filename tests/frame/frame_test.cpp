@@ -126,10 +126,11 @@ TEST(ScratchHeap, GivesZeroFilledBlocksUpTo65535BytesWithinTheBudget) {
   EXPECT_EQ(frame::ScratchBytesInUse(), 0);
 }
 
-// Short blocks are kept and handed out again; every one still comes zero-filled, counted, and
-// within the budget, however many are held at once and whatever was written into them.
+// Short blocks and 256-byte areas are kept and handed out again; every one still comes
+// zero-filled, counted, and within the budget, however many are held at once and whatever was
+// written into them.
 TEST(ScratchHeap, KeptShortBlocksComeBackZeroFilled) {
-  for (std::size_t size : {1u, 12u, 63u, 64u, 65u}) {
+  for (std::size_t size : {1u, 12u, 63u, 64u, 65u, 200u, 256u, 257u, 64u, 256u}) {
     for (int round = 0; round < 3; ++round) {
       std::vector<frame::ScratchBlock> held;
       for (int i = 0; i < 10; ++i) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,87 @@ TEST_F(CharsetsTest, CopiesAreNewStrings) {
     OwnedString result(c.result);
     EXPECT_NE(result.get(), text.get()) << c.name;
     EXPECT_EQ(result.bytes(), "a~b") << c.name;
+  }
+}
+
+// The plain rules, written apart from the cores: a filter keeps the bytes of the text that are
+// (or are not) in the list; the blocks fill the markers in turn, and a marker finds none once
+// they are used up.
+std::string FilterModel(const std::string& text, const std::string& list, bool keep_listed) {
+  std::string out;
+  for (const char c : text) {
+    if ((list.find(c) != std::string::npos) == keep_listed) out += c;
+  }
+  return out;
+}
+
+std::string InsertBlocksModel(const std::string& text, const std::string& blocks, char marker) {
+  std::vector<std::string> parts;
+  if (!blocks.empty()) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t cut = blocks.find(marker, start);
+      parts.push_back(blocks.substr(start, cut == std::string::npos ? cut : cut - start));
+      if (cut == std::string::npos) break;
+      start = cut + 1;
+    }
+  }
+  std::string out;
+  std::size_t used = 0;
+  for (const char c : text) {
+    if (c != marker) {
+      out += c;
+    } else if (used < parts.size()) {
+      out += parts[used++];
+    }
+  }
+  return out;
+}
+
+std::string Draw(std::mt19937& gen, std::size_t max_length, const std::string& alphabet) {
+  std::string s(gen() % (max_length + 1), ' ');
+  for (char& c : s) c = alphabet[gen() % alphabet.size()];
+  return s;
+}
+
+// Lengths on both sides of the short texts' byte loops (64 bytes), every byte value in lists.
+TEST(CharsetCores, FiltersMatchThePlainRuleAtEveryLength) {
+  std::mt19937 gen(7);
+  const std::string alphabet = "ab-~\0\xff\x80 "s;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = Draw(gen, round % 4 == 0 ? 200 : 80, alphabet);
+    const std::string list = Draw(gen, 4, alphabet);
+    for (const bool keep : {false, true}) {
+      std::vector<std::uint8_t> dst(text.size() + 1, 0xEE);
+      const std::size_t n =
+          orbeline::strings::FilterChars(AsBytes(text), AsBytes(list), keep, dst.data());
+      const std::string got(reinterpret_cast<const char*>(dst.data()), n);
+      ASSERT_EQ(got, FilterModel(text, list, keep)) << text.size() << " " << keep;
+      ASSERT_EQ(dst[text.size()], 0xEE) << "written past the text's length";
+    }
+  }
+}
+
+TEST(CharsetCores, InsertBlocksMatchesThePlainRuleAtEveryLengthAndRoom) {
+  std::mt19937 gen(11);
+  const std::string alphabet = "ab~~\0"s;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = Draw(gen, round % 4 == 0 ? 150 : 70, alphabet);
+    const std::string blocks = Draw(gen, round % 3 == 0 ? 150 : 70, alphabet);
+    const std::string expected = InsertBlocksModel(text, blocks, '~');
+    // Room for the whole result, and one byte short of it.
+    for (const std::size_t room : {expected.size(), expected.size() - (expected.empty() ? 0 : 1)}) {
+      std::vector<std::uint8_t> dst(room + 1, 0xEE);
+      const std::size_t n = orbeline::strings::InsertBlocks(
+          AsBytes(text), AsBytes(blocks), '~', std::span<std::uint8_t>(dst.data(), room));
+      if (room < expected.size()) {
+        ASSERT_EQ(n, orbeline::strings::kDoesNotFit) << text << " with " << blocks;
+      } else {
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(dst.data()), n), expected)
+            << text << " with " << blocks;
+      }
+      ASSERT_EQ(dst[room], 0xEE) << "written past the room";
+    }
   }
 }
 

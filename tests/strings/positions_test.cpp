@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "frame/random.h"
 #include "orbeline/orbeline.h"
 #include "strings/positions_core.h"
@@ -392,7 +393,8 @@ TEST_F(PositionsTest, FillWithItselfLeavesTheTextAlone) {
 }
 
 // The shuffle the library's generator gives for a seed, written out from the generator's rule.
-std::string ExpectedMix(std::string text, std::uint16_t seed) {
+// The generator's state after the shuffle is given back when asked.
+std::string ExpectedMix(std::string text, std::uint16_t seed, std::uint32_t* end_state = nullptr) {
   std::uint32_t state = seed;
   auto draw = [&state] {
     state = state * 214013u + 2531011u;
@@ -408,22 +410,51 @@ std::string ExpectedMix(std::string text, std::uint16_t seed) {
     }
     std::swap(text[i], text[j]);
   }
+  if (end_state != nullptr) *end_state = state;
   return text;
 }
 
 TEST_F(PositionsTest, MixFollowsTheGeneratorSeededFromTheClock) {
-  const std::string text = "the quick brown fox\0jumps"s;
-  OwnedString s = MakeString(text);
-  // A second boundary between reading the clock and the call would change the seed; try again.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::int64_t before = orbeline::frame::ClockSeconds();
-    const std::string mixed = Take(CMIXCHARS(s.address()));
-    if (orbeline::frame::ClockSeconds() != before) continue;
-    EXPECT_EQ(mixed, ExpectedMix(text, static_cast<std::uint16_t>(before & 0xFFFF)));
-    EXPECT_EQ(s.bytes(), text);
-    return;
+  const std::string whole = "the quick brown fox\0jumps over the lazy dog"s;
+  for (std::size_t n = 1; n <= whole.size(); ++n) {
+    const std::string text = whole.substr(0, n);
+    OwnedString s = MakeString(text);
+    // A second boundary between reading the clock and the call would change the seed; try again.
+    bool done = false;
+    for (int attempt = 0; attempt < 5 && !done; ++attempt) {
+      const std::int64_t before = orbeline::frame::ClockSeconds();
+      const std::string mixed = Take(CMIXCHARS(s.address()));
+      if (orbeline::frame::ClockSeconds() != before) continue;
+      EXPECT_EQ(mixed, ExpectedMix(text, static_cast<std::uint16_t>(before & 0xFFFF))) << n;
+      EXPECT_EQ(s.bytes(), text);
+      done = true;
+    }
+    ASSERT_TRUE(done) << "the clock kept moving";
   }
-  FAIL() << "the clock kept moving";
+}
+
+// Texts of up to 16 bytes are shuffled in a vector register where the processor allows it:
+// every length on both sides of that, at every level, shuffles as the generator's rule says.
+TEST_F(PositionsTest, MixAtEveryLevelFollowsTheGenerator) {
+  for (const std::uint32_t allowed : {orbeline::frame::cpu::kAll, 0u}) {
+    orbeline::frame::ScopedCpuFeatures level(allowed);
+    for (std::size_t n = 1; n <= 40; ++n) {
+      std::string text(n, ' ');
+      for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(i < 20 ? 'a' + i : i);
+      for (std::uint16_t seed = 0; seed < 300; seed = static_cast<std::uint16_t>(seed + 7)) {
+        std::string mixed = text;
+        orbeline::frame::RandomSession random;
+        random.Seed(seed);
+        orbeline::strings::MixBytesFrom(
+            {reinterpret_cast<std::uint8_t*>(mixed.data()), mixed.size()}, random);
+        std::uint32_t state = seed;
+        ASSERT_EQ(mixed, ExpectedMix(text, seed, &state))
+            << n << " bytes, seed " << seed << ", level " << allowed;
+        // The generator is left where the draws of the shuffle leave it.
+        ASSERT_EQ(random.Draw(), ((state * 214013u + 2531011u) >> 16) & 0x7FFF) << n;
+      }
+    }
+  }
 }
 
 TEST_F(PositionsTest, FastModuloEqualsTheRemainder) {
@@ -433,6 +464,38 @@ TEST_F(PositionsTest, FastModuloEqualsTheRemainder) {
          {0u, 1u, d - 1, d, d + 1, 2 * d - 1, 12345u, 32767u, 65535u, 0xFFFFFFFFu}) {
       ASSERT_EQ(mod(x), x % d) << x << " mod " << d;
     }
+  }
+}
+
+// Eight draws at once, and a step back over any of them, leave the generator exactly where the
+// same draws one at a time would.
+TEST_F(PositionsTest, DrawsEightAtOnceFollowTheGenerator) {
+  for (const std::uint16_t seed :
+       {std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{12345}, std::uint16_t{65535}}) {
+    for (std::size_t taken = 0; taken <= 8; ++taken) {
+      orbeline::frame::RandomSession one_by_one;
+      one_by_one.Seed(seed);
+      orbeline::frame::RandomSession eight;
+      eight.Seed(seed);
+      std::uint16_t block[8];
+      for (int round = 0; round < 3; ++round) {
+        eight.DrawEight(block);
+        for (std::size_t k = 0; k < 8; ++k) ASSERT_EQ(block[k], one_by_one.Draw()) << k;
+      }
+      eight.DrawEight(block);
+      eight.Rewind(8 - taken);
+      for (std::size_t k = 0; k < taken; ++k) ASSERT_EQ(block[k], one_by_one.Draw());
+      // The next draws agree: both states are the same.
+      for (int k = 0; k < 20; ++k)
+        ASSERT_EQ(eight.Draw(), one_by_one.Draw()) << seed << " " << taken;
+    }
+  }
+}
+
+TEST_F(PositionsTest, SmallModuloEqualsTheRemainder) {
+  for (std::uint32_t d : {1u, 2u, 3u, 7u, 12u, 15u, 16u, 17u, 255u, 1000u, 65535u}) {
+    const orbeline::strings::SmallModulo mod(d);
+    for (std::uint32_t x = 0; x < 65536; ++x) ASSERT_EQ(mod(x), x % d) << x << " mod " << d;
   }
 }
 

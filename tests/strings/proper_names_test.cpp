@@ -195,6 +195,8 @@ TEST_F(ProperNames, AgreesWithAPlainTranscriptionUnderEveryFlag) {
       "van",
       "Van vAn VAN",
       "mac'mac mac-mac macmac mac",
+      // Long enough that the search for entries leaves its byte walk for memchr.
+      "jean de la fontaine, van mcdonald la de mc x, de la mcmc van de la fontaine de",
   };
   const std::string lists[] = {"",       "van",       "de/la", "de la/la", "mc/mcmc",
                                "MC/Mac", "/van//de/", " /a b", "van/van",  "la/de la"};

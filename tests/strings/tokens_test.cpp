@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,22 @@ TEST(TokenCores, RunsAreFoundAtEveryPlace) {
       strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0z", 2)), '|'));
   EXPECT_FALSE(
       strings::ContainsAnyToken(test::AsBytes(zeros), test::AsBytes(std::string("\0\0", 2)), '|'));
+}
+
+// Short texts are searched by a byte loop, longer ones by memmem: both agree with a plain find at
+// every length around the change, for tokens of every length.
+TEST(TokenCores, RunsAgreeWithAPlainFindAtEveryLength) {
+  std::mt19937 gen(3);
+  const std::string alphabet("aab\0", 4);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(gen() % 100, ' ');
+    for (char& c : text) c = alphabet[gen() % alphabet.size()];
+    std::string token(gen() % 6 + 1, ' ');
+    for (char& c : token) c = alphabet[gen() % alphabet.size()];
+    ASSERT_EQ(strings::ContainsRun(test::AsBytes(text), test::AsBytes(token)),
+              text.find(token) != std::string::npos)
+        << test::Hex(text) << " / " << test::Hex(token);
+  }
 }
 
 }  // namespace
