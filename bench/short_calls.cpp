@@ -14,39 +14,17 @@
 
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"
+#include "support/strings.h"
+#include "support/variants.h"
 
 namespace {
 
-// Owns one host string variable.
-class Var {
- public:
-  explicit Var(const char* text)
-      : s_(HostStringCreate(text, static_cast<std::uint16_t>(std::strlen(text)))) {}
-  ~Var() { HostStringDestroy(s_); }
-  Var(const Var&) = delete;
-  Var& operator=(const Var&) = delete;
-  HostString* ref() { return &s_; }
-
- private:
-  HostString s_;
-};
-
-// Owns one variant.
-class Variant {
- public:
-  Variant() = default;
-  ~Variant() { HostVariantClear(&v_); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  HostVariant* get() { return &v_; }
-
- private:
-  HostVariant v_{};
-};
+using Var = orbeline::test::OwnedString;
+using Variant = orbeline::test::OwnedVariant;
 
 Variant& StringVariant(Variant& v, const char* text) {
   Var s(text);
-  HostSetVariant(v.get(), HOST_TYPE_STRING, s.ref());
+  HostSetVariant(v.get(), HOST_TYPE_STRING, s.address());
   return v;
 }
 
@@ -109,7 +87,7 @@ struct Inputs {
     LongVariant(n1, 754);
     LongVariant(n2, 1);
     LongVariant(n3, 3885);
-    CSETDEFAULTSEPARATOR(comma.ref());  // CGET reads it
+    CSETDEFAULTSEPARATOR(comma.address());  // CGET reads it
   }
 };
 
@@ -134,96 +112,105 @@ const Row kRows[] = {
      [](Inputs& in) { Drop(HostStringCreate(in.plain, 12)); }},
 
     // Character positions and simple transforms
-    {"CREVERSE", [](Inputs& in) { Drop(CREVERSE(in.text.ref())); }},
-    {"CISPALINDROME", [](Inputs& in) { Keep(CISPALINDROME(in.palindrome.ref())); }},
-    {"CONECHARFROMLEFT", [](Inputs& in) { Drop(CONECHARFROMLEFT(in.text.ref(), 3)); }},
-    {"CONECHARFROMRIGHT", [](Inputs& in) { Drop(CONECHARFROMRIGHT(in.text.ref(), 3)); }},
-    {"CBLOCKCHARFROMLEFT", [](Inputs& in) { Drop(CBLOCKCHARFROMLEFT(in.text.ref(), 3)); }},
-    {"CBLOCKCHARFROMRIGHT", [](Inputs& in) { Drop(CBLOCKCHARFROMRIGHT(in.text.ref(), 3)); }},
-    {"CSCROLLL", [](Inputs& in) { Drop(CSCROLLL(in.text.ref())); }},
-    {"CSCROLLR", [](Inputs& in) { Drop(CSCROLLR(in.text.ref())); }},
-    {"CGETBLOCK", [](Inputs& in) { Drop(CGETBLOCK(in.text.ref(), 2, 4)); }},
-    {"CCREATEANDFILL", [](Inputs& in) { Drop(CCREATEANDFILL(12, in.pattern.ref())); }},
-    {"CFILL", [](Inputs& in) { Keep(CFILL(in.target.ref(), in.pattern.ref())); }},
-    {"CRESIZESTRING", [](Inputs& in) { Drop(CRESIZESTRING(in.text.ref(), 16)); }},
+    {"CREVERSE", [](Inputs& in) { Drop(CREVERSE(in.text.address())); }},
+    {"CISPALINDROME", [](Inputs& in) { Keep(CISPALINDROME(in.palindrome.address())); }},
+    {"CONECHARFROMLEFT", [](Inputs& in) { Drop(CONECHARFROMLEFT(in.text.address(), 3)); }},
+    {"CONECHARFROMRIGHT", [](Inputs& in) { Drop(CONECHARFROMRIGHT(in.text.address(), 3)); }},
+    {"CBLOCKCHARFROMLEFT", [](Inputs& in) { Drop(CBLOCKCHARFROMLEFT(in.text.address(), 3)); }},
+    {"CBLOCKCHARFROMRIGHT", [](Inputs& in) { Drop(CBLOCKCHARFROMRIGHT(in.text.address(), 3)); }},
+    {"CSCROLLL", [](Inputs& in) { Drop(CSCROLLL(in.text.address())); }},
+    {"CSCROLLR", [](Inputs& in) { Drop(CSCROLLR(in.text.address())); }},
+    {"CGETBLOCK", [](Inputs& in) { Drop(CGETBLOCK(in.text.address(), 2, 4)); }},
+    {"CCREATEANDFILL", [](Inputs& in) { Drop(CCREATEANDFILL(12, in.pattern.address())); }},
+    {"CFILL", [](Inputs& in) { Keep(CFILL(in.target.address(), in.pattern.address())); }},
+    {"CRESIZESTRING", [](Inputs& in) { Drop(CRESIZESTRING(in.text.address(), 16)); }},
     {"CRESIZESTRINGANDFILL",
-     [](Inputs& in) { Drop(CRESIZESTRINGANDFILL(in.text.ref(), 16, in.stop.ref())); }},
-    {"CREMOVEONECHAR", [](Inputs& in) { Drop(CREMOVEONECHAR(in.text.ref(), 5)); }},
-    {"CREMOVEBLOCKCHAR", [](Inputs& in) { Drop(CREMOVEBLOCKCHAR(in.text.ref(), 3, 4)); }},
-    {"CINSERTCHARS", [](Inputs& in) { Drop(CINSERTCHARS(in.text.ref(), 5, in.insert.ref())); }},
-    {"CMIXCHARS", [](Inputs& in) { Drop(CMIXCHARS(in.text.ref())); }},
+     [](Inputs& in) { Drop(CRESIZESTRINGANDFILL(in.text.address(), 16, in.stop.address())); }},
+    {"CREMOVEONECHAR", [](Inputs& in) { Drop(CREMOVEONECHAR(in.text.address(), 5)); }},
+    {"CREMOVEBLOCKCHAR", [](Inputs& in) { Drop(CREMOVEBLOCKCHAR(in.text.address(), 3, 4)); }},
+    {"CINSERTCHARS",
+     [](Inputs& in) { Drop(CINSERTCHARS(in.text.address(), 5, in.insert.address())); }},
+    {"CMIXCHARS", [](Inputs& in) { Drop(CMIXCHARS(in.text.address())); }},
 
     // Fields, separators and tokens
-    {"CGET", [](Inputs& in) { Drop(CGET(in.fields.ref(), 2)); }},
-    {"CGETIN", [](Inputs& in) { Drop(CGETIN(in.fields.ref(), in.comma.ref(), 3)); }},
-    {"CGETINR", [](Inputs& in) { Drop(CGETINR(in.fields.ref(), in.comma.ref(), 2)); }},
-    {"CTOKENIN", [](Inputs& in) { Drop(CTOKENIN(in.text.ref(), in.separators.ref(), 2)); }},
-    {"CGETINPART", [](Inputs& in) { Drop(CGETINPART(in.fields.ref(), in.comma.ref(), -1)); }},
-    {"CGETINPARTR", [](Inputs& in) { Drop(CGETINPARTR(in.fields.ref(), in.comma.ref(), -1)); }},
-    {"CCOUNT", [](Inputs& in) { Keep(CCOUNT(in.fields.ref(), in.comma.ref())); }},
-    {"CSETDEFAULTSEPARATOR", [](Inputs& in) { CSETDEFAULTSEPARATOR(in.comma.ref()); }},
+    {"CGET", [](Inputs& in) { Drop(CGET(in.fields.address(), 2)); }},
+    {"CGETIN", [](Inputs& in) { Drop(CGETIN(in.fields.address(), in.comma.address(), 3)); }},
+    {"CGETINR", [](Inputs& in) { Drop(CGETINR(in.fields.address(), in.comma.address(), 2)); }},
+    {"CTOKENIN", [](Inputs& in) { Drop(CTOKENIN(in.text.address(), in.separators.address(), 2)); }},
+    {"CGETINPART",
+     [](Inputs& in) { Drop(CGETINPART(in.fields.address(), in.comma.address(), -1)); }},
+    {"CGETINPARTR",
+     [](Inputs& in) { Drop(CGETINPARTR(in.fields.address(), in.comma.address(), -1)); }},
+    {"CCOUNT", [](Inputs& in) { Keep(CCOUNT(in.fields.address(), in.comma.address())); }},
+    {"CSETDEFAULTSEPARATOR", [](Inputs& in) { CSETDEFAULTSEPARATOR(in.comma.address()); }},
     {"CORTOKEN", [](Inputs& in) { Keep(CORTOKEN(in.plain, in.tokens)); }},
     {"CORTOKENIN", [](Inputs& in) { Keep(CORTOKENIN(in.plain, in.tokens, in.bar)); }},
     {"CANDTOKEN", [](Inputs& in) { Keep(CANDTOKEN(in.plain, in.tokens)); }},
     {"CANDTOKENIN", [](Inputs& in) { Keep(CANDTOKENIN(in.plain, in.tokens, in.bar)); }},
-    {"CALIGN", [](Inputs& in) { Drop(CALIGN(in.text.ref(), 0, 16)); }},
+    {"CALIGN", [](Inputs& in) { Drop(CALIGN(in.text.address(), 0, 16)); }},
 
     // Character sets
     {"CCHANGECHARS",
-     [](Inputs& in) { Keep(CCHANGECHARS(in.target.ref(), in.from.ref(), in.to.ref())); }},
+     [](Inputs& in) {
+       Keep(CCHANGECHARS(in.target.address(), in.from.address(), in.to.address()));
+     }},
     {"CCHANGECHARSUNTIL",
      [](Inputs& in) {
-       Keep(CCHANGECHARSUNTIL(in.target.ref(), in.from.ref(), in.to.ref(), in.stop.ref()));
+       Keep(CCHANGECHARSUNTIL(in.target.address(), in.from.address(), in.to.address(),
+                              in.stop.address()));
      }},
-    {"CCHECKCHARS", [](Inputs& in) { Keep(CCHECKCHARS(in.text.ref(), in.check.ref())); }},
-    {"CFILTERCHARS", [](Inputs& in) { Drop(CFILTERCHARS(in.text.ref(), in.list.ref())); }},
-    {"CFILTERNOTCHARS", [](Inputs& in) { Drop(CFILTERNOTCHARS(in.text.ref(), in.list.ref())); }},
+    {"CCHECKCHARS", [](Inputs& in) { Keep(CCHECKCHARS(in.text.address(), in.check.address())); }},
+    {"CFILTERCHARS", [](Inputs& in) { Drop(CFILTERCHARS(in.text.address(), in.list.address())); }},
+    {"CFILTERNOTCHARS",
+     [](Inputs& in) { Drop(CFILTERNOTCHARS(in.text.address(), in.list.address())); }},
     {"CFILTERFIRSTCHARS",
-     [](Inputs& in) { Drop(CFILTERFIRSTCHARS(in.text.ref(), in.prefix.ref())); }},
-    {"CFILTERBLOCKS", [](Inputs& in) { Drop(CFILTERBLOCKS(in.blocked.ref(), in.parens.ref())); }},
+     [](Inputs& in) { Drop(CFILTERFIRSTCHARS(in.text.address(), in.prefix.address())); }},
+    {"CFILTERBLOCKS",
+     [](Inputs& in) { Drop(CFILTERBLOCKS(in.blocked.address(), in.parens.address())); }},
     {"CINSERTBYMASK",
      [](Inputs& in) {
-       Drop(CINSERTBYMASK(in.mask.ref(), in.mask_char.ref(), in.mask_data.ref()));
+       Drop(CINSERTBYMASK(in.mask.address(), in.mask_char.address(), in.mask_data.address()));
      }},
     {"CINSERTBLOCKS",
-     [](Inputs& in) { Drop(CINSERTBLOCKS(in.template_text.ref(), in.block_list.ref())); }},
+     [](Inputs& in) { Drop(CINSERTBLOCKS(in.template_text.address(), in.block_list.address())); }},
     {"CINSERTBLOCKSBY",
      [](Inputs& in) {
-       Drop(CINSERTBLOCKSBY(in.template_text.ref(), in.block_list.ref(), in.tilde.ref()));
+       Drop(CINSERTBLOCKSBY(in.template_text.address(), in.block_list.address(),
+                            in.tilde.address()));
      }},
 
     // Character classes, digits and check digits (texts of the class: the whole text is read)
-    {"CISDIGIT", [](Inputs& in) { Keep(CISDIGIT(in.digits.ref())); }},
-    {"CISALPHA", [](Inputs& in) { Keep(CISALPHA(in.letters.ref())); }},
-    {"CISLOWER", [](Inputs& in) { Keep(CISLOWER(in.lower.ref())); }},
-    {"CISUPPER", [](Inputs& in) { Keep(CISUPPER(in.upper.ref())); }},
-    {"CISXDIGIT", [](Inputs& in) { Keep(CISXDIGIT(in.hex.ref())); }},
-    {"CISALNUM", [](Inputs& in) { Keep(CISALNUM(in.hex.ref())); }},
-    {"CISCSYM", [](Inputs& in) { Keep(CISCSYM(in.symbol.ref())); }},
-    {"CISCSYMF", [](Inputs& in) { Keep(CISCSYMF(in.letters.ref())); }},
-    {"CISPUNCT", [](Inputs& in) { Keep(CISPUNCT(in.punct.ref())); }},
-    {"CISSPACE", [](Inputs& in) { Keep(CISSPACE(in.blanks.ref())); }},
-    {"CISASCII", [](Inputs& in) { Keep(CISASCII(in.text.ref())); }},
-    {"CISISBN", [](Inputs& in) { Keep(CISISBN(in.isbn.ref())); }},
-    {"CCHECKNUMERICITY", [](Inputs& in) { Keep(CCHECKNUMERICITY(in.digits.ref())); }},
-    {"CADDDIGIT", [](Inputs& in) { Keep(CADDDIGIT(in.digits.ref())); }},
-    {"CNUMDIGIT", [](Inputs& in) { Keep(CNUMDIGIT(in.digits.ref())); }},
-    {"CCPLDIGIT", [](Inputs& in) { Drop(CCPLDIGIT(in.digits.ref())); }},
-    {"CCPLALPHA", [](Inputs& in) { Drop(CCPLALPHA(in.text.ref())); }},
+    {"CISDIGIT", [](Inputs& in) { Keep(CISDIGIT(in.digits.address())); }},
+    {"CISALPHA", [](Inputs& in) { Keep(CISALPHA(in.letters.address())); }},
+    {"CISLOWER", [](Inputs& in) { Keep(CISLOWER(in.lower.address())); }},
+    {"CISUPPER", [](Inputs& in) { Keep(CISUPPER(in.upper.address())); }},
+    {"CISXDIGIT", [](Inputs& in) { Keep(CISXDIGIT(in.hex.address())); }},
+    {"CISALNUM", [](Inputs& in) { Keep(CISALNUM(in.hex.address())); }},
+    {"CISCSYM", [](Inputs& in) { Keep(CISCSYM(in.symbol.address())); }},
+    {"CISCSYMF", [](Inputs& in) { Keep(CISCSYMF(in.letters.address())); }},
+    {"CISPUNCT", [](Inputs& in) { Keep(CISPUNCT(in.punct.address())); }},
+    {"CISSPACE", [](Inputs& in) { Keep(CISSPACE(in.blanks.address())); }},
+    {"CISASCII", [](Inputs& in) { Keep(CISASCII(in.text.address())); }},
+    {"CISISBN", [](Inputs& in) { Keep(CISISBN(in.isbn.address())); }},
+    {"CCHECKNUMERICITY", [](Inputs& in) { Keep(CCHECKNUMERICITY(in.digits.address())); }},
+    {"CADDDIGIT", [](Inputs& in) { Keep(CADDDIGIT(in.digits.address())); }},
+    {"CNUMDIGIT", [](Inputs& in) { Keep(CNUMDIGIT(in.digits.address())); }},
+    {"CCPLDIGIT", [](Inputs& in) { Drop(CCPLDIGIT(in.digits.address())); }},
+    {"CCPLALPHA", [](Inputs& in) { Drop(CCPLALPHA(in.text.address())); }},
 
     // Proper names
-    {"CPROPERNAME", [](Inputs& in) { Drop(CPROPERNAME(in.text.ref())); }},
-    {"CPROPERNAME2", [](Inputs& in) { Drop(CPROPERNAME2(in.text.ref(), in.names, 1)); }},
+    {"CPROPERNAME", [](Inputs& in) { Drop(CPROPERNAME(in.text.address())); }},
+    {"CPROPERNAME2", [](Inputs& in) { Drop(CPROPERNAME2(in.text.address(), in.names, 1)); }},
 
     // Tabs and blanks
-    {"CCOMPRESS", [](Inputs& in) { Drop(CCOMPRESS(in.text.ref())); }},
-    {"CEXPANDTAB", [](Inputs& in) { Drop(CEXPANDTAB(in.tabbed.ref(), 4)); }},
-    {"CCOMPRESSTAB", [](Inputs& in) { Drop(CCOMPRESSTAB(in.spaced.ref(), 4)); }},
+    {"CCOMPRESS", [](Inputs& in) { Drop(CCOMPRESS(in.text.address())); }},
+    {"CEXPANDTAB", [](Inputs& in) { Drop(CEXPANDTAB(in.tabbed.address(), 4)); }},
+    {"CCOMPRESSTAB", [](Inputs& in) { Drop(CCOMPRESSTAB(in.spaced.address(), 4)); }},
 
     // Routines taking Variants, each Variant holding the 12-byte String (which reads as 0)
     {"variant string/CARABICTOROMAN", [](Inputs& in) { Drop(CARABICTOROMAN(in.s1.get())); }},
     {"variant string/CROMANTOARABIC",
-     [](Inputs& in) { Keep(CROMANTOARABIC(in.numeral.ref(), in.out.get())); }},
+     [](Inputs& in) { Keep(CROMANTOARABIC(in.numeral.address(), in.out.get())); }},
     {"variant string/CMAX", [](Inputs& in) { Keep(CMAX(in.s1.get(), in.s2.get(), in.out.get())); }},
     {"variant string/CMIN", [](Inputs& in) { Keep(CMIN(in.s1.get(), in.s2.get(), in.out.get())); }},
     {"variant string/CBETWEEN",
@@ -235,7 +222,7 @@ const Row kRows[] = {
     {"variant string/CINTOBALANCE", [](Inputs& in) { Drop(CINTOBALANCE(in.s1.get())); }},
     {"variant string/CINTOBALANCEFILL", [](Inputs& in) { Drop(CINTOBALANCEFILL(in.s1.get())); }},
     {"variant string/CINTOVARHOUR", [](Inputs& in) { Drop(CINTOVARHOUR(in.s1.get())); }},
-    {"variant string/CHOURTO", [](Inputs& in) { Keep(CHOURTO(in.hour.ref(), in.out.get())); }},
+    {"variant string/CHOURTO", [](Inputs& in) { Keep(CHOURTO(in.hour.address(), in.out.get())); }},
 
     // The same routines with Variants holding Longs (754 minutes, 1, 3885), for comparison
     {"variant long/CARABICTOROMAN", [](Inputs& in) { Drop(CARABICTOROMAN(in.n3.get())); }},

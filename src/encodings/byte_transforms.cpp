@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/cpu_features.h"
+#include "frame/unaligned.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -65,14 +66,8 @@ constexpr std::array<std::uint8_t, 256> BuildMirrorTable() {
 }
 constexpr std::array<std::uint8_t, 256> kMirror = BuildMirrorTable();
 
-inline std::uint64_t Load64(const std::uint8_t* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store64(std::uint8_t* p, std::uint64_t v) noexcept {
-  std::memcpy(p, &v, sizeof v);
-}
+using frame::Load64;
+using frame::Store64;
 
 // Eight bytes in reverse memory order, each mirrored: the bit reversal of the 64-bit span.
 // Mirroring inside each byte is lane-wise, so it does not depend on the machine's byte order.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/cpu_features.h"
+#include "frame/unaligned.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #define ORB_SCANS_X86 1
@@ -17,11 +18,7 @@ namespace {
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 
-std::uint64_t Load(const std::uint8_t* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+using frame::Load64;
 
 // The high bit of each byte of v that equals c, and no other bit.
 std::uint64_t BytesEqual(std::uint64_t v, std::uint8_t c) noexcept {
@@ -99,7 +96,7 @@ void CountLineEnds(std::span<const std::uint8_t> bytes, LineEndCount& count) noe
 #endif
   // Eight bytes at a time: every CR and every LF is an end, less each LF that follows a CR.
   while (n >= 8) {
-    const std::uint64_t v = Load(p);
+    const std::uint64_t v = Load64(p);
     const std::uint64_t cr = BytesEqual(v, '\r');
     const std::uint64_t lf = BytesEqual(v, '\n');
     const std::uint64_t cr_before = (cr << 8) | (after_cr ? 0x80u : 0u);
@@ -152,7 +149,7 @@ bool EqualFoldingLetters(std::span<const std::uint8_t> a,
   if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   std::size_t i = 0;
   for (; i + 8 <= a.size(); i += 8) {
-    if (FoldLetters(Load(a.data() + i)) != FoldLetters(Load(b.data() + i))) return false;
+    if (FoldLetters(Load64(a.data() + i)) != FoldLetters(Load64(b.data() + i))) return false;
   }
   for (; i < a.size(); ++i) {
     std::uint8_t x = a[i], y = b[i];

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "frame/cpu_features.h"
+#include "frame/unaligned.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -57,14 +58,8 @@ namespace {
 
 // ---- Plain passes ----
 
-inline std::uint64_t Load64(const std::uint8_t* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store64(std::uint8_t* p, std::uint64_t v) noexcept {
-  std::memcpy(p, &v, sizeof v);
-}
+using frame::Load64;
+using frame::Store64;
 
 inline std::uint64_t Translate64(const std::uint8_t* table, std::uint64_t w) noexcept {
   std::uint64_t r = 0;
