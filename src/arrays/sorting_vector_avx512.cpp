@@ -156,6 +156,10 @@ struct Keys64 : Common512<8> {
     return or_equal ? _mm512_cmple_epi64_mask(v, p) : _mm512_cmplt_epi64_mask(v, p);
   }
   ORB_INLINE static Vec Arrange(Vec v, unsigned m);
+  ORB_INLINE static void DealStore(Key* p, Vec v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 4), _mm512_extracti64x4_epi64(v, 1));
+  }
   template <bool F, bool D, bool In>
   static std::size_t Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal);
   template <bool F, bool D, bool In>

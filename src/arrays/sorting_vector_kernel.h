@@ -84,6 +84,16 @@ ORB_SORT_INLINE typename K::Vec LoadKeys(const typename K::Key* src) {
 // Below(v, pivot, or_equal) (one bit for each lane that goes to the front) and Arrange(v, bits)
 // (the front lanes first, the others after them, by one permutation).
 
+// A deal's store: the level's own where it has one (halves that cross fewer cache lines).
+template <class W>
+ORB_SORT_INLINE void DealStore(typename W::Key* at, typename W::Vec v) {
+  if constexpr (requires { W::DealStore(at, v); }) {
+    W::DealStore(at, v);
+  } else {
+    W::Store(at, v);
+  }
+}
+
 // Deals one vector: stored whole at the front and whole ending at the back, each side's keys
 // where they belong and the others in room not yet dealt (so at least a vector's room must be
 // left at each end, and at the back beyond the front's count).
@@ -93,8 +103,8 @@ ORB_SORT_INLINE void DealVector(typename W::Key* dst, std::size_t& left, std::si
   const unsigned m = W::Below(v, p, or_equal);
   const typename W::Vec w = W::Arrange(v, m);
   const auto front = static_cast<std::size_t>(__builtin_popcount(m));
-  W::Store(dst + left, w);
-  W::Store(dst + right - W::kLanes, w);
+  DealStore<W>(dst + left, w);
+  DealStore<W>(dst + right - W::kLanes, w);
   left += front;
   right -= W::kLanes - front;
 }
