@@ -259,17 +259,7 @@ std::size_t Keys64::PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool o
 
 void VectorSortAvx512(VectorKind kind, void* data, void* spare, std::size_t n, bool descending,
                       int depth) noexcept {
-  switch (kind) {
-    case VectorKind::kLong:
-      SortRunEitherWay<Keys32, false>(data, spare, n, descending, depth);
-      return;
-    case VectorKind::kSingle:
-      SortRunEitherWay<Keys32, true>(data, spare, n, descending, depth);
-      return;
-    case VectorKind::kDouble:
-      SortRunEitherWay<Keys64, true>(data, spare, n, descending, depth);
-      return;
-  }
+  SortKind<Keys32, Keys64>(kind, data, spare, n, descending, depth);
 }
 
 }  // namespace orbeline::arrays

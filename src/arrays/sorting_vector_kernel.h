@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "arrays/sorting_vector_levels.h"
+
 namespace orbeline::arrays {
 
 // The comparison sort that finishes runs whose pivots keep missing (compiled for every
@@ -464,6 +466,22 @@ void SortRunEitherWay(void* data, void* spare, std::size_t n, bool descending, i
     SortRun<K, F, true>(data, spare, n, depth);
   } else {
     SortRun<K, F, false>(data, spare, n, depth);
+  }
+}
+
+// A run of one kind, on the level's 32-bit keys (Longs, Singles) or 64-bit keys (Doubles).
+template <class K32, class K64>
+void SortKind(VectorKind kind, void* data, void* spare, std::size_t n, bool descending, int depth) {
+  switch (kind) {
+    case VectorKind::kLong:
+      SortRunEitherWay<K32, false>(data, spare, n, descending, depth);
+      return;
+    case VectorKind::kSingle:
+      SortRunEitherWay<K32, true>(data, spare, n, descending, depth);
+      return;
+    case VectorKind::kDouble:
+      SortRunEitherWay<K64, true>(data, spare, n, descending, depth);
+      return;
   }
 }
 
