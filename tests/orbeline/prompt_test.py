@@ -87,42 +87,54 @@ with tempfile.TemporaryDirectory() as home:
     check("prompt", ok, got)
 
     s.send(b"x = 6 * 7\r")
+    s.expect(b"> ")
     s.send(b"? x\r")
     ok, got = s.expect(b" 42 ")
     check("typing", ok, got)
 
     # Editing: a word typed, moved over and corrected before Enter.
+    s.expect(b"> ")
     s.send(b"? 1 + 3\x7f2\r")
     ok, got = s.expect(b" 3 \r\n")
     check("editing", ok, got)
 
     # Completion: a routine, then a variable.
+    s.expect(b"> ")
     s.send(b"? CREVE\t")
     ok, got = s.expect(b"CREVERSE")
     check("routine completion", ok, got)
     s.send(b'("abc")\r')
     ok, got = s.expect(b"cba")
     check("completed call", ok, got)
-    s.send(b"longname = 5\r? longn\t\r")
+    s.expect(b"> ")
+    s.send(b"longname = 5\r")
+    s.expect(b"> ")
+    s.send(b"? longn\t\r")
     ok, got = s.expect(b" 5 ")
     check("variable completion", ok, got)
 
-    # Ctrl-C drops the line being typed; the session goes on.
+    # Ctrl-C drops the line being typed; the session goes on. Each line is typed only once the
+    # prompt stands: typed ahead, it reaches the terminal before the line editor takes it over,
+    # and a loaded machine then loses or mixes it.
+    s.expect(b"> ")
     s.send(b"? 1 +")
     s.expect(b"? 1 +")
     s.send(b"\x03")
     ok, got = s.expect(b"^C")
     check("Ctrl-C", ok, got)
+    s.expect(b"> ")
     s.send(b"? 9\r")
     ok, got = s.expect(b" 9 ")
     check("after Ctrl-C", ok, got and b"syntax error" not in got)
 
     # History: the arrow up brings back the last line.
+    s.expect(b"> ")
     s.send(b"\x1b[A\r")
     ok, got = s.expect(b" 9 ")
     check("history", ok, got)
 
     # An error is reported and the session goes on.
+    s.expect(b"> ")
     s.send(b"? 1 / 0\r")
     ok, got = s.expect(b"division by zero")
     check("error", ok, got)
