@@ -212,9 +212,10 @@ BENCHMARK(BM_IsalAvx)->Apply(Sizes);
 // load falls on both alike: rounds of four batches (ours, the peer, the peer, ours), each batch
 // about 1 MB of calls (one call from 1 MB up) over the same bytes, from the same warm state, each
 // timed by the steady clock (its 20 ns is lost in a batch's 20 us). Counters: each side's speed
-// over all its batches, ours / the peer by those totals ("ratio") and by each side's fastest
-// batch ("best_ratio", what the two give when nothing else runs). Arguments: size, then 1 for the
-// bytes one past a 64-byte boundary.
+// over all its batches; ours / the peer as the median of the rounds' ratios ("ratio": a round
+// that another program's time slice lands in is an outlier the median drops) and by each side's
+// fastest batch ("best_ratio", what the two give when nothing else runs). Arguments: size, then 1
+// for the bytes one past a 64-byte boundary.
 template <class Ours, class Peer>
 void Paired(benchmark::State& state, Ours ours, Peer peer) {
   using Clock = std::chrono::steady_clock;
@@ -232,18 +233,24 @@ void Paired(benchmark::State& state, Ours ours, Peer peer) {
     total += took;
     best = std::min(best, took);
   };
+  std::vector<double> rounds;
   for (auto _ : state) {
+    const auto ours_before = ours_total;
+    const auto peer_before = peer_total;
     batch(ours, ours_total, ours_best);
     batch(peer, peer_total, peer_best);
     batch(peer, peer_total, peer_best);
     batch(ours, ours_total, ours_best);
+    rounds.push_back(std::chrono::duration<double>(peer_total - peer_before).count() /
+                     std::chrono::duration<double>(ours_total - ours_before).count());
   }
+  std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
   const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   const double bytes =
       2.0 * static_cast<double>(calls * n) * static_cast<double>(state.iterations());
   state.counters["ours_GiBps"] = bytes / seconds(ours_total) / (1 << 30);
   state.counters["peer_GiBps"] = bytes / seconds(peer_total) / (1 << 30);
-  state.counters["ratio"] = seconds(peer_total) / seconds(ours_total);
+  state.counters["ratio"] = rounds[rounds.size() / 2];
   state.counters["best_ratio"] = seconds(peer_best) / seconds(ours_best);
 }
 

@@ -111,15 +111,16 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
 // preset applied already): 128 bits folded to 96, then one Barrett reduction of all 96, where a
 // table would take sixteen dependent look-ups.
 //
-// floor(x^96 / P) is 65 bits; its x^0 term cannot reach the quotient's 64 (the 96-bit value
-// divided by x^32 has degree below 64), so the other 64 make the multiplier, bit-reflected with
-// bit i standing for x^(64 - i); its x^64 term, bit 0, adds the value itself to the quotient.
+// floor(x^96 / P) has 65 terms, x^64 to x^0. The quotient of a 96-bit value V by P is
+// floor(floor(V / x^32) * floor(x^96 / P) / x^64); the x^0 term's share has degree below 64 and
+// falls away, so the other 64 terms make the multiplier, bit-reflected with bit i standing for
+// x^(64 - i) (the x^64 term, bit 0, puts V's first 64 bits into the quotient as they are).
 constexpr std::uint64_t BarrettQuotient96() {
   constexpr std::uint64_t kP = 0x104C11DB7ull;
   // Long division of x^96 by P, one quotient bit at a time from x^64 down, the remainder kept
   // in its top 33 bits.
-  std::uint64_t quotient = 0;  // bits 64 .. 1 of floor(x^96 / P), bit k - 1 standing for x^k
-  std::uint64_t rem = 1ull << 32;  // x^96's top 33 bits, that is x^32 at the first step
+  std::uint64_t quotient = 0;      // its x^64 .. x^1 terms, bit k - 1 standing for x^k
+  std::uint64_t rem = 1ull << 32;  // the remainder's top 33 coefficients, x^96 at the start
   for (int k = 64; k >= 0; --k) {
     const bool bit = (rem >> 32) & 1u;
     if (bit) rem ^= kP;
