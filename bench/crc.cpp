@@ -267,6 +267,8 @@ void BM_PairedIsal(benchmark::State& state) {
       [](const std::uint8_t* p, std::size_t n) { return crc32_gzip_refl(0, p, n); });
 }
 BENCHMARK(BM_PairedIsal)->ArgsProduct({kSizes, {0, 1}});
+// Sizes between, whose last bytes are not a whole 256-byte step (they take the shorter steps).
+BENCHMARK(BM_PairedIsal)->ArgsProduct({{1100, 1500, 1791, 2500, 6000, 40000, 100000}, {0}});
 
 // Our 256-bit kernel (what a processor with AVX2 and VPCLMULQDQ but no AVX-512 runs) beside
 // isa-l's AVX kernel (what it runs there).
