@@ -2,7 +2,6 @@
 // code a data byte uses must expand to a finite string, and the block to at most 5,000 bytes (no
 // compressor writes more), so malformed input can neither loop nor run over a buffer. Short
 // expansions are laid out once per block and copied whole; a block without codes is its data.
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -31,19 +30,6 @@ constexpr std::uint16_t kCyclic = 0xFFFF;
 // so the output area has room for a whole group of them past its end.
 constexpr std::size_t kGroup = 32;
 constexpr std::size_t kOutputArea = kMaxBlockInput + kGroup * kRow + kRow;
-
-constexpr std::array<std::uint8_t, 256> Identity() {
-  std::array<std::uint8_t, 256> t{};
-  for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<std::uint8_t>(v);
-  return t;
-}
-constexpr std::array<std::uint8_t, 256> kIdentity = Identity();
-constexpr std::array<std::uint16_t, 256> Ones() {
-  std::array<std::uint16_t, 256> t{};
-  for (auto& x : t) x = 1;
-  return t;
-}
-constexpr std::array<std::uint16_t, 256> kOnes = Ones();
 
 #ifdef ORB_EXPAND_X86
 #define ORB_EXPAND_WHOLE_ROWS __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
@@ -108,6 +94,9 @@ struct BlockExpander::Work {
   std::uint8_t right[256];
   std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
   std::uint8_t codes[256];    // the pair codes of the block, in table order
+  // How many of codes are set up as codes: every other value has a literal's length and row
+  // (left and right are read for codes only). A block puts back only these, not all 256.
+  unsigned set_up;
   // The expansion of every value of up to kShort bytes (kRow with whole rows), a literal's being
   // itself.
   alignas(64) std::uint8_t laid_out[256][kRow];
@@ -123,6 +112,12 @@ BlockExpander::BlockExpander(std::span<std::uint8_t> work) noexcept {
   void* p = work.data();
   std::size_t space = work.size();
   work_ = static_cast<Work*>(std::align(alignof(Work), sizeof(Work), p, space));
+  if (work_ == nullptr) return;
+  for (unsigned v = 0; v < 256; ++v) {
+    work_->length[v] = 1;
+    work_->laid_out[v][0] = static_cast<std::uint8_t>(v);
+  }
+  work_->set_up = 0;
 }
 
 BlockResult BlockExpander::Expand(std::span<const std::uint8_t> input) noexcept {
@@ -197,6 +192,15 @@ BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Tabl
   std::size_t i = 0;
   unsigned code_count = 0;
   bool initialised = false;
+  // However the table ends, the codes set up so far are put back by the next block that has any.
+  struct NoteSetUp {
+    Work& w;
+    const unsigned& count;
+    const bool& initialised;
+    ~NoteSetUp() {
+      if (initialised) w.set_up = count;
+    }
+  } note{w, code_count, initialised};
   unsigned v = 0;
   while (true) {
     if (i >= n) return BlockStatus::kTruncated;
@@ -214,9 +218,11 @@ BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Tabl
       if (l == v) continue;  // an explicit literal
       if (i >= n) return BlockStatus::kTruncated;
       if (!initialised) {
-        std::memcpy(w.left, kIdentity.data(), sizeof w.left);
-        std::memcpy(w.length, kOnes.data(), sizeof w.length);
-        for (unsigned x = 0; x < 256; ++x) w.laid_out[x][0] = static_cast<std::uint8_t>(x);
+        for (unsigned x = 0; x < w.set_up; ++x) {
+          const unsigned c = w.codes[x];
+          w.length[c] = 1;
+          w.laid_out[c][0] = static_cast<std::uint8_t>(c);
+        }
         initialised = true;
       }
       w.left[v] = l;

@@ -320,6 +320,50 @@ TEST_F(BlockExpanderTest, CodesOfEveryLengthAroundTheLaidOutOnes) {
   }
 }
 
+// One expander over blocks whose tables set up different values as codes, some of them
+// refused part way through their table: values that were codes before read as literals again.
+TEST_F(BlockExpanderTest, ValuesThatWereCodesReadAsLiteralsInTheNextBlock) {
+  std::array<std::uint8_t, 256> left{};
+  std::array<std::uint8_t, 256> right{};
+  for (unsigned v = 0; v < 256; ++v) left[v] = static_cast<std::uint8_t>(v);
+  for (unsigned v = 0; v < 40; ++v) {
+    left[v] = static_cast<std::uint8_t>(200 + v);
+    right[v] = static_cast<std::uint8_t>(100 + v);
+  }
+  Bytes every_value;
+  for (unsigned v = 0; v < 256; ++v) every_value.push_back(static_cast<std::uint8_t>(v));
+  Bytes coded;  // values 0 to 39 are codes
+  AppendBlock(coded, left, right, every_value);
+  // The same table refused at its last group: a group that runs past the last value.
+  Bytes refused(coded.begin(), coded.begin() + static_cast<std::ptrdiff_t>(coded.size() - 256 - 2));
+  refused.resize(refused.size() - 2);
+  refused.push_back(3);
+  Bytes one_code;  // only value 250 is a code
+  std::array<std::uint8_t, 256> left2{};
+  for (unsigned v = 0; v < 256; ++v) left2[v] = static_cast<std::uint8_t>(v);
+  left2[250] = 'x';
+  AppendBlock(one_code, left2, right, every_value);
+  ASSERT_EQ(test::ExpandBlockModel(refused).status, bpe::BlockStatus::kMalformed);
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    const frame::ScopedCpuFeatures forced(level.allowed);
+    bpe::BlockExpander expander(work_);
+    for (const Bytes* block : {&coded, &one_code, &refused, &one_code, &coded, &refused}) {
+      const test::ModelBlock model = test::ExpandBlockModel(*block);
+      const bpe::BlockResult r = expander.Expand(*block);
+      ASSERT_EQ(r.status, model.status);
+      if (r.status == bpe::BlockStatus::kComplete) {
+        ASSERT_TRUE(Bytes(r.bytes, r.bytes + r.produced) == model.bytes);
+      }
+      Bytes area(bpe::kMaxBlockInput);
+      const bpe::RunResult run = expander.ExpandRun(*block, area);
+      ASSERT_EQ(run.status, model.status);
+      ASSERT_TRUE(Bytes(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(run.produced)) ==
+                  model.bytes);
+    }
+  }
+}
+
 // The run driver fills an area block by block and stops cleanly before the first block that
 // does not fit; a call with room goes on from there.
 TEST_F(BlockExpanderTest, RunStopsBeforeABlockThatDoesNotFit) {
