@@ -184,39 +184,47 @@ struct BlockExpander::Table {
   unsigned code_count = 0;
 };
 
-// Parses the pair table and the data length of the block at in; on kComplete the whole block is
-// there. The code tables are set up only once a code appears: most blocks of incompressible data
-// have none.
-BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept {
-  Work& w = *work_;
-  std::size_t i = 0;
-  unsigned code_count = 0;
-  bool initialised = false;
-  // However the table ends, the codes set up so far are put back by the next block that has any.
-  struct NoteSetUp {
-    Work& w;
-    const unsigned& count;
-    const bool& initialised;
-    ~NoteSetUp() {
-      if (initialised) w.set_up = count;
-    }
-  } note{w, code_count, initialised};
+namespace {
+// The groups of a pair table from in[i], up to the last value; answers kComplete there. Each
+// value takes at most three bytes of a table (kMaxPairTable), so a table with that much input
+// after it needs no check of the end (kChecked false).
+template <bool kChecked, class Work>
+[[gnu::always_inline]] inline BlockStatus ReadGroups(Work& w, const std::uint8_t* in, std::size_t n,
+                                                     std::size_t& at, unsigned& code_count,
+                                                     bool& initialised) noexcept {
+  std::size_t i = at;
   unsigned v = 0;
+  BlockStatus status = BlockStatus::kComplete;
   while (true) {
-    if (i >= n) return BlockStatus::kTruncated;
+    if (kChecked && i >= n) {
+      status = BlockStatus::kTruncated;
+      break;
+    }
     unsigned k = in[i++];
     if (k > 127) {
       v += k - 127;
       k = 0;
       if (v == 256) break;
-      if (v > 256) return BlockStatus::kMalformed;
+      if (v > 256) {
+        status = BlockStatus::kMalformed;
+        break;
+      }
     }
-    if (v + k + 1 > 256) return BlockStatus::kMalformed;
+    if (v + k + 1 > 256) {
+      status = BlockStatus::kMalformed;
+      break;
+    }
     for (unsigned e = 0; e <= k; ++e, ++v) {
-      if (i >= n) return BlockStatus::kTruncated;
+      if (kChecked && i >= n) {
+        at = i;
+        return BlockStatus::kTruncated;
+      }
       const std::uint8_t l = in[i++];
       if (l == v) continue;  // an explicit literal
-      if (i >= n) return BlockStatus::kTruncated;
+      if (kChecked && i >= n) {
+        at = i;
+        return BlockStatus::kTruncated;
+      }
       if (!initialised) {
         for (unsigned x = 0; x < w.set_up; ++x) {
           const unsigned c = w.codes[x];
@@ -232,6 +240,25 @@ BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Tabl
     }
     if (v == 256) break;
   }
+  at = i;
+  return status;
+}
+}  // namespace
+
+// Parses the pair table and the data length of the block at in; on kComplete the whole block is
+// there. The code tables are set up only once a code appears: most blocks of incompressible data
+// have none.
+BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept {
+  Work& w = *work_;
+  std::size_t i = 0;
+  unsigned code_count = 0;
+  bool initialised = false;
+  const BlockStatus groups = n >= kMaxPairTable
+                                 ? ReadGroups<false>(w, in, n, i, code_count, initialised)
+                                 : ReadGroups<true>(w, in, n, i, code_count, initialised);
+  // However the table ended, the next block that has codes puts back those set up here.
+  if (initialised) w.set_up = code_count;
+  if (groups != BlockStatus::kComplete) return groups;
 
   if (n - i < 2) return BlockStatus::kTruncated;
   const std::size_t count = DataLength(in + i);

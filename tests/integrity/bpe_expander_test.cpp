@@ -364,6 +364,44 @@ TEST_F(BlockExpanderTest, ValuesThatWereCodesReadAsLiteralsInTheNextBlock) {
   }
 }
 
+// A block of the longest kind of table (every value its own group, 200 of them codes) cut at
+// every length, the rest of it still in memory past the cut: each cut is truncated, whatever
+// lies beyond the end it was given.
+TEST_F(BlockExpanderTest, ALongTableCutAnywhereIsTruncated) {
+  std::array<std::uint8_t, 256> left{};
+  std::array<std::uint8_t, 256> right{};
+  for (unsigned v = 0; v < 256; ++v) left[v] = static_cast<std::uint8_t>(v);
+  for (unsigned v = 56; v < 256; ++v) {
+    left[v] = static_cast<std::uint8_t>(v % 50);
+    right[v] = static_cast<std::uint8_t>(v % 7);
+  }
+  Bytes data;
+  for (unsigned v = 0; v < 256; ++v) data.push_back(static_cast<std::uint8_t>(v));
+  Bytes block;
+  AppendBlock(block, left, right, data);
+  ASSERT_GT(block.size(), bpe::kMaxPairTable);
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    const frame::ScopedCpuFeatures forced(level.allowed);
+    bpe::BlockExpander expander(work_);
+    Bytes area(bpe::kMaxBlockInput);
+    for (std::size_t cut = 0; cut < block.size(); ++cut) {
+      const std::span<const std::uint8_t> given(block.data(), cut);
+      ASSERT_EQ(expander.Expand(given).status, bpe::BlockStatus::kTruncated) << cut;
+      ASSERT_EQ(expander.Measure(given).status, bpe::BlockStatus::kTruncated) << cut;
+      const bpe::RunResult r = expander.ExpandRun(given, area);
+      // (No input at all is a finished run.)
+      ASSERT_EQ(r.status, cut == 0 ? bpe::BlockStatus::kComplete : bpe::BlockStatus::kTruncated)
+          << cut;
+      ASSERT_EQ(r.produced, 0u);
+    }
+    const bpe::BlockResult whole = expander.Expand(block);
+    ASSERT_EQ(whole.status, bpe::BlockStatus::kComplete);
+    EXPECT_TRUE(Bytes(whole.bytes, whole.bytes + whole.produced) ==
+                test::ExpandBlockModel(block).bytes);
+  }
+}
+
 // The run driver fills an area block by block and stops cleanly before the first block that
 // does not fit; a call with room goes on from there.
 TEST_F(BlockExpanderTest, RunStopsBeforeABlockThatDoesNotFit) {
