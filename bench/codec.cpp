@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "frame/cpu_features.h"
 #include "integrity/bpe_codec.h"
 #include "support/bpe_library_driver.h"
@@ -351,6 +355,61 @@ void BM_CopyStoredPieces(benchmark::State& state) {
   state.SetLabel("random");
 }
 BENCHMARK(BM_CopyStoredPieces)->Unit(benchmark::kMicrosecond);
+
+#if defined(__x86_64__)
+// What a copy of the random megabyte costs by the two ways a processor has of writing it, to
+// place the floor of an expander of the byte-pair format (whose blocks of such data are some
+// 390 bytes behind a 6-byte head) beside libdeflate's copies of 65,535-byte stored blocks:
+// 64-byte vector moves of the whole megabyte, and `rep movsb` in contiguous pieces of a given
+// size (its fast form writes lines without reading them first, but has a start-up cost).
+__attribute__((target("avx512f"))) void CopyLines(std::uint8_t* to, const std::uint8_t* from,
+                                                  std::size_t n) {
+  for (std::size_t i = 0; i + 64 <= n; i += 64) {
+    _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
+  }
+}
+
+void BM_CopyLines(benchmark::State& state) {
+  if (!orbeline::frame::CpuHas(orbeline::frame::cpu::kAvx512)) {
+    state.SkipWithError("no AVX-512");
+    return;
+  }
+  const Bytes& in = Corpus(3);
+  Bytes out(in.size());
+  for (auto _ : state) {
+    CopyLines(out.data(), in.data(), in.size());
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("copy failed");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+  state.SetLabel("random");
+}
+BENCHMARK(BM_CopyLines)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyPiecesRepMovsb(benchmark::State& state) {
+  const Bytes& in = Corpus(3);
+  Bytes out(in.size());
+  const auto piece = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < in.size(); at += piece) {
+      void* to = out.data() + at;
+      const void* from = in.data() + at;
+      std::size_t n = std::min(piece, in.size() - at);
+      asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+    }
+    benchmark::ClobberMemory();
+  }
+  if (out != in) state.SkipWithError("copy failed");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+  state.SetLabel("random");
+}
+BENCHMARK(BM_CopyPiecesRepMovsb)
+    ->Arg(387)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(65535)
+    ->Unit(benchmark::kMicrosecond);
+#endif
 
 Bytes RawDeflate(const Bytes& in) {
   z_stream z{};

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a run of blocks, through the run driver with an output area whose size the
 // input chooses (exactly that large, so a write past it is caught), emptied after each call the
 // way the file routine flushes it: the bytes and the verdict must be the plain model's, and block
-// by block expansion must agree, with and without AVX2.
+// by block expansion must agree, at every vector level.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t room = 1 + ((static_cast<std::size_t>(data[0]) << 8) | data[1]) % 12000;
   const std::span<const std::uint8_t> blocks(data + 2, size - 2);
   const orbeline::test::ModelRun model = orbeline::test::ExpandBlocksModel(blocks);
-  // Half the inputs run the data loop in the base instruction set.
+  // Every level in turn: whole rows and line moves (AVX-512 byte permutes), line moves alone,
+  // AVX2 slots, the base instruction set.
   namespace cpu = orbeline::frame::cpu;
-  const orbeline::frame::ScopedCpuFeatures level((data[1] & 1) != 0 ? cpu::kAll
-                                                                    : cpu::kAll & ~cpu::kAvx2);
+  static constexpr std::uint32_t kLevels[] = {cpu::kAll, cpu::kAll & ~cpu::kAvx512Vbmi,
+                                              cpu::kAll & ~cpu::kAvx512, cpu::kAll & ~cpu::kAvx2};
+  const orbeline::frame::ScopedCpuFeatures level(kLevels[data[1] % 4]);
 
   static std::vector<std::uint8_t> work(bpe::BlockExpander::WorkBytes());
   bpe::BlockExpander expander(work);

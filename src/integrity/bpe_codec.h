@@ -113,10 +113,13 @@ class BlockExpander {
   struct Table;
   BlockResult Read(std::span<const std::uint8_t> input, bool expand) noexcept;
   BlockStatus ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept;
-  void LayOut(unsigned code_count) noexcept;
-  std::size_t ExpandData(const std::uint8_t* data, std::size_t count) noexcept;
-  std::uint16_t Resolve(unsigned value, unsigned depth) noexcept;
-  std::uint16_t Combine(unsigned value, std::uint16_t left, std::uint16_t right) noexcept;
+  // whole_rows: lay out and copy expansions of up to 64 bytes as whole rows (AVX-512 byte
+  // permutes), chosen once per call so that a block is laid out and expanded alike.
+  void LayOut(unsigned code_count, bool whole_rows) noexcept;
+  std::size_t ExpandData(const std::uint8_t* data, std::size_t count, bool whole_rows) noexcept;
+  std::uint16_t Resolve(unsigned value, unsigned depth, bool whole_rows) noexcept;
+  std::uint16_t Combine(unsigned value, std::uint16_t left, std::uint16_t right,
+                        bool whole_rows) noexcept;
   Work* work_;
 };
 

@@ -2,7 +2,6 @@
 // code a data byte uses must expand to a finite string, and the block to at most 5,000 bytes (no
 // compressor writes more), so malformed input can neither loop nor run over a buffer. Short
 // expansions are laid out once per block and copied whole; a block without codes is its data.
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -18,7 +17,9 @@ namespace orbeline::integrity::bpe {
 
 namespace {
 // Expansions up to this length are kept laid out; a copy of a whole slot is one wide move.
-// Rows are twice as wide, so that a row is built from two whole-slot copies.
+// Rows are twice as wide, so that a row is built from two whole-slot copies. Where whole rows
+// can be joined in a register (AVX-512 byte permutes), a row is a slot: expansions up to kRow
+// bytes are laid out, each row by one store.
 constexpr std::size_t kShort = 32;
 constexpr std::size_t kRow = 2 * kShort;
 // Lengths saturate above the largest block; kCyclic marks a code that refers back to itself
@@ -28,28 +29,76 @@ constexpr std::uint16_t kCyclic = 0xFFFF;
 // Data bytes expanded between two checks of the room left: short values need none of their own,
 // so the output area has room for a whole group of them past its end.
 constexpr std::size_t kGroup = 32;
-constexpr std::size_t kOutputArea = kMaxBlockInput + kGroup * kShort + kShort;
+constexpr std::size_t kOutputArea = kMaxBlockInput + kGroup * kRow + kRow;
 
-constexpr std::array<std::uint8_t, 256> Identity() {
-  std::array<std::uint8_t, 256> t{};
-  for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<std::uint8_t>(v);
+#ifdef ORB_EXPAND_X86
+#define ORB_EXPAND_WHOLE_ROWS __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+// For each n below kRow: the byte permute that takes the first n bytes of one row and then
+// the start of another.
+struct JoinTable {
+  alignas(64) std::uint8_t at[kRow][kRow];
+};
+constexpr JoinTable MakeJoinTable() {
+  JoinTable t{};
+  for (std::size_t n = 0; n < kRow; ++n) {
+    for (std::size_t j = 0; j < kRow; ++j) {
+      t.at[n][j] = static_cast<std::uint8_t>(j < n ? j : kRow + j - n);
+    }
+  }
   return t;
 }
-constexpr std::array<std::uint8_t, 256> kIdentity = Identity();
-constexpr std::array<std::uint16_t, 256> Ones() {
-  std::array<std::uint16_t, 256> t{};
-  for (auto& x : t) x = 1;
-  return t;
+constexpr JoinTable kJoin = MakeJoinTable();
+
+// Row to holds the first n bytes of row left, then row right. One whole-row store: a row just
+// made is read back whole by the next code (often its neighbour), which a store can hand on
+// directly, where a row of two overlapping stores would wait for both to reach the cache.
+ORB_EXPAND_WHOLE_ROWS inline void JoinRows(std::uint8_t* to, const std::uint8_t* left,
+                                           const std::uint8_t* right, unsigned n) noexcept {
+  const __m512i l = _mm512_load_si512(left);
+  const __m512i r = _mm512_load_si512(right);
+  _mm512_store_si512(to, _mm512_permutex2var_epi8(l, _mm512_load_si512(kJoin.at[n]), r));
 }
-constexpr std::array<std::uint16_t, 256> kOnes = Ones();
+
+bool HasWholeRows() noexcept {
+  return frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kAvx512 | frame::cpu::kAvx512Vbmi);
+}
+
+// Lays out codes from the last down while both halves are known, as Combine does with whole
+// rows; answers how many codes are left for the careful road (0 for a compressor's table).
+template <class Work>
+ORB_EXPAND_WHOLE_ROWS unsigned LayOutWholeRows(Work& w, unsigned c) noexcept {
+  for (; c > 0; --c) {
+    const unsigned code = w.codes[c - 1];
+    const unsigned l = w.left[code];
+    const unsigned r = w.right[code];
+    const unsigned ll = w.length[l];
+    const unsigned lr = w.length[r];
+    if (ll == 0 || lr == 0 || ll == kCyclic || lr == kCyclic) break;
+    const unsigned sum = ll + lr;
+    const std::uint16_t total = sum > kTooLong ? kTooLong : static_cast<std::uint16_t>(sum);
+    if (total <= kRow) JoinRows(w.laid_out[code], w.laid_out[l], w.laid_out[r], ll);
+    w.length[code] = total;
+  }
+  return c;
+}
+#else
+bool HasWholeRows() noexcept {
+  return false;
+}
+#endif
 }  // namespace
 
 struct BlockExpander::Work {
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
-  // The expansion of every value of up to kShort bytes, a literal's being itself.
-  std::uint8_t codes[256];  // the pair codes of the block, in table order
+  std::uint8_t codes[256];    // the pair codes of the block, in table order
+  // How many of codes are set up as codes: every other value has a literal's length and row
+  // (left and right are read for codes only). A block puts back only these, not all 256.
+  unsigned set_up;
+  // The expansion of every value of up to kShort bytes (kRow with whole rows), a literal's being
+  // itself.
   alignas(64) std::uint8_t laid_out[256][kRow];
   std::uint8_t pending[512];  // codes waiting to be expanded, for the long ones
   alignas(64) std::uint8_t output[kOutputArea];
@@ -63,6 +112,12 @@ BlockExpander::BlockExpander(std::span<std::uint8_t> work) noexcept {
   void* p = work.data();
   std::size_t space = work.size();
   work_ = static_cast<Work*>(std::align(alignof(Work), sizeof(Work), p, space));
+  if (work_ == nullptr) return;
+  for (unsigned v = 0; v < 256; ++v) {
+    work_->length[v] = 1;
+    work_->laid_out[v][0] = static_cast<std::uint8_t>(v);
+  }
+  work_->set_up = 0;
 }
 
 BlockResult BlockExpander::Expand(std::span<const std::uint8_t> input) noexcept {
@@ -75,26 +130,34 @@ BlockResult BlockExpander::Measure(std::span<const std::uint8_t> input) noexcept
 
 // The expansion length of a value, laying out short ones. Depth is bounded by the 256 values:
 // each level holds a different value marked as on the path.
-std::uint16_t BlockExpander::Resolve(unsigned v, unsigned depth) noexcept {
+std::uint16_t BlockExpander::Resolve(unsigned v, unsigned depth, bool whole_rows) noexcept {
   Work& w = *work_;
   if (w.length[v] != 0) return w.length[v];
   if (depth > 256) return kCyclic;
   w.length[v] = kCyclic;  // on the path: meeting it again is a cycle
   const unsigned l = w.left[v];
   const unsigned r = w.right[v];
-  const std::uint16_t ll = Resolve(l, depth + 1);
-  const std::uint16_t lr = ll == kCyclic ? kCyclic : Resolve(r, depth + 1);
-  return Combine(v, ll, lr);
+  const std::uint16_t ll = Resolve(l, depth + 1, whole_rows);
+  const std::uint16_t lr = ll == kCyclic ? kCyclic : Resolve(r, depth + 1, whole_rows);
+  return Combine(v, ll, lr, whole_rows);
 }
 
 // Sets and answers the length of code v from the lengths of its halves, laying it out when
 // short.
-std::uint16_t BlockExpander::Combine(unsigned v, std::uint16_t ll, std::uint16_t lr) noexcept {
+std::uint16_t BlockExpander::Combine(unsigned v, std::uint16_t ll, std::uint16_t lr,
+                                     bool whole_rows) noexcept {
   Work& w = *work_;
   std::uint16_t total = kCyclic;
   if (ll != kCyclic && lr != kCyclic) {
     const unsigned sum = static_cast<unsigned>(ll) + lr;
     total = sum > kTooLong ? kTooLong : static_cast<std::uint16_t>(sum);
+#ifdef ORB_EXPAND_X86
+    if (whole_rows) {
+      if (total <= kRow) JoinRows(w.laid_out[v], w.laid_out[w.left[v]], w.laid_out[w.right[v]], ll);
+      w.length[v] = total;
+      return total;
+    }
+#endif
     if (total <= kShort) {
       std::memcpy(w.laid_out[v], w.laid_out[w.left[v]], kShort);
       std::memcpy(w.laid_out[v] + ll, w.laid_out[w.right[v]], kShort);
@@ -121,34 +184,53 @@ struct BlockExpander::Table {
   unsigned code_count = 0;
 };
 
-// Parses the pair table and the data length of the block at in; on kComplete the whole block is
-// there. The code tables are set up only once a code appears: most blocks of incompressible data
-// have none.
-BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept {
-  Work& w = *work_;
-  std::size_t i = 0;
-  unsigned code_count = 0;
-  bool initialised = false;
+namespace {
+// The groups of a pair table from in[i], up to the last value; answers kComplete there. Each
+// value takes at most three bytes of a table (kMaxPairTable), so a table with that much input
+// after it needs no check of the end (kChecked false).
+template <bool kChecked, class Work>
+[[gnu::always_inline]] inline BlockStatus ReadGroups(Work& w, const std::uint8_t* in, std::size_t n,
+                                                     std::size_t& at, unsigned& code_count,
+                                                     bool& initialised) noexcept {
+  std::size_t i = at;
   unsigned v = 0;
+  BlockStatus status = BlockStatus::kComplete;
   while (true) {
-    if (i >= n) return BlockStatus::kTruncated;
+    if (kChecked && i >= n) {
+      status = BlockStatus::kTruncated;
+      break;
+    }
     unsigned k = in[i++];
     if (k > 127) {
       v += k - 127;
       k = 0;
       if (v == 256) break;
-      if (v > 256) return BlockStatus::kMalformed;
+      if (v > 256) {
+        status = BlockStatus::kMalformed;
+        break;
+      }
     }
-    if (v + k + 1 > 256) return BlockStatus::kMalformed;
+    if (v + k + 1 > 256) {
+      status = BlockStatus::kMalformed;
+      break;
+    }
     for (unsigned e = 0; e <= k; ++e, ++v) {
-      if (i >= n) return BlockStatus::kTruncated;
+      if (kChecked && i >= n) {
+        at = i;
+        return BlockStatus::kTruncated;
+      }
       const std::uint8_t l = in[i++];
       if (l == v) continue;  // an explicit literal
-      if (i >= n) return BlockStatus::kTruncated;
+      if (kChecked && i >= n) {
+        at = i;
+        return BlockStatus::kTruncated;
+      }
       if (!initialised) {
-        std::memcpy(w.left, kIdentity.data(), sizeof w.left);
-        std::memcpy(w.length, kOnes.data(), sizeof w.length);
-        for (unsigned x = 0; x < 256; ++x) w.laid_out[x][0] = static_cast<std::uint8_t>(x);
+        for (unsigned x = 0; x < w.set_up; ++x) {
+          const unsigned c = w.codes[x];
+          w.length[c] = 1;
+          w.laid_out[c][0] = static_cast<std::uint8_t>(c);
+        }
         initialised = true;
       }
       w.left[v] = l;
@@ -158,6 +240,25 @@ BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Tabl
     }
     if (v == 256) break;
   }
+  at = i;
+  return status;
+}
+}  // namespace
+
+// Parses the pair table and the data length of the block at in; on kComplete the whole block is
+// there. The code tables are set up only once a code appears: most blocks of incompressible data
+// have none.
+BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Table& table) noexcept {
+  Work& w = *work_;
+  std::size_t i = 0;
+  unsigned code_count = 0;
+  bool initialised = false;
+  const BlockStatus groups = n >= kMaxPairTable
+                                 ? ReadGroups<false>(w, in, n, i, code_count, initialised)
+                                 : ReadGroups<true>(w, in, n, i, code_count, initialised);
+  // However the table ended, the next block that has codes puts back those set up here.
+  if (initialised) w.set_up = code_count;
+  if (groups != BlockStatus::kComplete) return groups;
 
   if (n - i < 2) return BlockStatus::kTruncated;
   const std::size_t count = DataLength(in + i);
@@ -169,19 +270,23 @@ BlockStatus BlockExpander::ReadTable(const std::uint8_t* in, std::size_t n, Tabl
 }
 
 // Gives every code of the table its length, laying out the short ones.
-void BlockExpander::LayOut(unsigned code_count) noexcept {
+void BlockExpander::LayOut(unsigned code_count, bool whole_rows) noexcept {
   Work& w = *work_;
+  unsigned c = code_count;
+#ifdef ORB_EXPAND_X86
+  if (whole_rows) c = LayOutWholeRows(w, c);
+#endif
   // A compressor hands codes out from 255 downward, each made of values that exist already, so
   // in descending order every half is known by the time its code is; anything else takes the
   // careful road.
-  for (unsigned c = code_count; c-- > 0;) {
+  while (c-- > 0) {
     const unsigned code = w.codes[c];
     const std::uint16_t ll = w.length[w.left[code]];
     const std::uint16_t lr = w.length[w.right[code]];
     if (ll == 0 || lr == 0) {
-      Resolve(code, 0);
+      Resolve(code, 0, whole_rows);
     } else {
-      Combine(code, ll, lr);
+      Combine(code, ll, lr, whole_rows);
     }
   }
 }
@@ -192,18 +297,45 @@ namespace {
 // compiled twice, for the base instruction set and for AVX2, where a whole slot is one move.
 // A whole slot, in the base instruction set's moves.
 struct BaseSlots {
+  static constexpr std::size_t kLimit = kShort;
   static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
     std::memcpy(to, from, kShort);
+  }
+  static void CopyValue(std::uint8_t* to, const std::uint8_t* from, std::size_t) noexcept {
+    Copy(to, from);
   }
 };
 
 // A whole slot as one vector, for a caller compiled for AVX2: one 32-byte move.
 struct WideSlots {
+  static constexpr std::size_t kLimit = kShort;
   typedef std::uint8_t Slot __attribute__((vector_size(kShort), aligned(1), may_alias));
   static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
     *reinterpret_cast<Slot*>(to) = *reinterpret_cast<const Slot*>(from);
   }
+  static void CopyValue(std::uint8_t* to, const std::uint8_t* from, std::size_t) noexcept {
+    Copy(to, from);
+  }
 };
+
+#ifdef ORB_EXPAND_X86
+// With whole rows a slot is a row: one 64-byte move, for a caller compiled for AVX-512.
+struct RowSlots {
+  static constexpr std::size_t kLimit = kRow;
+  typedef std::uint8_t Slot __attribute__((vector_size(kRow), aligned(1), may_alias));
+  typedef std::uint8_t Half __attribute__((vector_size(kShort), aligned(1), may_alias));
+  static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    *reinterpret_cast<Slot*>(to) = *reinterpret_cast<const Slot*>(from);
+  }
+  static void CopyValue(std::uint8_t* to, const std::uint8_t* from, std::size_t len) noexcept {
+    if (len <= kShort) {
+      *reinterpret_cast<Half*>(to) = *reinterpret_cast<const Half*>(from);
+    } else {
+      Copy(to, from);
+    }
+  }
+};
+#endif
 
 template <class Slots, class Work>
 [[gnu::always_inline]] inline std::size_t ExpandSlots(Work& w, const std::uint8_t* data,
@@ -213,15 +345,15 @@ template <class Slots, class Work>
   std::size_t d = 0;
   while (d < count) {
     // Before a group the output is within the largest block; each short value adds at most
-    // kShort bytes and writes kShort, which the area's extra room takes.
+    // kLimit bytes and writes kLimit, which the area's extra room takes.
     if (o > end) return kFailed;
     const std::size_t stop = count - d < kGroup ? count : d + kGroup;
     for (; d < stop; ++d) {
       const unsigned first = data[d];
       const std::uint16_t len = w.length[first];
-      if (len <= kShort) {
+      if (len <= Slots::kLimit) {
         // Literals are laid out too, so every short value is one copy of a whole slot.
-        Slots::Copy(o, w.laid_out[first]);
+        Slots::CopyValue(o, w.laid_out[first], len);
         o += len;
         continue;
       }
@@ -233,7 +365,7 @@ template <class Slots, class Work>
       while (top > 0) {
         const unsigned c = w.pending[--top];
         const std::uint16_t lc = w.length[c];
-        if (lc <= kShort) {
+        if (lc <= Slots::kLimit) {
           Slots::Copy(o, w.laid_out[c]);
           o += lc;
         } else {
@@ -258,11 +390,19 @@ __attribute__((target("avx2"))) std::size_t ExpandSlotsAvx2(Work& w, const std::
                                                             std::size_t count) noexcept {
   return ExpandSlots<WideSlots>(w, data, count);
 }
+
+template <class Work>
+ORB_EXPAND_WHOLE_ROWS std::size_t ExpandSlotsRows(Work& w, const std::uint8_t* data,
+                                                  std::size_t count) noexcept {
+  return ExpandSlots<RowSlots>(w, data, count);
+}
 #endif
 }  // namespace
 
-std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t count) noexcept {
+std::size_t BlockExpander::ExpandData(const std::uint8_t* data, std::size_t count,
+                                      bool whole_rows) noexcept {
 #ifdef ORB_EXPAND_X86
+  if (whole_rows) return ExpandSlotsRows(*work_, data, count);
   if (frame::CpuHas(frame::cpu::kAvx2)) return ExpandSlotsAvx2(*work_, data, count);
 #endif
   return ExpandSlotsBase(*work_, data, count);
@@ -291,7 +431,8 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
   const std::size_t consumed = table.data_at + count;
   if (table.code_count == 0) return {BlockStatus::kComplete, consumed, count, data};
 
-  LayOut(table.code_count);
+  const bool whole_rows = HasWholeRows();
+  LayOut(table.code_count, whole_rows);
   if (!expand) {
     std::size_t total = 0;
     for (std::size_t d = 0; d < count; ++d) {
@@ -302,10 +443,71 @@ BlockResult BlockExpander::Read(std::span<const std::uint8_t> input, bool expand
     if (total > kMaxBlockInput) return kMalformed;
     return {BlockStatus::kComplete, consumed, total, nullptr};
   }
-  const std::size_t made = ExpandData(data, count);
+  const std::size_t made = ExpandData(data, count, whole_rows);
   if (made == kFailed) return kMalformed;
   return {BlockStatus::kComplete, consumed, made, w.output};
 }
+
+namespace {
+// A run of blocks without codes, far from both ends (every block up to the largest fits in
+// what is left of both areas): answers where the run stops, at the first block that has codes
+// or says it is longer than a block. Written once for the C library's copy and once with
+// 64-byte moves, the last one ending on the block's last byte, so nothing past it is written.
+template <class Move>
+[[gnu::always_inline]] inline const std::uint8_t* CopyPlainBlocks(const std::uint8_t* p,
+                                                                  const std::uint8_t* p_stop,
+                                                                  std::uint8_t*& q,
+                                                                  std::uint8_t* q_stop) noexcept {
+  std::uint8_t* o = q;
+  while (p <= p_stop && o <= q_stop && std::memcmp(p, kPlainTable, 4) == 0) {
+    const std::size_t count = DataLength(p + 4);
+    if (count > kMaxBlockInput) break;  // malformed: the careful road says so
+    Move::Copy(o, p + 6, count);
+    o += count;
+    p += 6 + count;
+  }
+  q = o;
+  return p;
+}
+
+struct LibraryMove {
+  static void Copy(std::uint8_t* to, const std::uint8_t* from, std::size_t n) noexcept {
+    std::memcpy(to, from, n);
+  }
+};
+
+const std::uint8_t* CopyPlainBlocksBase(const std::uint8_t* p, const std::uint8_t* p_stop,
+                                        std::uint8_t*& q, std::uint8_t* q_stop) noexcept {
+  return CopyPlainBlocks<LibraryMove>(p, p_stop, q, q_stop);
+}
+
+#ifdef ORB_EXPAND_X86
+#define ORB_EXPAND_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,bmi2")))
+
+// Blocks of random data are some 390 bytes: the C library's copy of that size spends more on
+// its head and tail than whole-line moves do (about a tenth of the run on such data).
+struct LineMove {
+  ORB_EXPAND_AVX512 static void Copy(std::uint8_t* to, const std::uint8_t* from,
+                                     std::size_t n) noexcept {
+    if (n < 64) {
+      const __mmask64 m = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(n));
+      _mm512_mask_storeu_epi8(to, m, _mm512_maskz_loadu_epi8(m, from));
+      return;
+    }
+    std::size_t i = 0;
+    for (; i + 64 < n; i += 64) _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
+    _mm512_storeu_si512(to + n - 64, _mm512_loadu_si512(from + n - 64));
+  }
+};
+
+ORB_EXPAND_AVX512 const std::uint8_t* CopyPlainBlocksAvx512(const std::uint8_t* p,
+                                                            const std::uint8_t* p_stop,
+                                                            std::uint8_t*& q,
+                                                            std::uint8_t* q_stop) noexcept {
+  return CopyPlainBlocks<LineMove>(p, p_stop, q, q_stop);
+}
+#endif
+}  // namespace
 
 RunResult BlockExpander::ExpandRun(std::span<const std::uint8_t> input,
                                    std::span<std::uint8_t> out) noexcept {
@@ -317,22 +519,24 @@ RunResult BlockExpander::ExpandRun(std::span<const std::uint8_t> input,
   std::size_t at = 0;
   std::size_t made = 0;
   BlockStatus status = BlockStatus::kComplete;
+  const bool whole_rows = HasWholeRows();
+#ifdef ORB_EXPAND_X86
+  const bool lines = frame::CpuHas(frame::cpu::kAvx2 | frame::cpu::kAvx512 | frame::cpu::kBmi2);
+#endif
   while (at < n) {
     // Blocks without codes, the whole of incompressible data, cost a comparison and a copy.
     // Far from the ends of both areas the largest block fits whatever its length says, so a
     // run of them needs no other check.
     if (n - at >= 6 + kMaxBlockInput && room - made >= kMaxBlockInput) {
-      const std::uint8_t* p = in + at;
       std::uint8_t* q = o + made;
       const std::uint8_t* const p_stop = in + (n - (6 + kMaxBlockInput));
       std::uint8_t* const q_stop = o + (room - kMaxBlockInput);
-      while (p <= p_stop && q <= q_stop && std::memcmp(p, kPlainTable, 4) == 0) {
-        const std::size_t count = DataLength(p + 4);
-        if (count > kMaxBlockInput) break;  // malformed: the careful road below says so
-        std::memcpy(q, p + 6, count);
-        q += count;
-        p += 6 + count;
-      }
+#ifdef ORB_EXPAND_X86
+      const std::uint8_t* const p = lines ? CopyPlainBlocksAvx512(in + at, p_stop, q, q_stop)
+                                          : CopyPlainBlocksBase(in + at, p_stop, q, q_stop);
+#else
+      const std::uint8_t* const p = CopyPlainBlocksBase(in + at, p_stop, q, q_stop);
+#endif
       at = static_cast<std::size_t>(p - in);
       made = static_cast<std::size_t>(q - o);
       if (at == n) break;
@@ -366,8 +570,8 @@ RunResult BlockExpander::ExpandRun(std::span<const std::uint8_t> input,
     } else {
       // Laid out in the work area first: the many overlapping whole-slot stores of an
       // expansion stay in the nearest cache, and the block goes out in one copy.
-      LayOut(table.code_count);
-      produced = ExpandData(data, table.count);
+      LayOut(table.code_count, whole_rows);
+      produced = ExpandData(data, table.count, whole_rows);
       if (produced == kFailed) {
         status = BlockStatus::kMalformed;
         break;

@@ -26,6 +26,22 @@ using test::AsBytes;
 
 constexpr std::uint8_t kUntouched = 0xA5;
 
+namespace cpu = frame::cpu;
+struct Level {
+  const char* name;
+  std::uint32_t allowed;
+};
+// The expander's levels, from the best the machine has down: codes up to 64 bytes laid out as
+// whole rows (AVX-512 byte permutes) and blocks without codes moved in whole lines (AVX-512),
+// the lines alone, 32-byte slots in one AVX2 move, and the base instruction set.
+const Level kLevels[] = {
+    {"best", cpu::kAll},
+    {"without the byte permutes", cpu::kAll & ~cpu::kAvx512Vbmi},
+    {"without AVX-512", cpu::kAll & ~cpu::kAvx512},
+    {"without AVX2", cpu::kAll & ~cpu::kAvx2},
+    {"no vector level", 0},
+};
+
 // The blocks of the file form of input (the magic taken off).
 Bytes Blocks(std::string_view input) {
   static test::LibraryCompressor compressor;
@@ -114,14 +130,19 @@ class BlockExpanderTest : public test::LibraryTest {
   }
 
   // Answers the model's verdict on the stream, so that a test can see it tried every kind.
+  // Every level the machine has gives the model's bytes and verdicts.
   bpe::BlockStatus ExpectLikeModel(const Bytes& blocks) {
-    ExpectBlocksLikeModel(blocks);
     const std::size_t total = test::ExpandBlocksModel(blocks).bytes.size();
-    for (const std::size_t room :
-         {total, total + 1, std::size_t{1}, std::size_t{387}, bpe::kMaxBlockInput,
-          bpe::kMaxBlockInput + 31, std::size_t{7001}, std::size_t{65536}}) {
-      if (room == 0) continue;
-      ExpectRunLikeModel(blocks, room);
+    for (const Level& level : kLevels) {
+      SCOPED_TRACE(level.name);
+      const frame::ScopedCpuFeatures forced(level.allowed);
+      ExpectBlocksLikeModel(blocks);
+      for (const std::size_t room :
+           {total, total + 1, std::size_t{1}, std::size_t{387}, bpe::kMaxBlockInput,
+            bpe::kMaxBlockInput + 31, std::size_t{7001}, std::size_t{65536}}) {
+        if (room == 0) continue;
+        ExpectRunLikeModel(blocks, room);
+      }
     }
     return test::ExpandBlocksModel(blocks).status;
   }
@@ -207,6 +228,178 @@ TEST_F(BlockExpanderTest, ArbitraryTablesGetTheModelsVerdict) {
   }
   EXPECT_GT(verdicts[static_cast<std::size_t>(bpe::BlockStatus::kComplete)], 0);
   EXPECT_GT(verdicts[static_cast<std::size_t>(bpe::BlockStatus::kMalformed)], 0);
+}
+
+// A block without codes: its four-byte table, its length and its data.
+void AppendPlainBlock(Bytes& blocks, const std::string& data) {
+  const std::size_t n = data.size();
+  const std::uint8_t head[6] = {
+      0xFE, 0x7F, 0xFE, 0xFF, static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+  blocks.insert(blocks.end(), head, head + 6);
+  blocks.insert(blocks.end(), data.begin(), data.end());
+}
+
+// A block of any table, one group of one entry for every value: a literal where left[v] is v.
+void AppendBlock(Bytes& blocks, const std::array<std::uint8_t, 256>& left,
+                 const std::array<std::uint8_t, 256>& right, const Bytes& data) {
+  for (unsigned v = 0; v < 256; ++v) {
+    blocks.push_back(0);
+    blocks.push_back(left[v]);
+    if (left[v] != v) blocks.push_back(right[v]);
+  }
+  blocks.push_back(static_cast<std::uint8_t>(data.size() >> 8));
+  blocks.push_back(static_cast<std::uint8_t>(data.size()));
+  blocks.insert(blocks.end(), data.begin(), data.end());
+}
+
+// Blocks without codes of every length around the sizes the moves step by (lines of 64 bytes,
+// the C library's thresholds), far from both ends and near them, then cut short.
+TEST_F(BlockExpanderTest, BlocksWithoutCodesOfEveryLength) {
+  const std::string data = test::RandomBytes(bpe::kMaxBlockInput, 256, 21);
+  Bytes blocks;
+  for (const std::size_t n :
+       {0,   1,   2,   31,  32,  33,  63,   64,   65,   127,  128, 129, 255, 256,
+        257, 300, 387, 511, 512, 513, 1000, 4095, 4999, 5000, 0,   64,  7}) {
+    AppendPlainBlock(blocks, data.substr(0, n));
+  }
+  for (int k = 0; k < 30; ++k)
+    AppendPlainBlock(blocks, data.substr(static_cast<std::size_t>(k), 390));
+  AppendPlainBlock(blocks, data.substr(0, 5));  // the last sound one, shorter than a line
+  AppendPlainBlock(blocks, data.substr(0, 5000));
+  EXPECT_EQ(ExpectLikeModel(blocks), bpe::BlockStatus::kComplete);
+  // A length above the largest block, inside a run and at its start.
+  Bytes bad = blocks;
+  bad[blocks.size() - 5000 - 2] = 0x13;
+  bad[blocks.size() - 5000 - 1] = 0x89;  // 5001
+  EXPECT_EQ(ExpectLikeModel(bad), bpe::BlockStatus::kMalformed);
+  bad.erase(bad.begin(), bad.end() - 5006);
+  EXPECT_EQ(ExpectLikeModel(bad), bpe::BlockStatus::kMalformed);
+}
+
+// Codes of every length from 2 to 201, each its predecessor and one more literal: the lengths
+// where a code stops being laid out (32 and 64 bytes) on both sides, left halves of every
+// length joined, long codes expanded down to laid-out pieces; in the order a compressor writes
+// codes (each made of higher values) and in the reverse order (each of the one below it).
+TEST_F(BlockExpanderTest, CodesOfEveryLengthAroundTheLaidOutOnes) {
+  std::mt19937 rng(99);
+  for (const bool descending : {true, false}) {
+    std::array<std::uint8_t, 256> left{};
+    std::array<std::uint8_t, 256> right{};
+    for (unsigned v = 0; v < 256; ++v) left[v] = static_cast<std::uint8_t>(v);
+    // Literals 0..55, codes 56..255; code of rank k (0 first) has length k + 2.
+    auto code = [&](unsigned k) { return descending ? 255 - k : 56 + k; };
+    for (unsigned k = 0; k < 200; ++k) {
+      const unsigned c = code(k);
+      left[c] = static_cast<std::uint8_t>(k == 0 ? 1 : code(k - 1));
+      right[c] = static_cast<std::uint8_t>(1 + rng() % 55);
+    }
+    auto rank = [&](std::size_t k) {
+      return static_cast<std::uint8_t>(code(static_cast<unsigned>(k)));
+    };
+    Bytes blocks;
+    // Every code of up to 71 bytes once, up and down; then some at random among literals.
+    Bytes once;
+    for (std::size_t k = 0; k < 70; ++k) once.push_back(rank(k));
+    AppendBlock(blocks, left, right, once);
+    AppendBlock(blocks, left, right, Bytes(once.rbegin(), once.rend()));
+    Bytes mixed;
+    for (int d = 0; d < 60; ++d)
+      mixed.push_back(d % 3 == 0 ? static_cast<std::uint8_t>(rng() % 56) : rank(rng() % 70));
+    AppendBlock(blocks, left, right, mixed);
+    AppendPlainBlock(blocks, test::RandomBytes(400, 256, 3));
+    // Long codes, expanded down to laid-out pieces: 201 and 151 bytes.
+    AppendBlock(blocks, left, right, {rank(199), rank(149), 7, rank(62), rank(63)});
+    SCOPED_TRACE(descending ? "descending" : "ascending");
+    EXPECT_EQ(ExpectLikeModel(blocks), bpe::BlockStatus::kComplete);
+    // All 200 codes at once expand past 5,000 bytes.
+    Bytes all;
+    for (std::size_t k = 0; k < 200; ++k) all.push_back(rank(k));
+    Bytes too_long;
+    AppendBlock(too_long, left, right, all);
+    EXPECT_EQ(ExpectLikeModel(too_long), bpe::BlockStatus::kMalformed);
+  }
+}
+
+// One expander over blocks whose tables set up different values as codes, some of them
+// refused part way through their table: values that were codes before read as literals again.
+TEST_F(BlockExpanderTest, ValuesThatWereCodesReadAsLiteralsInTheNextBlock) {
+  std::array<std::uint8_t, 256> left{};
+  std::array<std::uint8_t, 256> right{};
+  for (unsigned v = 0; v < 256; ++v) left[v] = static_cast<std::uint8_t>(v);
+  for (unsigned v = 0; v < 40; ++v) {
+    left[v] = static_cast<std::uint8_t>(200 + v);
+    right[v] = static_cast<std::uint8_t>(100 + v);
+  }
+  Bytes every_value;
+  for (unsigned v = 0; v < 256; ++v) every_value.push_back(static_cast<std::uint8_t>(v));
+  Bytes coded;  // values 0 to 39 are codes
+  AppendBlock(coded, left, right, every_value);
+  // The same table refused at its last group: a group that runs past the last value.
+  Bytes refused(coded.begin(), coded.begin() + static_cast<std::ptrdiff_t>(coded.size() - 256 - 2));
+  refused.resize(refused.size() - 2);
+  refused.push_back(3);
+  Bytes one_code;  // only value 250 is a code
+  std::array<std::uint8_t, 256> left2{};
+  for (unsigned v = 0; v < 256; ++v) left2[v] = static_cast<std::uint8_t>(v);
+  left2[250] = 'x';
+  AppendBlock(one_code, left2, right, every_value);
+  ASSERT_EQ(test::ExpandBlockModel(refused).status, bpe::BlockStatus::kMalformed);
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    const frame::ScopedCpuFeatures forced(level.allowed);
+    bpe::BlockExpander expander(work_);
+    for (const Bytes* block : {&coded, &one_code, &refused, &one_code, &coded, &refused}) {
+      const test::ModelBlock model = test::ExpandBlockModel(*block);
+      const bpe::BlockResult r = expander.Expand(*block);
+      ASSERT_EQ(r.status, model.status);
+      if (r.status == bpe::BlockStatus::kComplete) {
+        ASSERT_TRUE(Bytes(r.bytes, r.bytes + r.produced) == model.bytes);
+      }
+      Bytes area(bpe::kMaxBlockInput);
+      const bpe::RunResult run = expander.ExpandRun(*block, area);
+      ASSERT_EQ(run.status, model.status);
+      ASSERT_TRUE(Bytes(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(run.produced)) ==
+                  model.bytes);
+    }
+  }
+}
+
+// A block of the longest kind of table (every value its own group, 200 of them codes) cut at
+// every length, the rest of it still in memory past the cut: each cut is truncated, whatever
+// lies beyond the end it was given.
+TEST_F(BlockExpanderTest, ALongTableCutAnywhereIsTruncated) {
+  std::array<std::uint8_t, 256> left{};
+  std::array<std::uint8_t, 256> right{};
+  for (unsigned v = 0; v < 256; ++v) left[v] = static_cast<std::uint8_t>(v);
+  for (unsigned v = 56; v < 256; ++v) {
+    left[v] = static_cast<std::uint8_t>(v % 50);
+    right[v] = static_cast<std::uint8_t>(v % 7);
+  }
+  Bytes data;
+  for (unsigned v = 0; v < 256; ++v) data.push_back(static_cast<std::uint8_t>(v));
+  Bytes block;
+  AppendBlock(block, left, right, data);
+  ASSERT_GT(block.size(), bpe::kMaxPairTable);
+  for (const Level& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    const frame::ScopedCpuFeatures forced(level.allowed);
+    bpe::BlockExpander expander(work_);
+    Bytes area(bpe::kMaxBlockInput);
+    for (std::size_t cut = 0; cut < block.size(); ++cut) {
+      const std::span<const std::uint8_t> given(block.data(), cut);
+      ASSERT_EQ(expander.Expand(given).status, bpe::BlockStatus::kTruncated) << cut;
+      ASSERT_EQ(expander.Measure(given).status, bpe::BlockStatus::kTruncated) << cut;
+      const bpe::RunResult r = expander.ExpandRun(given, area);
+      // (No input at all is a finished run.)
+      ASSERT_EQ(r.status, cut == 0 ? bpe::BlockStatus::kComplete : bpe::BlockStatus::kTruncated)
+          << cut;
+      ASSERT_EQ(r.produced, 0u);
+    }
+    const bpe::BlockResult whole = expander.Expand(block);
+    ASSERT_EQ(whole.status, bpe::BlockStatus::kComplete);
+    EXPECT_TRUE(Bytes(whole.bytes, whole.bytes + whole.produced) ==
+                test::ExpandBlockModel(block).bytes);
+  }
 }
 
 // The run driver fills an area block by block and stops cleanly before the first block that
