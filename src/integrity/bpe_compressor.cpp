@@ -90,6 +90,9 @@ struct BlockCompressor::Work {
   std::uint8_t with_code[512];
   std::uint16_t with_code_order[512 + 1];
   std::uint8_t buffer[kMaxBlockInput + kPadding];
+  // Where the block is copied from the first match on, to be closed up from (below the byte
+  // compress).
+  std::uint8_t copy[kMaxBlockInput + kPadding];
 };
 
 std::size_t BlockCompressor::WorkBytes() noexcept {
@@ -127,6 +130,7 @@ BlockCompressor::BlockCompressor(
   work_->indexed = 0;
   work_->counted = true;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
+  std::memset(work_->copy, 0, sizeof work_->copy);
   std::memset(work_->count_area, 0, sizeof work_->count_area);
   work_->count = work_->count_area + 64;
   std::memset(work_->pair, 0, sizeof work_->pair);
@@ -218,10 +222,11 @@ Level CurrentLevel() noexcept {
 #ifdef ORB_BPE_SSE2
   if (frame::CpuHas(kAvx512Features | frame::cpu::kAvx512Vbmi2)) return Level::kVbmi2;
   if (frame::CpuHas(kAvx512Features)) return Level::kAvx512;
-  if (frame::CpuHas(frame::cpu::kAvx2)) return Level::kAvx2;
-  // SSE2 is the base of the 64-bit instruction set; withheld, the plain loops stand in (as
-  // off x86), so that tests can hold them to the same bytes.
-  if (frame::CpuHas(frame::cpu::kSse2)) return Level::kSse2;
+  constexpr std::uint32_t kBits = frame::cpu::kPopcnt | frame::cpu::kBmi1;
+  if (frame::CpuHas(frame::cpu::kAvx2 | kBits)) return Level::kAvx2;
+  // SSE2 is the base of the 64-bit instruction set; withheld (or the bit counts), the plain
+  // loops stand in (as off x86), so that tests can hold them to the same bytes.
+  if (frame::CpuHas(frame::cpu::kSse2 | kBits)) return Level::kSse2;
   return Level::kPlain;
 #else
   return Level::kPlain;
@@ -566,78 +571,14 @@ namespace {
 
 // ---- Finding the matches of a pair ----
 //
-// Bit p % 64 of words[p / 64] is set where buffer[p] = a and buffer[p + 1] = b, for p < limit;
-// the words up to (limit + 63) / 64 are written, bits from limit on clear. The loads may run 65
-// bytes past the start of the last word's positions.
+// Bit p % 64 of words[p / 64] is set where the rewrite takes a match at p (buffer[p] = a and
+// buffer[p + 1] = b, for p < limit, overlapping ones of an equal pair left out); the words up to
+// (limit + 63) / 64 are written, bits from limit on clear. The loads may run 65 bytes past the
+// start of the last word's positions.
 
 inline std::uint64_t TailMask(std::size_t limit) noexcept {
   const std::size_t bits = limit % 64;
   return bits == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-}
-
-#ifdef ORB_BPE_SSE2
-ORB_BPE_AVX512 void ScanAvx512(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
-                               std::uint8_t b, std::uint64_t* words) noexcept {
-  const __m512i va = _mm512_set1_epi8(static_cast<char>(a));
-  const __m512i vb = _mm512_set1_epi8(static_cast<char>(b));
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    const __m512i x = _mm512_loadu_si512(buffer + i);
-    const __m512i y = _mm512_loadu_si512(buffer + i + 1);
-    words[k] = _mm512_cmpeq_epi8_mask(x, va) & _mm512_cmpeq_epi8_mask(y, vb);
-  }
-  words[k - 1] &= TailMask(limit);
-}
-
-ORB_BPE_AVX2 inline std::uint32_t HalfAvx2(const std::uint8_t* p, __m256i va, __m256i vb) noexcept {
-  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-  return static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
-}
-
-ORB_BPE_AVX2 void ScanAvx2(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
-                           std::uint8_t b, std::uint64_t* words) noexcept {
-  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
-  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    words[k] = HalfAvx2(buffer + i, va, vb) |
-               static_cast<std::uint64_t>(HalfAvx2(buffer + i + 32, va, vb)) << 32;
-  }
-  words[k - 1] &= TailMask(limit);
-}
-
-void ScanSse2(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, std::uint8_t b,
-              std::uint64_t* words) noexcept {
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    std::uint64_t m = 0;
-    for (unsigned j = 0; j < 4; ++j) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 16 * j));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 16 * j + 1));
-      const auto bits = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
-      m |= static_cast<std::uint64_t>(bits) << (16 * j);
-    }
-    words[k] = m;
-  }
-  words[k - 1] &= TailMask(limit);
-}
-#endif
-
-void ScanPlain(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, std::uint8_t b,
-               std::uint64_t* words) noexcept {
-  for (std::size_t k = 0; k * 64 < limit; ++k) {
-    std::uint64_t m = 0;
-    for (std::size_t j = 0; j < 64 && k * 64 + j < limit; ++j) {
-      const std::size_t p = k * 64 + j;
-      m |= static_cast<std::uint64_t>(buffer[p] == a && buffer[p + 1] == b) << j;
-    }
-    words[k] = m;
-  }
 }
 
 // The matches of a word when the pair is two equal bytes, where they may overlap: taken from
@@ -653,59 +594,157 @@ inline std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexc
   return (even_runs & kEven) | (m & ~even_runs & ~kEven);
 }
 
-// Makes the bit map the map of the matches the rewrite takes, and lists their positions in
-// order; answers how many there are.
-[[gnu::always_inline]] inline std::size_t ListMatchesBody(std::uint64_t* words, std::size_t count,
-                                                          bool equal_bytes,
-                                                          std::uint16_t* at) noexcept {
-  std::size_t n = 0;
-  std::uint64_t carry = 0;
-  // Words without a match go through the same steps: cheaper than a branch that matches and
-  // empty words make hard to foresee.
-  for (std::size_t k = 0; k < count; ++k) {
-    std::uint64_t m = words[k];
-    if (equal_bytes) {
-      m = TakeLeftToRight(m, carry);
-      words[k] = m;
+// The candidate bits of the sixty-four positions from p on, one way per level.
+struct PlainLanes {
+  static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a, std::uint8_t b) noexcept {
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 64; ++j)
+      m |= static_cast<std::uint64_t>(p[j] == a && p[j + 1] == b) << j;
+    return m;
+  }
+};
+
+#ifdef ORB_BPE_SSE2
+#define ORB_BPE_AVX2_LIST __attribute__((target("avx2,popcnt,bmi")))
+#define ORB_BPE_SSE2_LIST __attribute__((target("popcnt,bmi")))
+
+struct Sse2Lanes {
+  static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a, std::uint8_t b) noexcept {
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j + 1));
+      const auto bits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+      m |= static_cast<std::uint64_t>(bits) << (16 * j);
     }
-    carry = m >> 63;
-    // Eight entries at a time, some past the matches of the word: the next word writes over
-    // them, and the list has room for them.
-    const auto base = static_cast<unsigned>(k * 64);
-    std::uint16_t* o = at + n;
-    n += static_cast<std::size_t>(std::popcount(m));
-    while (true) {
-      for (unsigned j = 0; j < 8; ++j) {
-        o[j] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(m)));
-        m &= m - 1;
+    return m;
+  }
+};
+
+struct Avx2Lanes {
+  ORB_BPE_AVX2 static std::uint32_t Half(const std::uint8_t* p, __m256i va, __m256i vb) noexcept {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+  }
+  ORB_BPE_AVX2 static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a,
+                                            std::uint8_t b) noexcept {
+    const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+    const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+    return Half(p, va, vb) | static_cast<std::uint64_t>(Half(p + 32, va, vb)) << 32;
+  }
+};
+
+struct Avx512Lanes {
+  ORB_BPE_AVX512 static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a,
+                                              std::uint8_t b) noexcept {
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(a))) &
+           _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 1),
+                                  _mm512_set1_epi8(static_cast<char>(b)));
+  }
+};
+#endif
+
+// One bit per word of the map, set where the word has a match: the list is made from these
+// words only, and a block has far fewer of them than words where the pair is rare.
+constexpr std::size_t kSummaryWords = 2;
+static_assert(kMatchWords <= 64 * kSummaryWords);
+
+// Writes the bit map of the matches and its summary; answers how many matches there are.
+template <class Lanes, bool kEqualBytes>
+[[gnu::always_inline]] inline void ScanBody(const std::uint8_t* buffer, std::size_t limit,
+                                            std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                            std::uint64_t* summary) noexcept {
+  std::uint64_t carry = 0;
+  std::uint64_t marks[kSummaryWords] = {};
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < limit; i += 64, ++k) {
+    const std::uint64_t valid = limit - i >= 64 ? ~std::uint64_t{0} : TailMask(limit);
+    std::uint64_t m = Lanes::Match64(buffer + i, a, b) & valid;
+    if constexpr (kEqualBytes) {
+      m = TakeLeftToRight(m, carry);
+      carry = m >> 63;
+    }
+    words[k] = m;
+    marks[k / 64] |= std::uint64_t{m != 0} << (k % 64);
+  }
+  for (std::size_t s = 0; s < kSummaryWords; ++s) summary[s] = s * 64 < k ? marks[s] : 0;
+}
+
+// Lists the positions of the matches in order, from the words the summary marks; answers how
+// many there are. Eight entries a word without a branch, some past the word's matches (the next
+// word writes over them, and the list has room for them): the count of a word's matches is hard
+// to foresee, and most words have at most eight.
+[[gnu::always_inline]] inline std::size_t ListBody(const std::uint64_t* words,
+                                                   const std::uint64_t* summary,
+                                                   std::uint16_t* at) noexcept {
+  std::size_t n = 0;
+  for (std::size_t s = 0; s < kSummaryWords; ++s) {
+    for (std::uint64_t marked = summary[s]; marked != 0; marked &= marked - 1) {
+      const std::size_t k = s * 64 + static_cast<std::size_t>(std::countr_zero(marked));
+      std::uint64_t m = words[k];
+      const auto base = static_cast<unsigned>(k * 64);
+      std::uint16_t* o = at + n;
+      n += static_cast<std::size_t>(std::popcount(m));
+      while (true) {
+        for (unsigned j = 0; j < 8; ++j) {
+          o[j] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(m)));
+          m &= m - 1;
+#if defined(__GNUC__)
+          // Keeps the compiler from branching out once m is empty: the rest are stores alike.
+          __asm__("" : "+r"(m));
+#endif
+        }
+        if (m == 0) break;
+        o += 8;
       }
-      if (m == 0) break;
-      o += 8;
     }
   }
   return n;
 }
 
-#ifdef ORB_BPE_SSE2
-__attribute__((target("popcnt,bmi"))) std::size_t ListMatchesBits(std::uint64_t* words,
-                                                                  std::size_t count,
-                                                                  bool equal_bytes,
-                                                                  std::uint16_t* at) noexcept {
-  return ListMatchesBody(words, count, equal_bytes, at);
-}
-#endif
-
-std::size_t ListMatches(std::uint64_t* words, std::size_t count, bool equal_bytes,
-                        std::uint16_t* at) noexcept {
-#ifdef ORB_BPE_SSE2
-  if (frame::CpuHas(frame::cpu::kPopcnt | frame::cpu::kBmi1)) {
-    return ListMatchesBits(words, count, equal_bytes, at);
+template <class Lanes>
+[[gnu::always_inline]] inline std::size_t FindMatchesBody(const std::uint8_t* buffer,
+                                                          std::size_t limit, std::uint8_t a,
+                                                          std::uint8_t b, std::uint64_t* words,
+                                                          std::uint16_t* at) noexcept {
+  std::uint64_t summary[kSummaryWords];
+  if (a == b) {
+    ScanBody<Lanes, true>(buffer, limit, a, b, words, summary);
+  } else {
+    ScanBody<Lanes, false>(buffer, limit, a, b, words, summary);
   }
-#endif
-  return ListMatchesBody(words, count, equal_bytes, at);
+  return ListBody(words, summary, at);
+}
+
+std::size_t FindMatchesPlain(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
+                             std::uint8_t b, std::uint64_t* words, std::uint16_t* at) noexcept {
+  return FindMatchesBody<PlainLanes>(buffer, limit, a, b, words, at);
 }
 
 #ifdef ORB_BPE_SSE2
+ORB_BPE_SSE2_LIST std::size_t FindMatchesSse2(const std::uint8_t* buffer, std::size_t limit,
+                                              std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                              std::uint16_t* at) noexcept {
+  return FindMatchesBody<Sse2Lanes>(buffer, limit, a, b, words, at);
+}
+
+ORB_BPE_AVX2_LIST std::size_t FindMatchesAvx2(const std::uint8_t* buffer, std::size_t limit,
+                                              std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                              std::uint16_t* at) noexcept {
+  return FindMatchesBody<Avx2Lanes>(buffer, limit, a, b, words, at);
+}
+
+ORB_BPE_AVX512 std::size_t FindMatchesAvx512(const std::uint8_t* buffer, std::size_t limit,
+                                             std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                             std::uint16_t* at) noexcept {
+  return FindMatchesBody<Avx512Lanes>(buffer, limit, a, b, words, at);
+}
+
 // The scan and the list in one sweep, with the positions of each word's matches packed into the
 // list thirty-two at a time.
 ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size_t limit,
@@ -745,20 +784,55 @@ ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size
 //
 // Each match becomes its code and the byte after it goes; everything else moves down.
 
-// From the list: the stretches between matches moved down one by one.
-void CloseUpByStretches(std::uint8_t* buffer, std::size_t size, const std::uint16_t* at,
-                        std::size_t n, std::uint8_t code) noexcept {
-  std::size_t w = at[0];
-  std::size_t r = at[0];
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t p = at[k];
-    if (p > r) std::memmove(buffer + w, buffer + r, p - r);
-    w += p - r;
-    buffer[w++] = code;
+// Below the byte compress the block is closed up while the count changes are made, which then
+// read a copy of the block: the stretches between matches are moved down from the copy,
+// sixty-four bytes a step. Read from the copy, a move may run past its stretch (the next one
+// writes over the excess), and most stretches take one step, without a branch on their length.
+// The block and the copy have sixty-four bytes of room past their ends.
+#if defined(__GNUC__)
+// Two vectors a step, as wide as the level the moves are compiled for gives.
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
+inline void Move64(std::uint8_t* to, const std::uint8_t* from) noexcept {
+  const Bytes32 x = *reinterpret_cast<const Bytes32*>(from);
+  const Bytes32 y = *reinterpret_cast<const Bytes32*>(from + 32);
+  *reinterpret_cast<Bytes32*>(to) = x;
+  *reinterpret_cast<Bytes32*>(to + 32) = y;
+}
+#else
+inline void Move64(std::uint8_t* to, const std::uint8_t* from) noexcept {
+  std::memcpy(to, from, 64);
+}
+#endif
+
+struct StretchMoves {
+  std::uint8_t* to;          // where the next stretch goes
+  const std::uint8_t* from;  // the copy of the block
+  std::size_t r;             // where the next stretch starts in the copy
+  std::uint8_t code;
+
+  [[gnu::always_inline]] void Stretch(std::size_t end) noexcept {
+    const std::size_t length = end - r;
+    std::size_t i = 0;
+    do {
+      Move64(to + i, from + r + i);
+      i += 64;
+    } while (i < length);
+    to += length;
+  }
+  // The stretch before the match at p, then its code.
+  [[gnu::always_inline]] void Match(std::size_t p) noexcept {
+    Stretch(p);
+    *to++ = code;
     r = p + 2;
   }
-  if (r < size) std::memmove(buffer + w, buffer + r, size - r);
-}
+  [[gnu::always_inline]] void End(std::size_t size) noexcept { Stretch(size); }
+};
+
+// Where the block is closed up apart, after the count changes.
+struct NoMoves {
+  void Match(std::size_t) noexcept {}
+  void End(std::size_t) noexcept {}
+};
 
 #ifdef ORB_BPE_SSE2
 // From the bit map, sixty-four bytes at a time: the codes blended in and the kept bytes packed
@@ -775,44 +849,6 @@ ORB_BPE_VBMI2 void CloseUpVbmi2(std::uint8_t* buffer, std::size_t size, const st
     const __m512i x = _mm512_mask_mov_epi8(_mm512_loadu_si512(buffer + i), m, vcode);
     _mm512_storeu_si512(buffer + w, _mm512_maskz_compress_epi8(~drop, x));
     w += 64 - static_cast<std::size_t>(std::popcount(drop));
-  }
-}
-
-// The bytes of part whose bits are set, stored from buffer + w on; answers the next w.
-ORB_BPE_AVX512 inline std::size_t PackAvx512(std::uint8_t* buffer, std::size_t w, __m128i part,
-                                             unsigned bits) noexcept {
-  const __m512i wide =
-      _mm512_maskz_compress_epi32(static_cast<__mmask16>(bits), _mm512_cvtepu8_epi32(part));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + w), _mm512_cvtepi32_epi8(wide));
-  return w + static_cast<std::size_t>(std::popcount(bits));
-}
-
-// From the bit map, sixty-four bytes at a time: the codes blended in and the kept bytes packed
-// down sixteen at a time. Every store lands below the next sixty-four bytes to be read.
-ORB_BPE_AVX512 void CloseUpAvx512(std::uint8_t* buffer, std::size_t size,
-                                  const std::uint64_t* words, std::size_t first,
-                                  std::uint8_t code) noexcept {
-  const __m512i vcode = _mm512_set1_epi8(static_cast<char>(code));
-  std::size_t w = first * 64;
-  std::uint64_t carry = 0;  // the byte after a match at the end of the word before
-  for (std::size_t k = first, i = first * 64; i < size; ++k, i += 64) {
-    const std::uint64_t m = words[k];
-    const std::uint64_t drop = (m << 1) | carry;
-    carry = m >> 63;
-    __m512i x = _mm512_loadu_si512(buffer + i);
-    if (drop == 0 && m == 0) {
-      _mm512_storeu_si512(buffer + w, x);
-      w += 64;
-      continue;
-    }
-    x = _mm512_mask_mov_epi8(x, m, vcode);
-    const std::uint64_t keep = ~drop;
-    w = PackAvx512(buffer, w, _mm512_castsi512_si128(x), static_cast<unsigned>(keep & 0xFFFFu));
-    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 1),
-                   static_cast<unsigned>((keep >> 16) & 0xFFFFu));
-    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 2),
-                   static_cast<unsigned>((keep >> 32) & 0xFFFFu));
-    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 3), static_cast<unsigned>(keep >> 48));
   }
 }
 #endif
@@ -938,11 +974,11 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
 // and (code, y) at 256 + y, and listed in the order they first come (each noted every time and
 // kept only the first time, without a branch); answers how many are listed. The other pairs
 // are only lowered; an absent one (entry 0) lowers the spare byte before the counts.
-[[gnu::noinline]] std::size_t CountChanges(const std::uint8_t* buf, const std::uint16_t* at,
-                                           std::size_t n, std::size_t oldsize, unsigned a,
-                                           unsigned b, unsigned code, std::uint8_t* count,
-                                           std::uint16_t* const* rows, std::uint8_t* with_code,
-                                           std::uint16_t* order) noexcept {
+template <class Moves>
+[[gnu::always_inline]] inline std::size_t CountChangesBody(
+    const std::uint8_t* buf, const std::uint16_t* at, std::size_t n, std::size_t oldsize,
+    unsigned a, unsigned b, unsigned code, std::uint8_t* count, std::uint16_t* const* rows,
+    std::uint8_t* with_code, std::uint16_t* order, Moves& moves) noexcept {
   auto lower = [](std::uint8_t* c) { *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0)); };
   auto raise = [](std::uint8_t* c) {
     const unsigned before = *c;
@@ -979,6 +1015,7 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
   std::size_t k = 0;
   if (stop > 0 && at[0] == 0) {
     right(0);
+    moves.Match(0);
     end_of_last = 2;
     k = 1;
   }
@@ -986,11 +1023,58 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
     const std::size_t r = at[k];
     left(r);
     right(r);
+    moves.Match(r);
     end_of_last = r + 2;
   }
-  if (last_ends_block && at[n - 1] > 0) left(at[n - 1]);
+  if (last_ends_block) {
+    if (at[n - 1] > 0) left(at[n - 1]);
+    moves.Match(at[n - 1]);
+  }
+  moves.End(oldsize + 1);
   return listed;
 }
+
+// The count changes with the block closed up at once (from its copy, which they read), or apart.
+struct CountChangesArgs {
+  const std::uint8_t* buf;
+  const std::uint16_t* at;
+  std::size_t n;
+  std::size_t oldsize;
+  unsigned a;
+  unsigned b;
+  unsigned code;
+  std::uint8_t* count;
+  std::uint16_t* const* rows;
+  std::uint8_t* with_code;
+  std::uint16_t* order;
+};
+
+template <class Moves>
+[[gnu::always_inline]] inline std::size_t CountChangesWith(const CountChangesArgs& x,
+                                                           Moves moves) noexcept {
+  return CountChangesBody(x.buf, x.at, x.n, x.oldsize, x.a, x.b, x.code, x.count, x.rows,
+                          x.with_code, x.order, moves);
+}
+
+[[gnu::noinline]] std::size_t CountChangesApart(const CountChangesArgs& x) noexcept {
+  return CountChangesWith(x, NoMoves{});
+}
+
+[[gnu::noinline]] std::size_t CountChangesClosingUp(const CountChangesArgs& x,
+                                                    std::uint8_t* block) noexcept {
+  const std::size_t first = x.at[0];
+  return CountChangesWith(
+      x, StretchMoves{block + first, x.buf, first, static_cast<std::uint8_t>(x.code)});
+}
+
+#ifdef ORB_BPE_SSE2
+ORB_BPE_AVX2 std::size_t CountChangesClosingUpAvx2(const CountChangesArgs& x,
+                                                   std::uint8_t* block) noexcept {
+  const std::size_t first = x.at[0];
+  return CountChangesWith(
+      x, StretchMoves{block + first, x.buf, first, static_cast<std::uint8_t>(x.code)});
+}
+#endif
 
 }  // namespace
 
@@ -1021,35 +1105,51 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
       n = FindMatchesVbmi2(buf, oldsize, la, lb, a == b, words, work.at);
       break;
     case Level::kAvx512:
-      ScanAvx512(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesAvx512(buf, oldsize, la, lb, words, work.at);
       break;
     case Level::kAvx2:
-      ScanAvx2(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesAvx2(buf, oldsize, la, lb, words, work.at);
       break;
     case Level::kSse2:
-      ScanSse2(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesSse2(buf, oldsize, la, lb, words, work.at);
       break;
 #endif
     default:
-      ScanPlain(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesPlain(buf, oldsize, la, lb, words, work.at);
   }
   words[word_count] = 0;  // the closing up may look one word further
   const std::uint16_t* const at = work.at;
   if (n == 0) return;
 
-  // 2. The count changes of each match, in the plain rewrite's order, from the bytes as they
-  // stand: the left neighbour in the rewritten block is the code when the match before ends
-  // right there, and otherwise the byte before the match, not yet moved.
-  std::size_t end_of_last = 0;  // no match ends at 0
+    // 2. The count changes of each match, in the plain rewrite's order, from the bytes as they
+    // stand: the left neighbour in the rewritten block is the code when the match before ends
+    // right there, and otherwise the byte before the match, not yet moved. Below the byte
+    // compress they read a copy of the block, and the block is closed up as they go.
+#ifdef ORB_BPE_SSE2
+  const bool apart = counts.level == Level::kVbmi2;
+#else
+  const bool apart = false;
+#endif
+  std::uint8_t* const copy = work.copy;
+  if (!apart) std::memcpy(copy, buf, original);
+  const std::uint8_t* const old = apart ? buf : copy;
   if (counts.has_index) {
     std::uint8_t* const with_code = work.with_code;
     std::uint16_t* const order = work.with_code_order;
-    const std::size_t listed =
-        CountChanges(buf, at, n, oldsize, a, b, code, counts.count, counts.rows, with_code, order);
+    const CountChangesArgs args{old,  at,           n,           oldsize,   a,    b,
+                                code, counts.count, counts.rows, with_code, order};
+    std::size_t listed = 0;
+#ifdef ORB_BPE_SSE2
+    if (apart) {
+      listed = CountChangesApart(args);
+    } else if (counts.level != Level::kSse2 && counts.level != Level::kPlain) {
+      listed = CountChangesClosingUpAvx2(args, buf);
+    } else {
+      listed = CountChangesClosingUp(args, buf);
+    }
+#else
+    listed = CountChangesClosingUp(args, buf);
+#endif
     // The new pairs take their slots in the order they first came, as the plain rewrite's
     // lookups took them: only these placements change which slots are in use.
     counts.PlaceInOrder(order, listed, [with_code, code](std::uint16_t key) {
@@ -1061,33 +1161,29 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
       return c;
     });
   } else {
+    StretchMoves moves{buf + at[0], copy, at[0], lcode};
+    std::size_t end_of_last = 0;  // no match ends at 0
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t r = at[k];
       if (r > 0) {
-        const unsigned before = r == end_of_last ? code : buf[r - 1];
+        const unsigned before = r == end_of_last ? code : old[r - 1];
         counts.LowerProbing(before, a);
         counts.RaiseProbing(before, code);
       }
       if (r + 1 < oldsize) {
-        const unsigned after = buf[r + 2];
+        const unsigned after = old[r + 2];
         counts.LowerProbing(b, after);
         counts.RaiseProbing(code, after);
       }
       end_of_last = r + 2;
+      if (!apart) moves.Match(r);
     }
+    if (!apart) moves.End(original);
   }
 
-  // 3. The block closed up, from the first match on.
+  // 3. With the byte compress, the block closed up from the first match on.
 #ifdef ORB_BPE_SSE2
-  if (counts.level == Level::kVbmi2) {
-    CloseUpVbmi2(buf, original, words, at[0] / 64, lcode);
-  } else if (counts.level == Level::kAvx512) {
-    CloseUpAvx512(buf, original, words, at[0] / 64, lcode);
-  } else {
-    CloseUpByStretches(buf, original, at, n, lcode);
-  }
-#else
-  CloseUpByStretches(buf, original, at, n, lcode);
+  if (apart) CloseUpVbmi2(buf, original, words, at[0] / 64, lcode);
 #endif
   size_ = original - n;
 }
