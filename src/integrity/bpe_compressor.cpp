@@ -51,7 +51,9 @@ struct BlockCompressor::Work {
   // The counts of the slots, after one spare byte (the count "before slot 0"), which the index
   // path lowers in place of an absent pair's count: entry e of the index is counts - 1 + e.
   std::uint8_t count_area[64 + kPairSlots + kPadding];
-  std::uint8_t* count;             // count_area + 64
+  std::uint8_t* count;  // count_area + 64
+  // While substituting: at least the highest count of each sixty-four slots.
+  std::uint8_t bound[kPairSlots / 64];
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
   // rows[a][b], with the index: while reading the block, how often the pair (a, b) came; once
   // the pairs have their slots, the slot + 1 of the pair in use, or 0.
@@ -132,6 +134,7 @@ BlockCompressor::BlockCompressor(
   std::memset(work_->buffer, 0, sizeof work_->buffer);
   std::memset(work_->copy, 0, sizeof work_->copy);
   std::memset(work_->count_area, 0, sizeof work_->count_area);
+  std::memset(work_->bound, 0, sizeof work_->bound);
   work_->count = work_->count_area + 64;
   std::memset(work_->pair, 0, sizeof work_->pair);
   std::memset(work_->matches, 0, sizeof work_->matches);
@@ -178,6 +181,7 @@ void BlockCompressor::Begin() noexcept {
   w.thrice = 0;
   if (w.counted) {
     std::memset(w.count, 0, kPairSlots);
+    std::memset(w.bound, 0, sizeof w.bound);
     std::memset(w.filled, 0, sizeof w.filled);
     w.full = 0;
   }
@@ -244,6 +248,7 @@ struct BlockCompressor::Counts {
   std::uint16_t* keys;
   std::uint64_t* filled;
   std::uint64_t* full;
+  std::uint8_t* bound;
   unsigned occupied;
   unsigned indexed;
   bool has_index;
@@ -256,6 +261,7 @@ struct BlockCompressor::Counts {
         keys(w.keys),
         filled(w.filled),
         full(&w.full),
+        bound(w.bound),
         occupied(occupied_slots),
         indexed(w.indexed),
         has_index(w.has_index),
@@ -362,6 +368,7 @@ struct BlockCompressor::Counts {
   template <typename Take>
   void PlaceInOrder(const std::uint16_t* list, std::size_t n, Take take) noexcept {
     std::uint8_t* const counts_of = count;
+    std::uint8_t* const bounds_of = bound;
     std::uint16_t* const pairs = pair;
     std::uint16_t* const* const index = rows;
     std::uint16_t* const placed = keys;
@@ -379,6 +386,7 @@ struct BlockCompressor::Counts {
       full_words |= std::uint64_t{word == ~std::uint64_t{0}} << (s / 64);
       pairs[s] = key;
       counts_of[s] = static_cast<std::uint8_t>(c);
+      bounds_of[s / 64] = std::max(bounds_of[s / 64], static_cast<std::uint8_t>(c));
       index[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
       placed[listed++] = key;
       ++slots_used;
@@ -418,6 +426,7 @@ struct BlockCompressor::Counts {
     }
     if (c != 255) ++c;
     count[s] = static_cast<std::uint8_t>(c);
+    bound[s / 64] = std::max(bound[s / 64], static_cast<std::uint8_t>(c));
     return c;
   }
 
@@ -594,7 +603,8 @@ inline std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexc
   return (even_runs & kEven) | (m & ~even_runs & ~kEven);
 }
 
-// The candidate bits of the sixty-four positions from p on, one way per level.
+// Per level: the candidate bits of the sixty-four positions from p on (Match64), and the
+// highest of sixty-four counts and where they equal a value (Highest64, Equal64).
 struct PlainLanes {
   static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a, std::uint8_t b) noexcept {
     std::uint64_t m = 0;
@@ -602,11 +612,30 @@ struct PlainLanes {
       m |= static_cast<std::uint64_t>(p[j] == a && p[j + 1] == b) << j;
     return m;
   }
+  static unsigned Highest64(const std::uint8_t* p) noexcept {
+    unsigned m = 0;
+    for (unsigned j = 0; j < 64; ++j) m = std::max<unsigned>(m, p[j]);
+    return m;
+  }
+  static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 64; ++j) m |= static_cast<std::uint64_t>(p[j] == v) << j;
+    return m;
+  }
 };
 
 #ifdef ORB_BPE_SSE2
 #define ORB_BPE_AVX2_LIST __attribute__((target("avx2,popcnt,bmi")))
 #define ORB_BPE_SSE2_LIST __attribute__((target("popcnt,bmi")))
+
+// The highest byte of a vector's lanes.
+inline unsigned HighestLane(__m128i m) noexcept {
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+}
 
 struct Sse2Lanes {
   static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a, std::uint8_t b) noexcept {
@@ -618,6 +647,23 @@ struct Sse2Lanes {
       const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j + 1));
       const auto bits = static_cast<unsigned>(
           _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+      m |= static_cast<std::uint64_t>(bits) << (16 * j);
+    }
+    return m;
+  }
+  static __m128i Load(const std::uint8_t* p) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  static unsigned Highest64(const std::uint8_t* p) noexcept {
+    return HighestLane(_mm_max_epu8(_mm_max_epu8(Load(p), Load(p + 16)),
+                                    _mm_max_epu8(Load(p + 32), Load(p + 48))));
+  }
+  static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    const __m128i vv = _mm_set1_epi8(static_cast<char>(v));
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      const auto bits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(p + 16 * j), vv)));
       m |= static_cast<std::uint64_t>(bits) << (16 * j);
     }
     return m;
@@ -637,6 +683,21 @@ struct Avx2Lanes {
     const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
     return Half(p, va, vb) | static_cast<std::uint64_t>(Half(p + 32, va, vb)) << 32;
   }
+  ORB_BPE_AVX2 static __m256i Load(const std::uint8_t* p) noexcept {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  ORB_BPE_AVX2 static unsigned Highest64(const std::uint8_t* p) noexcept {
+    const __m256i m = _mm256_max_epu8(Load(p), Load(p + 32));
+    return HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)));
+  }
+  ORB_BPE_AVX2 static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    const __m256i vv = _mm256_set1_epi8(static_cast<char>(v));
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(p), vv)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(p + 32), vv)));
+    return low | static_cast<std::uint64_t>(high) << 32;
+  }
 };
 
 struct Avx512Lanes {
@@ -645,6 +706,14 @@ struct Avx512Lanes {
     return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(a))) &
            _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 1),
                                   _mm512_set1_epi8(static_cast<char>(b)));
+  }
+  ORB_BPE_AVX512 static unsigned Highest64(const std::uint8_t* p) noexcept {
+    const __m512i x = _mm512_loadu_si512(p);
+    const __m256i m = _mm256_max_epu8(_mm512_castsi512_si256(x), _mm512_extracti64x4_epi64(x, 1));
+    return HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)));
+  }
+  ORB_BPE_AVX512 static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(v)));
   }
 };
 #endif
@@ -660,19 +729,22 @@ template <class Lanes, bool kEqualBytes>
                                             std::uint8_t a, std::uint8_t b, std::uint64_t* words,
                                             std::uint64_t* summary) noexcept {
   std::uint64_t carry = 0;
-  std::uint64_t marks[kSummaryWords] = {};
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    const std::uint64_t valid = limit - i >= 64 ? ~std::uint64_t{0} : TailMask(limit);
-    std::uint64_t m = Lanes::Match64(buffer + i, a, b) & valid;
-    if constexpr (kEqualBytes) {
-      m = TakeLeftToRight(m, carry);
-      carry = m >> 63;
+  std::size_t i = 0;
+  for (std::size_t s = 0; s < kSummaryWords; ++s) {
+    // The marks of sixty-four words, held in a register.
+    std::uint64_t marks = 0;
+    for (unsigned k = 0; k < 64 && i < limit; ++k, i += 64) {
+      const std::uint64_t valid = limit - i >= 64 ? ~std::uint64_t{0} : TailMask(limit);
+      std::uint64_t m = Lanes::Match64(buffer + i, a, b) & valid;
+      if constexpr (kEqualBytes) {
+        m = TakeLeftToRight(m, carry);
+        carry = m >> 63;
+      }
+      words[i / 64] = m;
+      marks |= std::uint64_t{m != 0} << k;
     }
-    words[k] = m;
-    marks[k / 64] |= std::uint64_t{m != 0} << (k % 64);
+    summary[s] = marks;
   }
-  for (std::size_t s = 0; s < kSummaryWords; ++s) summary[s] = s * 64 < k ? marks[s] : 0;
 }
 
 // Lists the positions of the matches in order, from the words the summary marks; answers how
@@ -861,111 +933,70 @@ struct Best {
   std::size_t slot;
 };
 
+// Found from an upper bound of the counts of each sixty-four slots: counts are only lowered
+// within a pass, and the few raised (pairs placed) raise their bound, so only the sixty-four
+// counts under the highest bound are looked at, until a bound is met. A bound found too high is
+// lowered to the true highest count of its slots on the way.
+template <class Lanes>
+[[gnu::always_inline]] inline Best HighestCountBody(const std::uint8_t* count,
+                                                    std::uint8_t* bound) noexcept {
+  while (true) {
+    const unsigned top = Lanes::Highest64(bound);
+    if (top < 3) return {top, 0};
+    std::uint64_t under_top = Lanes::Equal64(bound, top);
+    do {
+      const auto k = static_cast<std::size_t>(std::countr_zero(under_top));
+      const unsigned highest = Lanes::Highest64(count + 64 * k);
+      bound[k] = static_cast<std::uint8_t>(highest);
+      if (highest == top) {
+        return {top, 64 * k + static_cast<std::size_t>(
+                                  std::countr_zero(Lanes::Equal64(count + 64 * k, top)))};
+      }
+      under_top &= under_top - 1;
+    } while (under_top != 0);
+  }
+}
+
+Best HighestCountPlain(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<PlainLanes>(count, bound);
+}
+
 #ifdef ORB_BPE_SSE2
-// The highest byte of a vector's lanes.
-inline unsigned HighestLane(__m128i m) noexcept {
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
-  return static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+ORB_BPE_SSE2_LIST Best HighestCountSse2(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<Sse2Lanes>(count, bound);
 }
 
-ORB_BPE_AVX512 Best HighestCountAvx512(const std::uint8_t* count) noexcept {
-  __m512i m0 = _mm512_setzero_si512();
-  __m512i m1 = _mm512_setzero_si512();
-  __m512i m2 = _mm512_setzero_si512();
-  __m512i m3 = _mm512_setzero_si512();
-  for (std::size_t i = 0; i < kPairSlots; i += 256) {
-    m0 = _mm512_max_epu8(m0, _mm512_loadu_si512(count + i));
-    m1 = _mm512_max_epu8(m1, _mm512_loadu_si512(count + i + 64));
-    m2 = _mm512_max_epu8(m2, _mm512_loadu_si512(count + i + 128));
-    m3 = _mm512_max_epu8(m3, _mm512_loadu_si512(count + i + 192));
-  }
-  const __m512i m512 = _mm512_max_epu8(_mm512_max_epu8(m0, m1), _mm512_max_epu8(m2, m3));
-  const __m256i m256 =
-      _mm256_max_epu8(_mm512_castsi512_si256(m512), _mm512_extracti64x4_epi64(m512, 1));
-  const unsigned best =
-      HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1)));
-  if (best < 3) return {best, 0};
-  const __m512i target = _mm512_set1_epi8(static_cast<char>(best));
-  for (std::size_t i = 0; i < kPairSlots; i += 64) {
-    const std::uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(count + i), target);
-    if (mask != 0) return {best, i + static_cast<std::size_t>(std::countr_zero(mask))};
-  }
-  return {0, 0};
+ORB_BPE_AVX2_LIST Best HighestCountAvx2(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<Avx2Lanes>(count, bound);
 }
 
-ORB_BPE_AVX2 Best HighestCountAvx2(const std::uint8_t* count) noexcept {
-  __m256i m0 = _mm256_setzero_si256();
-  __m256i m1 = _mm256_setzero_si256();
-  __m256i m2 = _mm256_setzero_si256();
-  __m256i m3 = _mm256_setzero_si256();
-  for (std::size_t i = 0; i < kPairSlots; i += 128) {
-    m0 = _mm256_max_epu8(m0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i)));
-    m1 = _mm256_max_epu8(m1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 32)));
-    m2 = _mm256_max_epu8(m2, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 64)));
-    m3 = _mm256_max_epu8(m3, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 96)));
-  }
-  const __m256i m256 = _mm256_max_epu8(_mm256_max_epu8(m0, m1), _mm256_max_epu8(m2, m3));
-  const unsigned best =
-      HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1)));
-  if (best < 3) return {best, 0};
-  const __m256i target = _mm256_set1_epi8(static_cast<char>(best));
-  for (std::size_t i = 0; i < kPairSlots; i += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i));
-    const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, target)));
-    if (mask != 0) return {best, i + static_cast<std::size_t>(std::countr_zero(mask))};
-  }
-  return {0, 0};
-}
-
-Best HighestCountSse2(const std::uint8_t* count) noexcept {
-  __m128i m0 = _mm_setzero_si128();
-  __m128i m1 = _mm_setzero_si128();
-  __m128i m2 = _mm_setzero_si128();
-  __m128i m3 = _mm_setzero_si128();
-  for (std::size_t i = 0; i < kPairSlots; i += 64) {
-    m0 = _mm_max_epu8(m0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i)));
-    m1 = _mm_max_epu8(m1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 16)));
-    m2 = _mm_max_epu8(m2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 32)));
-    m3 = _mm_max_epu8(m3, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 48)));
-  }
-  const unsigned best = HighestLane(_mm_max_epu8(_mm_max_epu8(m0, m1), _mm_max_epu8(m2, m3)));
-  if (best < 3) return {best, 0};
-  const __m128i target = _mm_set1_epi8(static_cast<char>(best));
-  for (std::size_t i = 0; i < kPairSlots; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, target));
-    if (mask != 0) {
-      return {best, i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)))};
-    }
-  }
-  return {0, 0};
+ORB_BPE_AVX512 Best HighestCountAvx512(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<Avx512Lanes>(count, bound);
 }
 #endif
 
-Best HighestCountPlain(const std::uint8_t* count) noexcept {
-  Best best{2, 0};
-  for (std::size_t i = 0; i < kPairSlots; ++i) {
-    if (count[i] > best.count) best = {count[i], i};
-  }
-  return best;
-}
-
-Best HighestCount(Level level, const std::uint8_t* count) noexcept {
+Best HighestCount(Level level, const std::uint8_t* count, std::uint8_t* bound) noexcept {
   switch (level) {
 #ifdef ORB_BPE_SSE2
     case Level::kVbmi2:
     case Level::kAvx512:
-      return HighestCountAvx512(count);
+      return HighestCountAvx512(count, bound);
     case Level::kAvx2:
-      return HighestCountAvx2(count);
+      return HighestCountAvx2(count, bound);
     case Level::kSse2:
-      return HighestCountSse2(count);
+      return HighestCountSse2(count, bound);
 #endif
     default:
-      return HighestCountPlain(count);
+      return HighestCountPlain(count, bound);
+  }
+}
+
+// The bounds of a table just read: the highest count of each sixty-four slots.
+void FindBounds(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  for (std::size_t k = 0; k < kPairSlots / 64; ++k) {
+    unsigned m = 0;
+    for (std::size_t j = 0; j < 64; ++j) m = std::max<unsigned>(m, count[64 * k + j]);
+    bound[k] = static_cast<std::uint8_t>(m);
   }
 }
 
@@ -1219,9 +1250,13 @@ void BlockCompressor::Substitute() noexcept {
   w.substituted = w.peak >= 3;
   if (w.peak < 3) return;
   Counts counts(w, occupied_);
+  // Placing the pairs raises the bounds from 0; the reading without the index counts in the
+  // table itself.
   if (w.has_index) {
     counts.PlacePairs(w.indexed);
     w.counted = true;
+  } else {
+    FindBounds(w.count, w.bound);
   }
   int code = 256;
   while (true) {
@@ -1229,7 +1264,7 @@ void BlockCompressor::Substitute() noexcept {
       --code;
     } while (code >= 0 && (w.present[code] != 0 || w.left[code] != code));
     if (code < 0) break;
-    const Best best = HighestCount(counts.level, w.count);
+    const Best best = HighestCount(counts.level, w.count, w.bound);
     if (best.count < 3) break;
     const unsigned a = w.pair[best.slot] & 0xFFu;
     const unsigned b = w.pair[best.slot] >> 8;
