@@ -8,9 +8,11 @@
 // block after one where nothing could win is only screened for a pair that comes three times.
 // Each substitution finds all its matches first (vector compares into a bit map of the block),
 // makes the four count changes of each match in order from that list (the pairs holding the new
-// code apart, placed at the end of the pass in the order they first came), and then closes up
-// the block in one sweep. Without the index (its blocks could not be had) the reading and the
-// count changes walk the probe paths: slower, but the same slots and so the same bytes.
+// code apart, placed at the end of the pass in the order they first came), and closes up the
+// block: with the byte compress in one sweep afterwards, below it stretch by stretch from a copy
+// while the changes are made. The highest count is looked for only under the highest of the
+// bounds kept for each 64 slots. Without the index (its blocks could not be had) the reading and
+// the count changes walk the probe paths: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -279,15 +281,20 @@ struct BlockCompressor::Counts {
   // From the slot s onward: the slot holding the pair, or else the first empty slot, or
   // kPairSlots when every slot holds another pair.
   unsigned Probe(unsigned s, std::uint16_t key, bool& found) const noexcept {
-#ifdef ORB_BPE_SSE2
-    // Sixteen slots at a time where they do not wrap around. A wide step may look again at a
-    // few slots already passed; they hold other pairs, so they change nothing.
-    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    const __m128i zero = _mm_setzero_si128();
+    // One slot of the walk: whether it ends there, at the pair or at an empty slot.
+    auto ends_at = [this, key, &found](unsigned at) {
+      found = count[at] != 0 && pair[at] == key;
+      return found || count[at] == 0;
+    };
     for (std::size_t probed = 0; probed < kPairSlots;) {
+#ifdef ORB_BPE_SSE2
+      // Sixteen slots at a time where they do not wrap around. A wide step may look again at a
+      // few slots already passed; they hold other pairs, so they change nothing.
       if (s <= kPairSlots - 16) {
+        const __m128i k = _mm_set1_epi16(static_cast<short>(key));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
-        const auto empty = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)));
+        const auto empty =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())));
         const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + s));
         const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + s + 8));
         const unsigned held = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
@@ -303,30 +310,11 @@ struct BlockCompressor::Counts {
         probed += 16;
         continue;
       }
-      if (count[s] == 0) {
-        found = false;
-        return s;
-      }
-      if (pair[s] == key) {
-        found = true;
-        return s;
-      }
+#endif
+      if (ends_at(s)) return s;
       s = (s + 1) & (kPairSlots - 1);
       ++probed;
     }
-#else
-    for (std::size_t n = 0; n < kPairSlots; ++n) {
-      if (count[s] == 0) {
-        found = false;
-        return s;
-      }
-      if (pair[s] == key) {
-        found = true;
-        return s;
-      }
-      s = (s + 1) & (kPairSlots - 1);
-    }
-#endif
     found = false;
     return kPairSlots;
   }
