@@ -934,12 +934,9 @@ template <class Lanes>
     std::uint64_t under_top = Lanes::Equal64(bound, top);
     do {
       const auto k = static_cast<std::size_t>(std::countr_zero(under_top));
-      const unsigned highest = Lanes::Highest64(count + 64 * k);
-      bound[k] = static_cast<std::uint8_t>(highest);
-      if (highest == top) {
-        return {top, 64 * k + static_cast<std::size_t>(
-                                  std::countr_zero(Lanes::Equal64(count + 64 * k, top)))};
-      }
+      const std::uint64_t held = Lanes::Equal64(count + 64 * k, top);
+      if (held != 0) return {top, 64 * k + static_cast<std::size_t>(std::countr_zero(held))};
+      bound[k] = static_cast<std::uint8_t>(Lanes::Highest64(count + 64 * k));
       under_top &= under_top - 1;
     } while (under_top != 0);
   }
