@@ -8,9 +8,11 @@
 // block after one where nothing could win is only screened for a pair that comes three times.
 // Each substitution finds all its matches first (vector compares into a bit map of the block),
 // makes the four count changes of each match in order from that list (the pairs holding the new
-// code apart, placed at the end of the pass in the order they first came), and then closes up
-// the block in one sweep. Without the index (its blocks could not be had) the reading and the
-// count changes walk the probe paths: slower, but the same slots and so the same bytes.
+// code apart, placed at the end of the pass in the order they first came), and closes up the
+// block: with the byte compress in one sweep afterwards, below it stretch by stretch from a copy
+// while the changes are made. The highest count is looked for only under the highest of the
+// bounds kept for each 64 slots. Without the index (its blocks could not be had) the reading and
+// the count changes walk the probe paths: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -51,7 +53,9 @@ struct BlockCompressor::Work {
   // The counts of the slots, after one spare byte (the count "before slot 0"), which the index
   // path lowers in place of an absent pair's count: entry e of the index is counts - 1 + e.
   std::uint8_t count_area[64 + kPairSlots + kPadding];
-  std::uint8_t* count;             // count_area + 64
+  std::uint8_t* count;  // count_area + 64
+  // While substituting: at least the highest count of each sixty-four slots.
+  std::uint8_t bound[kPairSlots / 64];
   std::uint16_t pair[kPairSlots];  // left byte | right byte << 8, valid where count > 0
   // rows[a][b], with the index: while reading the block, how often the pair (a, b) came; once
   // the pairs have their slots, the slot + 1 of the pair in use, or 0.
@@ -90,6 +94,9 @@ struct BlockCompressor::Work {
   std::uint8_t with_code[512];
   std::uint16_t with_code_order[512 + 1];
   std::uint8_t buffer[kMaxBlockInput + kPadding];
+  // Where the block is copied from the first match on, to be closed up from (below the byte
+  // compress).
+  std::uint8_t copy[kMaxBlockInput + kPadding];
 };
 
 std::size_t BlockCompressor::WorkBytes() noexcept {
@@ -127,7 +134,9 @@ BlockCompressor::BlockCompressor(
   work_->indexed = 0;
   work_->counted = true;
   std::memset(work_->buffer, 0, sizeof work_->buffer);
+  std::memset(work_->copy, 0, sizeof work_->copy);
   std::memset(work_->count_area, 0, sizeof work_->count_area);
+  std::memset(work_->bound, 0, sizeof work_->bound);
   work_->count = work_->count_area + 64;
   std::memset(work_->pair, 0, sizeof work_->pair);
   std::memset(work_->matches, 0, sizeof work_->matches);
@@ -174,6 +183,7 @@ void BlockCompressor::Begin() noexcept {
   w.thrice = 0;
   if (w.counted) {
     std::memset(w.count, 0, kPairSlots);
+    std::memset(w.bound, 0, sizeof w.bound);
     std::memset(w.filled, 0, sizeof w.filled);
     w.full = 0;
   }
@@ -218,10 +228,11 @@ Level CurrentLevel() noexcept {
 #ifdef ORB_BPE_SSE2
   if (frame::CpuHas(kAvx512Features | frame::cpu::kAvx512Vbmi2)) return Level::kVbmi2;
   if (frame::CpuHas(kAvx512Features)) return Level::kAvx512;
-  if (frame::CpuHas(frame::cpu::kAvx2)) return Level::kAvx2;
-  // SSE2 is the base of the 64-bit instruction set; withheld, the plain loops stand in (as
-  // off x86), so that tests can hold them to the same bytes.
-  if (frame::CpuHas(frame::cpu::kSse2)) return Level::kSse2;
+  constexpr std::uint32_t kBits = frame::cpu::kPopcnt | frame::cpu::kBmi1;
+  if (frame::CpuHas(frame::cpu::kAvx2 | kBits)) return Level::kAvx2;
+  // SSE2 is the base of the 64-bit instruction set; withheld (or the bit counts), the plain
+  // loops stand in (as off x86), so that tests can hold them to the same bytes.
+  if (frame::CpuHas(frame::cpu::kSse2 | kBits)) return Level::kSse2;
   return Level::kPlain;
 #else
   return Level::kPlain;
@@ -239,6 +250,7 @@ struct BlockCompressor::Counts {
   std::uint16_t* keys;
   std::uint64_t* filled;
   std::uint64_t* full;
+  std::uint8_t* bound;
   unsigned occupied;
   unsigned indexed;
   bool has_index;
@@ -251,6 +263,7 @@ struct BlockCompressor::Counts {
         keys(w.keys),
         filled(w.filled),
         full(&w.full),
+        bound(w.bound),
         occupied(occupied_slots),
         indexed(w.indexed),
         has_index(w.has_index),
@@ -268,15 +281,20 @@ struct BlockCompressor::Counts {
   // From the slot s onward: the slot holding the pair, or else the first empty slot, or
   // kPairSlots when every slot holds another pair.
   unsigned Probe(unsigned s, std::uint16_t key, bool& found) const noexcept {
-#ifdef ORB_BPE_SSE2
-    // Sixteen slots at a time where they do not wrap around. A wide step may look again at a
-    // few slots already passed; they hold other pairs, so they change nothing.
-    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    const __m128i zero = _mm_setzero_si128();
+    // One slot of the walk: whether it ends there, at the pair or at an empty slot.
+    auto ends_at = [this, key, &found](unsigned at) {
+      found = count[at] != 0 && pair[at] == key;
+      return found || count[at] == 0;
+    };
     for (std::size_t probed = 0; probed < kPairSlots;) {
+#ifdef ORB_BPE_SSE2
+      // Sixteen slots at a time where they do not wrap around. A wide step may look again at a
+      // few slots already passed; they hold other pairs, so they change nothing.
       if (s <= kPairSlots - 16) {
+        const __m128i k = _mm_set1_epi16(static_cast<short>(key));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + s));
-        const auto empty = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)));
+        const auto empty =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())));
         const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + s));
         const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + s + 8));
         const unsigned held = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
@@ -292,30 +310,11 @@ struct BlockCompressor::Counts {
         probed += 16;
         continue;
       }
-      if (count[s] == 0) {
-        found = false;
-        return s;
-      }
-      if (pair[s] == key) {
-        found = true;
-        return s;
-      }
+#endif
+      if (ends_at(s)) return s;
       s = (s + 1) & (kPairSlots - 1);
       ++probed;
     }
-#else
-    for (std::size_t n = 0; n < kPairSlots; ++n) {
-      if (count[s] == 0) {
-        found = false;
-        return s;
-      }
-      if (pair[s] == key) {
-        found = true;
-        return s;
-      }
-      s = (s + 1) & (kPairSlots - 1);
-    }
-#endif
     found = false;
     return kPairSlots;
   }
@@ -357,6 +356,7 @@ struct BlockCompressor::Counts {
   template <typename Take>
   void PlaceInOrder(const std::uint16_t* list, std::size_t n, Take take) noexcept {
     std::uint8_t* const counts_of = count;
+    std::uint8_t* const bounds_of = bound;
     std::uint16_t* const pairs = pair;
     std::uint16_t* const* const index = rows;
     std::uint16_t* const placed = keys;
@@ -374,6 +374,7 @@ struct BlockCompressor::Counts {
       full_words |= std::uint64_t{word == ~std::uint64_t{0}} << (s / 64);
       pairs[s] = key;
       counts_of[s] = static_cast<std::uint8_t>(c);
+      bounds_of[s / 64] = std::max(bounds_of[s / 64], static_cast<std::uint8_t>(c));
       index[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
       placed[listed++] = key;
       ++slots_used;
@@ -413,6 +414,7 @@ struct BlockCompressor::Counts {
     }
     if (c != 255) ++c;
     count[s] = static_cast<std::uint8_t>(c);
+    bound[s / 64] = std::max(bound[s / 64], static_cast<std::uint8_t>(c));
     return c;
   }
 
@@ -566,78 +568,14 @@ namespace {
 
 // ---- Finding the matches of a pair ----
 //
-// Bit p % 64 of words[p / 64] is set where buffer[p] = a and buffer[p + 1] = b, for p < limit;
-// the words up to (limit + 63) / 64 are written, bits from limit on clear. The loads may run 65
-// bytes past the start of the last word's positions.
+// Bit p % 64 of words[p / 64] is set where the rewrite takes a match at p (buffer[p] = a and
+// buffer[p + 1] = b, for p < limit, overlapping ones of an equal pair left out); the words up to
+// (limit + 63) / 64 are written, bits from limit on clear. The loads may run 65 bytes past the
+// start of the last word's positions.
 
 inline std::uint64_t TailMask(std::size_t limit) noexcept {
   const std::size_t bits = limit % 64;
   return bits == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-}
-
-#ifdef ORB_BPE_SSE2
-ORB_BPE_AVX512 void ScanAvx512(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
-                               std::uint8_t b, std::uint64_t* words) noexcept {
-  const __m512i va = _mm512_set1_epi8(static_cast<char>(a));
-  const __m512i vb = _mm512_set1_epi8(static_cast<char>(b));
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    const __m512i x = _mm512_loadu_si512(buffer + i);
-    const __m512i y = _mm512_loadu_si512(buffer + i + 1);
-    words[k] = _mm512_cmpeq_epi8_mask(x, va) & _mm512_cmpeq_epi8_mask(y, vb);
-  }
-  words[k - 1] &= TailMask(limit);
-}
-
-ORB_BPE_AVX2 inline std::uint32_t HalfAvx2(const std::uint8_t* p, __m256i va, __m256i vb) noexcept {
-  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-  return static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
-}
-
-ORB_BPE_AVX2 void ScanAvx2(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
-                           std::uint8_t b, std::uint64_t* words) noexcept {
-  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
-  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    words[k] = HalfAvx2(buffer + i, va, vb) |
-               static_cast<std::uint64_t>(HalfAvx2(buffer + i + 32, va, vb)) << 32;
-  }
-  words[k - 1] &= TailMask(limit);
-}
-
-void ScanSse2(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, std::uint8_t b,
-              std::uint64_t* words) noexcept {
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < limit; i += 64, ++k) {
-    std::uint64_t m = 0;
-    for (unsigned j = 0; j < 4; ++j) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 16 * j));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 16 * j + 1));
-      const auto bits = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
-      m |= static_cast<std::uint64_t>(bits) << (16 * j);
-    }
-    words[k] = m;
-  }
-  words[k - 1] &= TailMask(limit);
-}
-#endif
-
-void ScanPlain(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a, std::uint8_t b,
-               std::uint64_t* words) noexcept {
-  for (std::size_t k = 0; k * 64 < limit; ++k) {
-    std::uint64_t m = 0;
-    for (std::size_t j = 0; j < 64 && k * 64 + j < limit; ++j) {
-      const std::size_t p = k * 64 + j;
-      m |= static_cast<std::uint64_t>(buffer[p] == a && buffer[p + 1] == b) << j;
-    }
-    words[k] = m;
-  }
 }
 
 // The matches of a word when the pair is two equal bytes, where they may overlap: taken from
@@ -653,59 +591,220 @@ inline std::uint64_t TakeLeftToRight(std::uint64_t m, std::uint64_t carry) noexc
   return (even_runs & kEven) | (m & ~even_runs & ~kEven);
 }
 
-// Makes the bit map the map of the matches the rewrite takes, and lists their positions in
-// order; answers how many there are.
-[[gnu::always_inline]] inline std::size_t ListMatchesBody(std::uint64_t* words, std::size_t count,
-                                                          bool equal_bytes,
-                                                          std::uint16_t* at) noexcept {
-  std::size_t n = 0;
-  std::uint64_t carry = 0;
-  // Words without a match go through the same steps: cheaper than a branch that matches and
-  // empty words make hard to foresee.
-  for (std::size_t k = 0; k < count; ++k) {
-    std::uint64_t m = words[k];
-    if (equal_bytes) {
-      m = TakeLeftToRight(m, carry);
-      words[k] = m;
+// Per level: the candidate bits of the sixty-four positions from p on (Match64), and the
+// highest of sixty-four counts and where they equal a value (Highest64, Equal64).
+struct PlainLanes {
+  static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a, std::uint8_t b) noexcept {
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 64; ++j)
+      m |= static_cast<std::uint64_t>(p[j] == a && p[j + 1] == b) << j;
+    return m;
+  }
+  static unsigned Highest64(const std::uint8_t* p) noexcept {
+    unsigned m = 0;
+    for (unsigned j = 0; j < 64; ++j) m = std::max<unsigned>(m, p[j]);
+    return m;
+  }
+  static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 64; ++j) m |= static_cast<std::uint64_t>(p[j] == v) << j;
+    return m;
+  }
+};
+
+#ifdef ORB_BPE_SSE2
+#define ORB_BPE_AVX2_LIST __attribute__((target("avx2,popcnt,bmi")))
+#define ORB_BPE_SSE2_LIST __attribute__((target("popcnt,bmi")))
+
+// The highest byte of a vector's lanes.
+inline unsigned HighestLane(__m128i m) noexcept {
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+}
+
+struct Sse2Lanes {
+  static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a, std::uint8_t b) noexcept {
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j + 1));
+      const auto bits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+      m |= static_cast<std::uint64_t>(bits) << (16 * j);
     }
-    carry = m >> 63;
-    // Eight entries at a time, some past the matches of the word: the next word writes over
-    // them, and the list has room for them.
-    const auto base = static_cast<unsigned>(k * 64);
-    std::uint16_t* o = at + n;
-    n += static_cast<std::size_t>(std::popcount(m));
-    while (true) {
-      for (unsigned j = 0; j < 8; ++j) {
-        o[j] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(m)));
-        m &= m - 1;
+    return m;
+  }
+  static __m128i Load(const std::uint8_t* p) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  static unsigned Highest64(const std::uint8_t* p) noexcept {
+    return HighestLane(_mm_max_epu8(_mm_max_epu8(Load(p), Load(p + 16)),
+                                    _mm_max_epu8(Load(p + 32), Load(p + 48))));
+  }
+  static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    const __m128i vv = _mm_set1_epi8(static_cast<char>(v));
+    std::uint64_t m = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      const auto bits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(p + 16 * j), vv)));
+      m |= static_cast<std::uint64_t>(bits) << (16 * j);
+    }
+    return m;
+  }
+};
+
+struct Avx2Lanes {
+  ORB_BPE_AVX2 static std::uint32_t Half(const std::uint8_t* p, __m256i va, __m256i vb) noexcept {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+  }
+  ORB_BPE_AVX2 static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a,
+                                            std::uint8_t b) noexcept {
+    const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+    const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+    return Half(p, va, vb) | static_cast<std::uint64_t>(Half(p + 32, va, vb)) << 32;
+  }
+  ORB_BPE_AVX2 static __m256i Load(const std::uint8_t* p) noexcept {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  ORB_BPE_AVX2 static unsigned Highest64(const std::uint8_t* p) noexcept {
+    const __m256i m = _mm256_max_epu8(Load(p), Load(p + 32));
+    return HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)));
+  }
+  ORB_BPE_AVX2 static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    const __m256i vv = _mm256_set1_epi8(static_cast<char>(v));
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(p), vv)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(p + 32), vv)));
+    return low | static_cast<std::uint64_t>(high) << 32;
+  }
+};
+
+struct Avx512Lanes {
+  ORB_BPE_AVX512 static std::uint64_t Match64(const std::uint8_t* p, std::uint8_t a,
+                                              std::uint8_t b) noexcept {
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(a))) &
+           _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 1),
+                                  _mm512_set1_epi8(static_cast<char>(b)));
+  }
+  ORB_BPE_AVX512 static unsigned Highest64(const std::uint8_t* p) noexcept {
+    const __m512i x = _mm512_loadu_si512(p);
+    const __m256i m = _mm256_max_epu8(_mm512_castsi512_si256(x), _mm512_extracti64x4_epi64(x, 1));
+    return HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)));
+  }
+  ORB_BPE_AVX512 static std::uint64_t Equal64(const std::uint8_t* p, unsigned v) noexcept {
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(v)));
+  }
+};
+#endif
+
+// One bit per word of the map, set where the word has a match: the list is made from these
+// words only, and a block has far fewer of them than words where the pair is rare.
+constexpr std::size_t kSummaryWords = 2;
+static_assert(kMatchWords <= 64 * kSummaryWords);
+
+// Writes the bit map of the matches and its summary; answers how many matches there are.
+template <class Lanes, bool kEqualBytes>
+[[gnu::always_inline]] inline void ScanBody(const std::uint8_t* buffer, std::size_t limit,
+                                            std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                            std::uint64_t* summary) noexcept {
+  std::uint64_t carry = 0;
+  std::size_t i = 0;
+  for (std::size_t s = 0; s < kSummaryWords; ++s) {
+    // The marks of sixty-four words, held in a register.
+    std::uint64_t marks = 0;
+    for (unsigned k = 0; k < 64 && i < limit; ++k, i += 64) {
+      const std::uint64_t valid = limit - i >= 64 ? ~std::uint64_t{0} : TailMask(limit);
+      std::uint64_t m = Lanes::Match64(buffer + i, a, b) & valid;
+      if constexpr (kEqualBytes) {
+        m = TakeLeftToRight(m, carry);
+        carry = m >> 63;
       }
-      if (m == 0) break;
-      o += 8;
+      words[i / 64] = m;
+      marks |= std::uint64_t{m != 0} << k;
+    }
+    summary[s] = marks;
+  }
+}
+
+// Lists the positions of the matches in order, from the words the summary marks; answers how
+// many there are. Eight entries a word without a branch, some past the word's matches (the next
+// word writes over them, and the list has room for them): the count of a word's matches is hard
+// to foresee, and most words have at most eight.
+[[gnu::always_inline]] inline std::size_t ListBody(const std::uint64_t* words,
+                                                   const std::uint64_t* summary,
+                                                   std::uint16_t* at) noexcept {
+  std::size_t n = 0;
+  for (std::size_t s = 0; s < kSummaryWords; ++s) {
+    for (std::uint64_t marked = summary[s]; marked != 0; marked &= marked - 1) {
+      const std::size_t k = s * 64 + static_cast<std::size_t>(std::countr_zero(marked));
+      std::uint64_t m = words[k];
+      const auto base = static_cast<unsigned>(k * 64);
+      std::uint16_t* o = at + n;
+      n += static_cast<std::size_t>(std::popcount(m));
+      while (true) {
+        for (unsigned j = 0; j < 8; ++j) {
+          o[j] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(m)));
+          m &= m - 1;
+#if defined(__GNUC__)
+          // Keeps the compiler from branching out once m is empty: the rest are stores alike.
+          __asm__("" : "+r"(m));
+#endif
+        }
+        if (m == 0) break;
+        o += 8;
+      }
     }
   }
   return n;
 }
 
-#ifdef ORB_BPE_SSE2
-__attribute__((target("popcnt,bmi"))) std::size_t ListMatchesBits(std::uint64_t* words,
-                                                                  std::size_t count,
-                                                                  bool equal_bytes,
-                                                                  std::uint16_t* at) noexcept {
-  return ListMatchesBody(words, count, equal_bytes, at);
-}
-#endif
-
-std::size_t ListMatches(std::uint64_t* words, std::size_t count, bool equal_bytes,
-                        std::uint16_t* at) noexcept {
-#ifdef ORB_BPE_SSE2
-  if (frame::CpuHas(frame::cpu::kPopcnt | frame::cpu::kBmi1)) {
-    return ListMatchesBits(words, count, equal_bytes, at);
+template <class Lanes>
+[[gnu::always_inline]] inline std::size_t FindMatchesBody(const std::uint8_t* buffer,
+                                                          std::size_t limit, std::uint8_t a,
+                                                          std::uint8_t b, std::uint64_t* words,
+                                                          std::uint16_t* at) noexcept {
+  std::uint64_t summary[kSummaryWords];
+  if (a == b) {
+    ScanBody<Lanes, true>(buffer, limit, a, b, words, summary);
+  } else {
+    ScanBody<Lanes, false>(buffer, limit, a, b, words, summary);
   }
-#endif
-  return ListMatchesBody(words, count, equal_bytes, at);
+  return ListBody(words, summary, at);
+}
+
+std::size_t FindMatchesPlain(const std::uint8_t* buffer, std::size_t limit, std::uint8_t a,
+                             std::uint8_t b, std::uint64_t* words, std::uint16_t* at) noexcept {
+  return FindMatchesBody<PlainLanes>(buffer, limit, a, b, words, at);
 }
 
 #ifdef ORB_BPE_SSE2
+ORB_BPE_SSE2_LIST std::size_t FindMatchesSse2(const std::uint8_t* buffer, std::size_t limit,
+                                              std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                              std::uint16_t* at) noexcept {
+  return FindMatchesBody<Sse2Lanes>(buffer, limit, a, b, words, at);
+}
+
+ORB_BPE_AVX2_LIST std::size_t FindMatchesAvx2(const std::uint8_t* buffer, std::size_t limit,
+                                              std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                              std::uint16_t* at) noexcept {
+  return FindMatchesBody<Avx2Lanes>(buffer, limit, a, b, words, at);
+}
+
+ORB_BPE_AVX512 std::size_t FindMatchesAvx512(const std::uint8_t* buffer, std::size_t limit,
+                                             std::uint8_t a, std::uint8_t b, std::uint64_t* words,
+                                             std::uint16_t* at) noexcept {
+  return FindMatchesBody<Avx512Lanes>(buffer, limit, a, b, words, at);
+}
+
 // The scan and the list in one sweep, with the positions of each word's matches packed into the
 // list thirty-two at a time.
 ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size_t limit,
@@ -745,20 +844,55 @@ ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size
 //
 // Each match becomes its code and the byte after it goes; everything else moves down.
 
-// From the list: the stretches between matches moved down one by one.
-void CloseUpByStretches(std::uint8_t* buffer, std::size_t size, const std::uint16_t* at,
-                        std::size_t n, std::uint8_t code) noexcept {
-  std::size_t w = at[0];
-  std::size_t r = at[0];
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t p = at[k];
-    if (p > r) std::memmove(buffer + w, buffer + r, p - r);
-    w += p - r;
-    buffer[w++] = code;
+// Below the byte compress the block is closed up while the count changes are made, which then
+// read a copy of the block: the stretches between matches are moved down from the copy,
+// sixty-four bytes a step. Read from the copy, a move may run past its stretch (the next one
+// writes over the excess), and most stretches take one step, without a branch on their length.
+// The block and the copy have sixty-four bytes of room past their ends.
+#if defined(__GNUC__)
+// Two vectors a step, as wide as the level the moves are compiled for gives.
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
+inline void Move64(std::uint8_t* to, const std::uint8_t* from) noexcept {
+  const Bytes32 x = *reinterpret_cast<const Bytes32*>(from);
+  const Bytes32 y = *reinterpret_cast<const Bytes32*>(from + 32);
+  *reinterpret_cast<Bytes32*>(to) = x;
+  *reinterpret_cast<Bytes32*>(to + 32) = y;
+}
+#else
+inline void Move64(std::uint8_t* to, const std::uint8_t* from) noexcept {
+  std::memcpy(to, from, 64);
+}
+#endif
+
+struct StretchMoves {
+  std::uint8_t* to;          // where the next stretch goes
+  const std::uint8_t* from;  // the copy of the block
+  std::size_t r;             // where the next stretch starts in the copy
+  std::uint8_t code;
+
+  [[gnu::always_inline]] void Stretch(std::size_t end) noexcept {
+    const std::size_t length = end - r;
+    std::size_t i = 0;
+    do {
+      Move64(to + i, from + r + i);
+      i += 64;
+    } while (i < length);
+    to += length;
+  }
+  // The stretch before the match at p, then its code.
+  [[gnu::always_inline]] void Match(std::size_t p) noexcept {
+    Stretch(p);
+    *to++ = code;
     r = p + 2;
   }
-  if (r < size) std::memmove(buffer + w, buffer + r, size - r);
-}
+  [[gnu::always_inline]] void End(std::size_t size) noexcept { Stretch(size); }
+};
+
+// Where the block is closed up apart, after the count changes.
+struct NoMoves {
+  void Match(std::size_t) noexcept {}
+  void End(std::size_t) noexcept {}
+};
 
 #ifdef ORB_BPE_SSE2
 // From the bit map, sixty-four bytes at a time: the codes blended in and the kept bytes packed
@@ -777,44 +911,6 @@ ORB_BPE_VBMI2 void CloseUpVbmi2(std::uint8_t* buffer, std::size_t size, const st
     w += 64 - static_cast<std::size_t>(std::popcount(drop));
   }
 }
-
-// The bytes of part whose bits are set, stored from buffer + w on; answers the next w.
-ORB_BPE_AVX512 inline std::size_t PackAvx512(std::uint8_t* buffer, std::size_t w, __m128i part,
-                                             unsigned bits) noexcept {
-  const __m512i wide =
-      _mm512_maskz_compress_epi32(static_cast<__mmask16>(bits), _mm512_cvtepu8_epi32(part));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + w), _mm512_cvtepi32_epi8(wide));
-  return w + static_cast<std::size_t>(std::popcount(bits));
-}
-
-// From the bit map, sixty-four bytes at a time: the codes blended in and the kept bytes packed
-// down sixteen at a time. Every store lands below the next sixty-four bytes to be read.
-ORB_BPE_AVX512 void CloseUpAvx512(std::uint8_t* buffer, std::size_t size,
-                                  const std::uint64_t* words, std::size_t first,
-                                  std::uint8_t code) noexcept {
-  const __m512i vcode = _mm512_set1_epi8(static_cast<char>(code));
-  std::size_t w = first * 64;
-  std::uint64_t carry = 0;  // the byte after a match at the end of the word before
-  for (std::size_t k = first, i = first * 64; i < size; ++k, i += 64) {
-    const std::uint64_t m = words[k];
-    const std::uint64_t drop = (m << 1) | carry;
-    carry = m >> 63;
-    __m512i x = _mm512_loadu_si512(buffer + i);
-    if (drop == 0 && m == 0) {
-      _mm512_storeu_si512(buffer + w, x);
-      w += 64;
-      continue;
-    }
-    x = _mm512_mask_mov_epi8(x, m, vcode);
-    const std::uint64_t keep = ~drop;
-    w = PackAvx512(buffer, w, _mm512_castsi512_si128(x), static_cast<unsigned>(keep & 0xFFFFu));
-    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 1),
-                   static_cast<unsigned>((keep >> 16) & 0xFFFFu));
-    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 2),
-                   static_cast<unsigned>((keep >> 32) & 0xFFFFu));
-    w = PackAvx512(buffer, w, _mm512_extracti32x4_epi32(x, 3), static_cast<unsigned>(keep >> 48));
-  }
-}
 #endif
 
 // ---- The highest count ----
@@ -825,111 +921,67 @@ struct Best {
   std::size_t slot;
 };
 
+// Found from an upper bound of the counts of each sixty-four slots: counts are only lowered
+// within a pass, and the few raised (pairs placed) raise their bound, so only the sixty-four
+// counts under the highest bound are looked at, until a bound is met. A bound found too high is
+// lowered to the true highest count of its slots on the way.
+template <class Lanes>
+[[gnu::always_inline]] inline Best HighestCountBody(const std::uint8_t* count,
+                                                    std::uint8_t* bound) noexcept {
+  while (true) {
+    const unsigned top = Lanes::Highest64(bound);
+    if (top < 3) return {top, 0};
+    std::uint64_t under_top = Lanes::Equal64(bound, top);
+    do {
+      const auto k = static_cast<std::size_t>(std::countr_zero(under_top));
+      const std::uint64_t held = Lanes::Equal64(count + 64 * k, top);
+      if (held != 0) return {top, 64 * k + static_cast<std::size_t>(std::countr_zero(held))};
+      bound[k] = static_cast<std::uint8_t>(Lanes::Highest64(count + 64 * k));
+      under_top &= under_top - 1;
+    } while (under_top != 0);
+  }
+}
+
+Best HighestCountPlain(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<PlainLanes>(count, bound);
+}
+
 #ifdef ORB_BPE_SSE2
-// The highest byte of a vector's lanes.
-inline unsigned HighestLane(__m128i m) noexcept {
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
-  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
-  return static_cast<unsigned>(_mm_cvtsi128_si32(m) & 0xFF);
+ORB_BPE_SSE2_LIST Best HighestCountSse2(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<Sse2Lanes>(count, bound);
 }
 
-ORB_BPE_AVX512 Best HighestCountAvx512(const std::uint8_t* count) noexcept {
-  __m512i m0 = _mm512_setzero_si512();
-  __m512i m1 = _mm512_setzero_si512();
-  __m512i m2 = _mm512_setzero_si512();
-  __m512i m3 = _mm512_setzero_si512();
-  for (std::size_t i = 0; i < kPairSlots; i += 256) {
-    m0 = _mm512_max_epu8(m0, _mm512_loadu_si512(count + i));
-    m1 = _mm512_max_epu8(m1, _mm512_loadu_si512(count + i + 64));
-    m2 = _mm512_max_epu8(m2, _mm512_loadu_si512(count + i + 128));
-    m3 = _mm512_max_epu8(m3, _mm512_loadu_si512(count + i + 192));
-  }
-  const __m512i m512 = _mm512_max_epu8(_mm512_max_epu8(m0, m1), _mm512_max_epu8(m2, m3));
-  const __m256i m256 =
-      _mm256_max_epu8(_mm512_castsi512_si256(m512), _mm512_extracti64x4_epi64(m512, 1));
-  const unsigned best =
-      HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1)));
-  if (best < 3) return {best, 0};
-  const __m512i target = _mm512_set1_epi8(static_cast<char>(best));
-  for (std::size_t i = 0; i < kPairSlots; i += 64) {
-    const std::uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(count + i), target);
-    if (mask != 0) return {best, i + static_cast<std::size_t>(std::countr_zero(mask))};
-  }
-  return {0, 0};
+ORB_BPE_AVX2_LIST Best HighestCountAvx2(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<Avx2Lanes>(count, bound);
 }
 
-ORB_BPE_AVX2 Best HighestCountAvx2(const std::uint8_t* count) noexcept {
-  __m256i m0 = _mm256_setzero_si256();
-  __m256i m1 = _mm256_setzero_si256();
-  __m256i m2 = _mm256_setzero_si256();
-  __m256i m3 = _mm256_setzero_si256();
-  for (std::size_t i = 0; i < kPairSlots; i += 128) {
-    m0 = _mm256_max_epu8(m0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i)));
-    m1 = _mm256_max_epu8(m1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 32)));
-    m2 = _mm256_max_epu8(m2, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 64)));
-    m3 = _mm256_max_epu8(m3, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i + 96)));
-  }
-  const __m256i m256 = _mm256_max_epu8(_mm256_max_epu8(m0, m1), _mm256_max_epu8(m2, m3));
-  const unsigned best =
-      HighestLane(_mm_max_epu8(_mm256_castsi256_si128(m256), _mm256_extracti128_si256(m256, 1)));
-  if (best < 3) return {best, 0};
-  const __m256i target = _mm256_set1_epi8(static_cast<char>(best));
-  for (std::size_t i = 0; i < kPairSlots; i += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(count + i));
-    const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, target)));
-    if (mask != 0) return {best, i + static_cast<std::size_t>(std::countr_zero(mask))};
-  }
-  return {0, 0};
-}
-
-Best HighestCountSse2(const std::uint8_t* count) noexcept {
-  __m128i m0 = _mm_setzero_si128();
-  __m128i m1 = _mm_setzero_si128();
-  __m128i m2 = _mm_setzero_si128();
-  __m128i m3 = _mm_setzero_si128();
-  for (std::size_t i = 0; i < kPairSlots; i += 64) {
-    m0 = _mm_max_epu8(m0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i)));
-    m1 = _mm_max_epu8(m1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 16)));
-    m2 = _mm_max_epu8(m2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 32)));
-    m3 = _mm_max_epu8(m3, _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i + 48)));
-  }
-  const unsigned best = HighestLane(_mm_max_epu8(_mm_max_epu8(m0, m1), _mm_max_epu8(m2, m3)));
-  if (best < 3) return {best, 0};
-  const __m128i target = _mm_set1_epi8(static_cast<char>(best));
-  for (std::size_t i = 0; i < kPairSlots; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(count + i));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, target));
-    if (mask != 0) {
-      return {best, i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)))};
-    }
-  }
-  return {0, 0};
+ORB_BPE_AVX512 Best HighestCountAvx512(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  return HighestCountBody<Avx512Lanes>(count, bound);
 }
 #endif
 
-Best HighestCountPlain(const std::uint8_t* count) noexcept {
-  Best best{2, 0};
-  for (std::size_t i = 0; i < kPairSlots; ++i) {
-    if (count[i] > best.count) best = {count[i], i};
-  }
-  return best;
-}
-
-Best HighestCount(Level level, const std::uint8_t* count) noexcept {
+Best HighestCount(Level level, const std::uint8_t* count, std::uint8_t* bound) noexcept {
   switch (level) {
 #ifdef ORB_BPE_SSE2
     case Level::kVbmi2:
     case Level::kAvx512:
-      return HighestCountAvx512(count);
+      return HighestCountAvx512(count, bound);
     case Level::kAvx2:
-      return HighestCountAvx2(count);
+      return HighestCountAvx2(count, bound);
     case Level::kSse2:
-      return HighestCountSse2(count);
+      return HighestCountSse2(count, bound);
 #endif
     default:
-      return HighestCountPlain(count);
+      return HighestCountPlain(count, bound);
+  }
+}
+
+// The bounds of a table just read: the highest count of each sixty-four slots.
+void FindBounds(const std::uint8_t* count, std::uint8_t* bound) noexcept {
+  for (std::size_t k = 0; k < kPairSlots / 64; ++k) {
+    unsigned m = 0;
+    for (std::size_t j = 0; j < 64; ++j) m = std::max<unsigned>(m, count[64 * k + j]);
+    bound[k] = static_cast<std::uint8_t>(m);
   }
 }
 
@@ -938,11 +990,11 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
 // and (code, y) at 256 + y, and listed in the order they first come (each noted every time and
 // kept only the first time, without a branch); answers how many are listed. The other pairs
 // are only lowered; an absent one (entry 0) lowers the spare byte before the counts.
-[[gnu::noinline]] std::size_t CountChanges(const std::uint8_t* buf, const std::uint16_t* at,
-                                           std::size_t n, std::size_t oldsize, unsigned a,
-                                           unsigned b, unsigned code, std::uint8_t* count,
-                                           std::uint16_t* const* rows, std::uint8_t* with_code,
-                                           std::uint16_t* order) noexcept {
+template <class Moves>
+[[gnu::always_inline]] inline std::size_t CountChangesBody(
+    const std::uint8_t* buf, const std::uint16_t* at, std::size_t n, std::size_t oldsize,
+    unsigned a, unsigned b, unsigned code, std::uint8_t* count, std::uint16_t* const* rows,
+    std::uint8_t* with_code, std::uint16_t* order, Moves& moves) noexcept {
   auto lower = [](std::uint8_t* c) { *c = static_cast<std::uint8_t>(*c - (*c > 1 ? 1 : 0)); };
   auto raise = [](std::uint8_t* c) {
     const unsigned before = *c;
@@ -979,6 +1031,7 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
   std::size_t k = 0;
   if (stop > 0 && at[0] == 0) {
     right(0);
+    moves.Match(0);
     end_of_last = 2;
     k = 1;
   }
@@ -986,11 +1039,58 @@ Best HighestCount(Level level, const std::uint8_t* count) noexcept {
     const std::size_t r = at[k];
     left(r);
     right(r);
+    moves.Match(r);
     end_of_last = r + 2;
   }
-  if (last_ends_block && at[n - 1] > 0) left(at[n - 1]);
+  if (last_ends_block) {
+    if (at[n - 1] > 0) left(at[n - 1]);
+    moves.Match(at[n - 1]);
+  }
+  moves.End(oldsize + 1);
   return listed;
 }
+
+// The count changes with the block closed up at once (from its copy, which they read), or apart.
+struct CountChangesArgs {
+  const std::uint8_t* buf;
+  const std::uint16_t* at;
+  std::size_t n;
+  std::size_t oldsize;
+  unsigned a;
+  unsigned b;
+  unsigned code;
+  std::uint8_t* count;
+  std::uint16_t* const* rows;
+  std::uint8_t* with_code;
+  std::uint16_t* order;
+};
+
+template <class Moves>
+[[gnu::always_inline]] inline std::size_t CountChangesWith(const CountChangesArgs& x,
+                                                           Moves moves) noexcept {
+  return CountChangesBody(x.buf, x.at, x.n, x.oldsize, x.a, x.b, x.code, x.count, x.rows,
+                          x.with_code, x.order, moves);
+}
+
+[[gnu::noinline]] std::size_t CountChangesApart(const CountChangesArgs& x) noexcept {
+  return CountChangesWith(x, NoMoves{});
+}
+
+[[gnu::noinline]] std::size_t CountChangesClosingUp(const CountChangesArgs& x,
+                                                    std::uint8_t* block) noexcept {
+  const std::size_t first = x.at[0];
+  return CountChangesWith(
+      x, StretchMoves{block + first, x.buf, first, static_cast<std::uint8_t>(x.code)});
+}
+
+#ifdef ORB_BPE_SSE2
+ORB_BPE_AVX2 std::size_t CountChangesClosingUpAvx2(const CountChangesArgs& x,
+                                                   std::uint8_t* block) noexcept {
+  const std::size_t first = x.at[0];
+  return CountChangesWith(
+      x, StretchMoves{block + first, x.buf, first, static_cast<std::uint8_t>(x.code)});
+}
+#endif
 
 }  // namespace
 
@@ -1021,35 +1121,51 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
       n = FindMatchesVbmi2(buf, oldsize, la, lb, a == b, words, work.at);
       break;
     case Level::kAvx512:
-      ScanAvx512(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesAvx512(buf, oldsize, la, lb, words, work.at);
       break;
     case Level::kAvx2:
-      ScanAvx2(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesAvx2(buf, oldsize, la, lb, words, work.at);
       break;
     case Level::kSse2:
-      ScanSse2(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesSse2(buf, oldsize, la, lb, words, work.at);
       break;
 #endif
     default:
-      ScanPlain(buf, oldsize, la, lb, words);
-      n = ListMatches(words, word_count, a == b, work.at);
+      n = FindMatchesPlain(buf, oldsize, la, lb, words, work.at);
   }
   words[word_count] = 0;  // the closing up may look one word further
   const std::uint16_t* const at = work.at;
   if (n == 0) return;
 
-  // 2. The count changes of each match, in the plain rewrite's order, from the bytes as they
-  // stand: the left neighbour in the rewritten block is the code when the match before ends
-  // right there, and otherwise the byte before the match, not yet moved.
-  std::size_t end_of_last = 0;  // no match ends at 0
+    // 2. The count changes of each match, in the plain rewrite's order, from the bytes as they
+    // stand: the left neighbour in the rewritten block is the code when the match before ends
+    // right there, and otherwise the byte before the match, not yet moved. Below the byte
+    // compress they read a copy of the block, and the block is closed up as they go.
+#ifdef ORB_BPE_SSE2
+  const bool apart = counts.level == Level::kVbmi2;
+#else
+  const bool apart = false;
+#endif
+  std::uint8_t* const copy = work.copy;
+  if (!apart) std::memcpy(copy, buf, original);
+  const std::uint8_t* const old = apart ? buf : copy;
   if (counts.has_index) {
     std::uint8_t* const with_code = work.with_code;
     std::uint16_t* const order = work.with_code_order;
-    const std::size_t listed =
-        CountChanges(buf, at, n, oldsize, a, b, code, counts.count, counts.rows, with_code, order);
+    const CountChangesArgs args{old,  at,           n,           oldsize,   a,    b,
+                                code, counts.count, counts.rows, with_code, order};
+    std::size_t listed = 0;
+#ifdef ORB_BPE_SSE2
+    if (apart) {
+      listed = CountChangesApart(args);
+    } else if (counts.level != Level::kSse2 && counts.level != Level::kPlain) {
+      listed = CountChangesClosingUpAvx2(args, buf);
+    } else {
+      listed = CountChangesClosingUp(args, buf);
+    }
+#else
+    listed = CountChangesClosingUp(args, buf);
+#endif
     // The new pairs take their slots in the order they first came, as the plain rewrite's
     // lookups took them: only these placements change which slots are in use.
     counts.PlaceInOrder(order, listed, [with_code, code](std::uint16_t key) {
@@ -1061,33 +1177,29 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
       return c;
     });
   } else {
+    StretchMoves moves{buf + at[0], copy, at[0], lcode};
+    std::size_t end_of_last = 0;  // no match ends at 0
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t r = at[k];
       if (r > 0) {
-        const unsigned before = r == end_of_last ? code : buf[r - 1];
+        const unsigned before = r == end_of_last ? code : old[r - 1];
         counts.LowerProbing(before, a);
         counts.RaiseProbing(before, code);
       }
       if (r + 1 < oldsize) {
-        const unsigned after = buf[r + 2];
+        const unsigned after = old[r + 2];
         counts.LowerProbing(b, after);
         counts.RaiseProbing(code, after);
       }
       end_of_last = r + 2;
+      if (!apart) moves.Match(r);
     }
+    if (!apart) moves.End(original);
   }
 
-  // 3. The block closed up, from the first match on.
+  // 3. With the byte compress, the block closed up from the first match on.
 #ifdef ORB_BPE_SSE2
-  if (counts.level == Level::kVbmi2) {
-    CloseUpVbmi2(buf, original, words, at[0] / 64, lcode);
-  } else if (counts.level == Level::kAvx512) {
-    CloseUpAvx512(buf, original, words, at[0] / 64, lcode);
-  } else {
-    CloseUpByStretches(buf, original, at, n, lcode);
-  }
-#else
-  CloseUpByStretches(buf, original, at, n, lcode);
+  if (apart) CloseUpVbmi2(buf, original, words, at[0] / 64, lcode);
 #endif
   size_ = original - n;
 }
@@ -1123,9 +1235,13 @@ void BlockCompressor::Substitute() noexcept {
   w.substituted = w.peak >= 3;
   if (w.peak < 3) return;
   Counts counts(w, occupied_);
+  // Placing the pairs raises the bounds from 0; the reading without the index counts in the
+  // table itself.
   if (w.has_index) {
     counts.PlacePairs(w.indexed);
     w.counted = true;
+  } else {
+    FindBounds(w.count, w.bound);
   }
   int code = 256;
   while (true) {
@@ -1133,7 +1249,7 @@ void BlockCompressor::Substitute() noexcept {
       --code;
     } while (code >= 0 && (w.present[code] != 0 || w.left[code] != code));
     if (code < 0) break;
-    const Best best = HighestCount(counts.level, w.count);
+    const Best best = HighestCount(counts.level, w.count, w.bound);
     if (best.count < 3) break;
     const unsigned a = w.pair[best.slot] & 0xFFu;
     const unsigned b = w.pair[best.slot] >> 8;

@@ -54,6 +54,22 @@ std::string RunsOfEveryLength() {
   return s;
 }
 
+// The first pair to win at the block's first and last positions and between stretches of
+// every length the closing up moves in one step, two or three (about 64 and 128 bytes), and
+// none. The stretches are of bytes drawn from 90 others, whose pairs seldom come three times.
+std::string MatchesFarApart() {
+  std::string s = "\x01\x02";
+  std::uint32_t x = 12345;
+  for (const std::size_t stretch : {0, 1, 2, 63, 64, 65, 127, 128, 129, 191, 192, 193, 300, 0, 5}) {
+    for (std::size_t j = 0; j < stretch; ++j) {
+      x = x * 1103515245u + 12345u;
+      s += static_cast<char>(' ' + (x >> 16) % 90);
+    }
+    s += "\x01\x02";
+  }
+  return s;
+}
+
 TEST_F(FastPathLevels, TheCompressorGivesTheOraclesBytesAtEveryLevel) {
   // Blocks where nothing can win and blocks where much can, in turns: the compressor reads a
   // block after one of the first kind in another way than after one of the second.
@@ -61,9 +77,16 @@ TEST_F(FastPathLevels, TheCompressorGivesTheOraclesBytesAtEveryLevel) {
                             RandomBytes(3000, 256, 9) + std::string(6000, 'z') +
                             RandomBytes(2000, 256, 10) + test::BinaryLike(9000, 11);
   const std::string inputs[] = {
-      RandomBytes(5000, 4, 1),      RandomBytes(12345, 60, 2),  RandomBytes(70000, 256, 3),
-      test::TextLike(40000, 4),     test::SourceLike(30000, 5), test::BinaryLike(30000, 6),
-      std::string(9000, 'a') + "b", RunsOfEveryLength(),        turns,
+      RandomBytes(5000, 4, 1),
+      RandomBytes(12345, 60, 2),
+      RandomBytes(70000, 256, 3),
+      test::TextLike(40000, 4),
+      test::SourceLike(30000, 5),
+      test::BinaryLike(30000, 6),
+      std::string(9000, 'a') + "b",
+      RunsOfEveryLength(),
+      turns,
+      MatchesFarApart(),
   };
   // Beside the vector levels, none at all: the plain loops that stand in off x86.
   std::vector<Level> levels(std::begin(kLevels), std::end(kLevels));
