@@ -178,6 +178,40 @@ bool MarkPrefixes(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_
 
 }  // namespace
 
+EntryFilter::EntryFilter(Bytes text, std::uint16_t flags) noexcept
+    : every_(text.size() > kShortNameText),
+      fold_((flags & kFoldBeforeMatching) != 0),
+      present_(every_ ? Bytes() : text) {}
+
+bool EntryFilter::MayOccur(Bytes entry) const noexcept {
+  if (entry.size() > kMaxEntryLength) return false;
+  if (every_) return true;
+  // Entries are matched lower-cased; a folded text holds a lower-case letter wherever the
+  // caller's text holds it in either case.
+  const std::uint8_t first = ToLower(entry[0]);
+  return present_[first] != 0 ||
+         (fold_ && IsLower(first) && present_[static_cast<std::uint8_t>(first - 0x20)] != 0);
+}
+
+bool EntryFilter::AnyMayOccur(Bytes list) const noexcept {
+  bool any = false;
+  ForEachEntry(list, [&](Bytes entry) { any = any || MayOccur(entry); });
+  return any;
+}
+
+void ProperCase(Bytes text, std::uint16_t flags, MutableBytes out) noexcept {
+  // Case changes never turn a byte into or out of a blank or punctuation, so judging the byte
+  // before as it was is the same as judging it rewritten (out may be text).
+  const bool punctuation_starts = (flags & kPunctuationStartsWord) != 0;
+  std::uint8_t before = kBlank;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t b = text[i];
+    const bool starts = before == kBlank || (punctuation_starts && IsPunctuationByte(before));
+    out[i] = starts ? ToUpper(b) : ToLower(b);
+    before = b;
+  }
+}
+
 void ProperName(Bytes text, MutableBytes out) noexcept {
   std::uint8_t before = kBlank;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -187,7 +221,7 @@ void ProperName(Bytes text, MutableBytes out) noexcept {
   }
 }
 
-void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags, const EntryFilter& filter,
                  const ProperNameWork& blocks) noexcept {
   const std::size_t n = text.size();
   const MutableBytes work = blocks.work;
@@ -201,39 +235,23 @@ void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
 
   bool marked = false;  // marks start zero-filled: nothing to restore while none is set
   if (!list.empty()) {
-    // In a short text most entries cannot occur at all: an entry whose first letter is not in
-    // the working text is passed over without a search.
-    const bool short_text = n <= kShortNameText;
-    const ByteSet present(short_text ? Bytes(work.data(), n) : Bytes());
-    auto may_occur = [&present, short_text](Bytes entry) {
-      return !short_text || present[ToLower(entry[0])] != 0;
-    };
+    // In a short text most entries cannot occur at all: they are passed over without a search.
     const MutableBytes area = blocks.entry_area;
     ForEachEntry(list, [&](Bytes entry) {
-      if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
+      if (!filter.MayOccur(entry)) return;
       FillEntryArea(entry, area);
       marked |= MarkExceptions(work, marks, area, entry.size());
     });
     if (flags & kEntriesArePrefixes) {
       ForEachEntry(list, [&](Bytes entry) {
-        if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
+        if (!filter.MayOccur(entry)) return;
         FillEntryArea(entry, area);
         marked |= MarkPrefixes(work, marks, area, entry.size());
       });
     }
   }
 
-  // Case pass: capitals where a word starts, lower case elsewhere. Case changes never turn a
-  // byte into or out of a blank or punctuation, so judging the already rewritten byte before is
-  // the same as judging the original one.
-  const bool punctuation_starts = (flags & kPunctuationStartsWord) != 0;
-  std::uint8_t before = kBlank;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t b = work[i];
-    const bool starts = before == kBlank || (punctuation_starts && IsPunctuationByte(before));
-    work[i] = starts ? ToUpper(b) : ToLower(b);
-    before = b;
-  }
+  ProperCase(work, flags, work);
 
   // Restore pass: listed words and prefixes take the caller's bytes back.
   if (!marked) return;
@@ -278,20 +296,30 @@ HostString CPROPERNAME2(HostString* text, const char* list, int16_t flags) noexc
   const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const frame::Bytes entries = frame::TextBytes(list);
+  const std::uint16_t options = frame::AsUnsigned(flags);
   // The working text and its marks are each exactly as long as the text (the blank before the
-  // first word is implied), so every text a host string can hold is handled alike.
+  // first word is implied), so every text a host string can hold is handled alike. The routine
+  // answers as if it held both and, for a list, the entry area, under any budget; marks and area
+  // are taken only when an entry may occur in the text.
+  const std::size_t area_size = entries.empty() ? 0 : strings::kEntryAreaSize;
+  if (!frame::ScratchRoomFor(2 * in.size() + area_size)) return frame::EmptyString();
   frame::ScratchBlock work(in.size());
   if (!work) return frame::EmptyString();
-  frame::ScratchBlock marks(in.size());
-  if (!marks) return frame::EmptyString();
-  frame::ScratchBlock area;
+  const auto length = static_cast<std::uint16_t>(in.size());
   if (!entries.empty()) {
-    area = frame::ScratchBlock(strings::kEntryAreaSize);
-    if (!area) return frame::EmptyString();
+    const strings::EntryFilter filter(in, options);
+    if (filter.AnyMayOccur(entries)) {
+      frame::ScratchBlock marks(in.size());
+      if (!marks) return frame::EmptyString();
+      frame::ScratchBlock area(strings::kEntryAreaSize);
+      if (!area) return frame::EmptyString();
+      strings::ProperName2(in, entries, options, filter,
+                           {work.bytes(), marks.bytes(), area.bytes()});
+      return frame::MakeResultString(work.data(), length);
+    }
   }
-  strings::ProperName2(in, entries, frame::AsUnsigned(flags),
-                       {work.bytes(), marks.bytes(), area.bytes()});
-  return frame::MakeResultString(work.data(), static_cast<std::uint16_t>(in.size()));
+  strings::ProperCase(in, options, work.bytes());
+  return frame::MakeResultString(work.data(), length);
 }
 
 }  // extern "C"

@@ -284,5 +284,33 @@ TEST_F(ProperNames, EveryMissingWorkBlockGivesTheEmptyString) {
   }
 }
 
+// A text in which no entry can occur is rewritten without marks or entry area, yet answers
+// under a budget as if it had taken them: the budget's outcomes do not depend on the list's
+// words being found.
+TEST_F(ProperNames, BudgetsRefuseTextsWithoutListedWordsAlike) {
+  const std::int64_t area = static_cast<std::int64_t>(strings::kEntryAreaSize);
+  const struct {
+    std::string text;
+    const char* list;
+    int16_t flags;
+    std::string expected;
+  } cases[] = {
+      {"short text!!", "von/de/la", 1, "Short Text!!"},  // no entry's first letter occurs
+      {"SHORT TEXT", "sx", 0, "Short Text"},             // "s" only as a capital, unfolded
+      {"SHORT TEXT", "sx", 1, "Short Text"},             // folded: "s" occurs, "sx" does not
+      {"short text", "///", 0, "Short Text"},            // separators only: still a list
+  };
+  for (const auto& c : cases) {
+    const auto n = static_cast<std::int64_t>(c.text.size());
+    for (const std::int64_t budget : {n, 2 * n, 2 * n + area - 1}) {
+      ScratchBudget limited(budget);
+      EXPECT_EQ(Proper2(c.text, c.list, c.flags), "") << c.text << " / " << budget;
+    }
+    ScratchBudget enough(2 * n + area);
+    EXPECT_EQ(Proper2(c.text, c.list, c.flags), c.expected) << c.text;
+    EXPECT_EQ(OracleProperName2(c.text, c.list, c.flags), c.expected) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace orbeline::test
