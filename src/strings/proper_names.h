@@ -43,9 +43,10 @@ struct ProperNameWork {
 };
 
 // Which entries of a list can occur in a text's working text at all. A short text is looked
-// over once for the bytes it holds: an entry whose first letter (either case of it, when flag 1
-// folds the text) is not among them matches neither as a word nor as a prefix. A longer text lets
-// every entry through. Entries too long for the matching area never occur.
+// over for the bytes it holds (once, or in one vector per entry for up to 64 bytes where the
+// processor allows it): an entry whose first letter (either case of it, when flag 1 folds the
+// text) is not among them matches neither as a word nor as a prefix. A longer text lets every
+// entry through. Entries too long for the matching area never occur.
 class EntryFilter {
  public:
   EntryFilter(Bytes text, std::uint16_t flags) noexcept;
@@ -54,8 +55,10 @@ class EntryFilter {
   bool AnyMayOccur(Bytes list) const noexcept;
 
  private:
+  Bytes text_;
   bool every_;
   bool fold_;
+  bool in_vector_;
   ByteSet present_;
 };
 
