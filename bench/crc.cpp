@@ -9,8 +9,11 @@
 #include <immintrin.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
@@ -26,9 +29,22 @@ namespace {
 
 constexpr std::size_t kLargest = std::size_t{256} << 20;
 
-const std::vector<std::uint8_t>& Data() {
-  static const std::vector<std::uint8_t> data = [] {
-    std::vector<std::uint8_t> d(kLargest);
+// The bytes start on a 64-byte boundary (a large vector's own start is 16 bytes past one, which
+// splits every 512-bit load across two lines); Misaligned() is the same bytes one past it.
+struct Buffer {
+  std::unique_ptr<std::uint8_t[]> storage;
+  std::span<std::uint8_t> bytes;
+  std::uint8_t* data() const { return bytes.data(); }
+  std::size_t size() const { return bytes.size(); }
+  std::uint8_t& operator[](std::size_t i) const { return bytes[i]; }
+};
+
+const Buffer& Data() {
+  static const Buffer data = [] {
+    Buffer d;
+    d.storage.reset(new std::uint8_t[kLargest + 128]);
+    const auto at = reinterpret_cast<std::uintptr_t>(d.storage.get());
+    d.bytes = {d.storage.get() + ((64 - at % 64) % 64), kLargest + 64};
     std::mt19937_64 rng(0xC0FFEE);
     for (std::size_t i = 0; i < d.size(); i += 8) {
       const std::uint64_t r = rng();
@@ -47,6 +63,10 @@ const std::vector<std::uint8_t>& Data() {
     return d;
   }();
   return data;
+}
+
+const std::uint8_t* Misaligned() {
+  return Data().data() + 1;
 }
 
 template <class Crc>
@@ -187,6 +207,85 @@ void BM_IsalAvx(benchmark::State& state) {
   Run(state, [](const std::uint8_t* p, std::size_t n) { return crc32_gzip_refl_by8_02(0, p, n); });
 }
 BENCHMARK(BM_IsalAvx)->Apply(Sizes);
+
+// Ours and the peer in turns inside one measurement, so that a swing of the shared machine's
+// load falls on both alike: rounds of four batches (ours, the peer, the peer, ours), each batch
+// about 1 MB of calls (one call from 1 MB up) over the same bytes, from the same warm state, each
+// timed by the steady clock (its 20 ns is lost in a batch's 20 us). Counters: each side's speed
+// over all its batches; ours / the peer as the median of the rounds' ratios ("ratio": a round
+// that another program's time slice lands in is an outlier the median drops) and by each side's
+// fastest batch ("best_ratio", what the two give when nothing else runs). Arguments: size, then 1
+// for the bytes one past a 64-byte boundary.
+template <class Ours, class Peer>
+void Paired(benchmark::State& state, Ours ours, Peer peer) {
+  using Clock = std::chrono::steady_clock;
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::uint8_t* p = state.range(1) != 0 ? Misaligned() : Data().data();
+  const std::size_t calls = std::max<std::size_t>(1, (std::size_t{1} << 20) / n);
+  Clock::duration ours_total{};
+  Clock::duration peer_total{};
+  Clock::duration ours_best = Clock::duration::max();
+  Clock::duration peer_best = Clock::duration::max();
+  const auto batch = [&](auto crc, Clock::duration& total, Clock::duration& best) {
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < calls; ++i) benchmark::DoNotOptimize(crc(p, n));
+    const auto took = Clock::now() - start;
+    total += took;
+    best = std::min(best, took);
+  };
+  std::vector<double> rounds;
+  for (auto _ : state) {
+    const auto ours_before = ours_total;
+    const auto peer_before = peer_total;
+    batch(ours, ours_total, ours_best);
+    batch(peer, peer_total, peer_best);
+    batch(peer, peer_total, peer_best);
+    batch(ours, ours_total, ours_best);
+    rounds.push_back(std::chrono::duration<double>(peer_total - peer_before).count() /
+                     std::chrono::duration<double>(ours_total - ours_before).count());
+  }
+  std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  const double bytes =
+      2.0 * static_cast<double>(calls * n) * static_cast<double>(state.iterations());
+  state.counters["ours_GiBps"] = bytes / seconds(ours_total) / (1 << 30);
+  state.counters["peer_GiBps"] = bytes / seconds(peer_total) / (1 << 30);
+  state.counters["ratio"] = rounds[rounds.size() / 2];
+  state.counters["best_ratio"] = seconds(peer_best) / seconds(ours_best);
+}
+
+const std::vector<std::int64_t> kSizes = {1 << 10,   4 << 10, 16 << 10, 64 << 10,
+                                          256 << 10, 1 << 20, 16 << 20, 256 << 20};
+
+// Our run-time choice beside isa-l's (its 512-bit kernel here).
+void BM_PairedIsal(benchmark::State& state) {
+  Paired(
+      state,
+      [](const std::uint8_t* p, std::size_t n) {
+        return orbeline::integrity::Crc32Update(0xFFFFFFFFu, {p, n});
+      },
+      [](const std::uint8_t* p, std::size_t n) { return crc32_gzip_refl(0, p, n); });
+}
+BENCHMARK(BM_PairedIsal)->ArgsProduct({kSizes, {0, 1}});
+// Sizes between, whose last bytes are not a whole 256-byte step (they take the shorter steps).
+BENCHMARK(BM_PairedIsal)->ArgsProduct({{1100, 1500, 1791, 2500, 6000, 40000, 100000}, {0}});
+
+// Our 256-bit kernel (what a processor with AVX2 and VPCLMULQDQ but no AVX-512 runs) beside
+// isa-l's AVX kernel (what it runs there).
+void BM_PairedIsalAvx(benchmark::State& state) {
+  if (!orbeline::integrity::CrcMethodAvailable(orbeline::integrity::CrcMethod::kWideFolding)) {
+    state.SkipWithError("method not available on this processor");
+    return;
+  }
+  Paired(
+      state,
+      [](const std::uint8_t* p, std::size_t n) {
+        return orbeline::integrity::Crc32UpdateUsing(orbeline::integrity::CrcMethod::kWideFolding,
+                                                     0xFFFFFFFFu, {p, n});
+      },
+      [](const std::uint8_t* p, std::size_t n) { return crc32_gzip_refl_by8_02(0, p, n); });
+}
+BENCHMARK(BM_PairedIsalAvx)->ArgsProduct({kSizes, {0}});
 #endif
 
 }  // namespace

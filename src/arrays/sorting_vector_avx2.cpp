@@ -27,9 +27,6 @@ namespace {
 
 #define ORB_INLINE __attribute__((always_inline)) inline
 
-using Key32 = std::int32_t __attribute__((may_alias));
-using Key64 = std::int64_t __attribute__((may_alias));
-
 // For each mask of the lanes going to the front: the 32-bit lanes to gather, those lanes first
 // and the others after them, as eight 4-bit indices (lane j in bits 4j to 4j + 3). Lanes of
 // 64-bit keys (four to a vector, masks below 16) are named by their two 32-bit halves.
@@ -57,35 +54,40 @@ constexpr DealOrder MakeDealOrder(int lanes) {
   return order;
 }
 
-constexpr DealOrder kDeal32 = MakeDealOrder(8);
-constexpr DealOrder kDeal64 = MakeDealOrder(4);
+template <int L>
+constexpr DealOrder kDeal = MakeDealOrder(L);
 
 ORB_INLINE __m256i DealPermutation(std::uint32_t entry) {
   return _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(entry)),
                            _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28));
 }
 
-template <int L>
-struct Common256 {
+// The parts both lane widths share; B is the bytes of a key (4 or 8). Masks, blends and exchanges
+// of 64-bit lanes are given in 32-bit lanes, each 64-bit lane as its two halves.
+template <int B>
+struct Common256 : VectorOfKeys<32, B, 16> {
   using Vec = __m256i;
-  static constexpr int kLanes = L;
-  static constexpr int kPieceVectors = 16;
-  ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
-  ORB_INLINE static Vec Not(Vec a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
-};
-
-struct Keys32 : Common256<8> {
-  using Key = Key32;
-  static constexpr Key kTop = INT32_MAX;
-  ORB_INLINE static Vec FirstLanes(unsigned count) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)),
-                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  }
+  using Key = typename KeyOf<B>::Type;
+  static constexpr int kLanes = 32 / B;
+  static constexpr Key kTop = VectorOfKeys<32, B, 16>::kTop;
+  static constexpr int kHalves = B / 4;  // 32-bit lanes to a lane
   ORB_INLINE static Vec Load(const Key* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
   ORB_INLINE static void Store(Key* p, Vec v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  }
+  ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+  ORB_INLINE static Vec Not(Vec a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
+  ORB_INLINE static Vec Splat(Key k) {
+    if constexpr (kHalves == 2) return _mm256_set1_epi64x(k);
+    if constexpr (kHalves == 1) return _mm256_set1_epi32(k);
+  }
+  ORB_INLINE static Vec AndMagnitude(Vec v) { return _mm256_and_si256(v, Splat(kTop)); }
+  // All ones in the first count lanes (32-bit half h belongs to lane h / kHalves).
+  ORB_INLINE static Vec FirstLanes(unsigned count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count) * kHalves),
+                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   }
   ORB_INLINE static Vec LoadTail(const Key* p, unsigned count, Vec fill) {
     const Vec m = FirstLanes(count);
@@ -97,23 +99,34 @@ struct Keys32 : Common256<8> {
   ORB_INLINE static void StoreTail(Key* p, unsigned count, Vec v) {
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(count), v);
   }
-  ORB_INLINE static Vec Splat(Key k) { return _mm256_set1_epi32(k); }
-  ORB_INLINE static Vec Min(Vec a, Vec b) { return _mm256_min_epi32(a, b); }
-  ORB_INLINE static Vec Max(Vec a, Vec b) { return _mm256_max_epi32(a, b); }
-  ORB_INLINE static Vec ShiftRightSigned(Vec v) { return _mm256_srai_epi32(v, 31); }
-  ORB_INLINE static Vec AndMagnitude(Vec v) {
-    return _mm256_and_si256(v, _mm256_set1_epi32(INT32_MAX));
+  // The 32-bit lanes of the lanes in bits.
+  static constexpr int Halves(unsigned bits) {
+    int wide = 0;
+    for (int t = 0; t < kLanes; ++t) {
+      if ((bits >> t) & 1u) wide |= ((1 << kHalves) - 1) << (kHalves * t);
+    }
+    return wide;
   }
   template <unsigned bits>
   ORB_INLINE static Vec Blend(Vec a, Vec b) {
-    return _mm256_blend_epi32(a, b, static_cast<int>(bits));
+    return _mm256_blend_epi32(a, b, Halves(bits));
   }
   template <int g>
   ORB_INLINE static Vec Partner(Vec v) {
-    if constexpr (g == 1) return _mm256_shuffle_epi32(v, 0xB1);
-    if constexpr (g == 2) return _mm256_shuffle_epi32(v, 0x4E);
-    if constexpr (g == 4) return _mm256_permute4x64_epi64(v, 0x4E);
+    constexpr int g32 = g * kHalves;
+    if constexpr (g32 == 1) return _mm256_shuffle_epi32(v, 0xB1);
+    if constexpr (g32 == 2) return _mm256_shuffle_epi32(v, 0x4E);
+    if constexpr (g32 == 4) return _mm256_permute4x64_epi64(v, 0x4E);
   }
+  ORB_INLINE static Vec Arrange(Vec v, unsigned m) {
+    return _mm256_permutevar8x32_epi32(v, DealPermutation(kDeal<kLanes>.of[m]));
+  }
+};
+
+struct Keys32 : Common256<4> {
+  ORB_INLINE static Vec Min(Vec a, Vec b) { return _mm256_min_epi32(a, b); }
+  ORB_INLINE static Vec Max(Vec a, Vec b) { return _mm256_max_epi32(a, b); }
+  ORB_INLINE static Vec ShiftRightSigned(Vec v) { return _mm256_srai_epi32(v, 31); }
   template <int G>
   ORB_INLINE static Vec Mirror(Vec v) {
     if constexpr (G == 2) return _mm256_shuffle_epi32(v, 0xB1);
@@ -139,39 +152,10 @@ struct Keys32 : Common256<8> {
     }
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(p, v))));
   }
-  ORB_INLINE static Vec Arrange(Vec v, unsigned m) {
-    return _mm256_permutevar8x32_epi32(v, DealPermutation(kDeal32.of[m]));
-  }
-  template <bool F, bool D, bool In>
-  static std::size_t Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal);
-  template <bool F, bool D, bool In>
-  static std::size_t PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal);
+  using Deal = Keys32;
 };
 
-struct Keys64 : Common256<4> {
-  using Key = Key64;
-  static constexpr Key kTop = INT64_MAX;
-  ORB_INLINE static Vec FirstLanes(unsigned count) {
-    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
-  }
-  ORB_INLINE static Vec Load(const Key* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  }
-  ORB_INLINE static void Store(Key* p, Vec v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-  }
-  ORB_INLINE static Vec LoadTail(const Key* p, unsigned count, Vec fill) {
-    const Vec m = FirstLanes(count);
-    return _mm256_blendv_epi8(fill, _mm256_maskload_epi64(reinterpret_cast<const long long*>(p), m),
-                              m);
-  }
-  ORB_INLINE static Vec TailFill(Vec v, unsigned count, Vec fill) {
-    return _mm256_blendv_epi8(fill, v, FirstLanes(count));
-  }
-  ORB_INLINE static void StoreTail(Key* p, unsigned count, Vec v) {
-    _mm256_maskstore_epi64(reinterpret_cast<long long*>(p), FirstLanes(count), v);
-  }
-  ORB_INLINE static Vec Splat(Key k) { return _mm256_set1_epi64x(k); }
+struct Keys64 : Common256<8> {
   ORB_INLINE static Vec Min(Vec a, Vec b) {
     return _mm256_blendv_epi8(a, b, _mm256_cmpgt_epi64(a, b));
   }
@@ -180,25 +164,6 @@ struct Keys64 : Common256<4> {
   }
   ORB_INLINE static Vec ShiftRightSigned(Vec v) {
     return _mm256_cmpgt_epi64(_mm256_setzero_si256(), v);
-  }
-  ORB_INLINE static Vec AndMagnitude(Vec v) {
-    return _mm256_and_si256(v, _mm256_set1_epi64x(INT64_MAX));
-  }
-  static constexpr int Halves(unsigned bits) {
-    int wide = 0;
-    for (int t = 0; t < 4; ++t) {
-      if ((bits >> t) & 1u) wide |= 3 << (2 * t);
-    }
-    return wide;
-  }
-  template <unsigned bits>
-  ORB_INLINE static Vec Blend(Vec a, Vec b) {
-    return _mm256_blend_epi32(a, b, Halves(bits));
-  }
-  template <int g>
-  ORB_INLINE static Vec Partner(Vec v) {
-    if constexpr (g == 1) return _mm256_shuffle_epi32(v, 0x4E);
-    if constexpr (g == 2) return _mm256_permute4x64_epi64(v, 0x4E);
   }
   template <int G>
   ORB_INLINE static Vec Mirror(Vec v) {
@@ -221,34 +186,8 @@ struct Keys64 : Common256<4> {
     }
     return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(p, v))));
   }
-  ORB_INLINE static Vec Arrange(Vec v, unsigned m) {
-    return _mm256_permutevar8x32_epi32(v, DealPermutation(kDeal64.of[m]));
-  }
-  template <bool F, bool D, bool In>
-  static std::size_t Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal);
-  template <bool F, bool D, bool In>
-  static std::size_t PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal);
+  using Deal = Keys64;
 };
-
-template <bool F, bool D, bool In>
-std::size_t Keys32::Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal) {
-  return DealOut<Keys32, F, D, In>(src, dst, n, pivot, or_equal);
-}
-
-template <bool F, bool D, bool In>
-std::size_t Keys32::PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal) {
-  return DealInPlace<Keys32, F, D, In>(keys, n, pivot, or_equal);
-}
-
-template <bool F, bool D, bool In>
-std::size_t Keys64::Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal) {
-  return DealOut<Keys64, F, D, In>(src, dst, n, pivot, or_equal);
-}
-
-template <bool F, bool D, bool In>
-std::size_t Keys64::PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal) {
-  return DealInPlace<Keys64, F, D, In>(keys, n, pivot, or_equal);
-}
 
 #undef ORB_INLINE
 

@@ -33,139 +33,6 @@ namespace {
 
 #define ORB_INLINE __attribute__((always_inline)) inline
 
-// The parts both widths share; L is the lane count.
-template <int L>
-struct Common512 {
-  using Vec = __m512i;
-  static constexpr int kLanes = L;
-  static constexpr int kPieceVectors = 32;
-  ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
-  ORB_INLINE static Vec Not(Vec a) { return _mm512_ternarylogic_epi64(a, a, a, 0x55); }
-  ORB_INLINE static __mmask16 Low(unsigned count) {
-    return static_cast<__mmask16>((1u << count) - 1u);
-  }
-};
-
-using Key32 = std::int32_t __attribute__((may_alias));
-using Key64 = std::int64_t __attribute__((may_alias));
-
-struct Keys32 : Common512<16> {
-  using Key = Key32;
-  static constexpr Key kTop = INT32_MAX;
-  ORB_INLINE static Vec Load(const Key* p) { return _mm512_loadu_si512(p); }
-  ORB_INLINE static void Store(Key* p, Vec v) { _mm512_storeu_si512(p, v); }
-  ORB_INLINE static Vec LoadTail(const Key* p, unsigned count, Vec fill) {
-    return _mm512_mask_loadu_epi32(fill, Low(count), p);
-  }
-  ORB_INLINE static Vec TailFill(Vec v, unsigned count, Vec fill) {
-    return _mm512_mask_blend_epi32(Low(count), fill, v);
-  }
-  ORB_INLINE static void StoreTail(Key* p, unsigned count, Vec v) {
-    _mm512_mask_storeu_epi32(p, Low(count), v);
-  }
-  ORB_INLINE static Vec Splat(Key k) { return _mm512_set1_epi32(k); }
-  ORB_INLINE static Vec Min(Vec a, Vec b) { return _mm512_min_epi32(a, b); }
-  ORB_INLINE static Vec Max(Vec a, Vec b) { return _mm512_max_epi32(a, b); }
-  ORB_INLINE static Vec ShiftRightSigned(Vec v) { return _mm512_srai_epi32(v, 31); }
-  ORB_INLINE static Vec AndMagnitude(Vec v) {
-    return _mm512_and_si512(v, _mm512_set1_epi32(INT32_MAX));
-  }
-  template <unsigned bits>
-  ORB_INLINE static Vec Blend(Vec a, Vec b) {
-    return _mm512_mask_blend_epi32(static_cast<__mmask16>(bits), a, b);
-  }
-  template <int g>
-  ORB_INLINE static Vec Partner(Vec v) {
-    if constexpr (g == 1) return _mm512_shuffle_epi32(v, _MM_PERM_CDAB);
-    if constexpr (g == 2) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);
-    if constexpr (g == 4) return _mm512_shuffle_i32x4(v, v, 0xB1);
-    if constexpr (g == 8) return _mm512_shuffle_i32x4(v, v, 0x4E);
-  }
-  template <int G>
-  ORB_INLINE static Vec Mirror(Vec v) {
-    if constexpr (G == 2) return _mm512_shuffle_epi32(v, _MM_PERM_CDAB);
-    if constexpr (G == 4) return _mm512_shuffle_epi32(v, _MM_PERM_ABCD);
-    if constexpr (G == 8) {
-      return _mm512_permutexvar_epi32(
-          _mm512_set_epi32(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7), v);
-    }
-    if constexpr (G == 16) {
-      return _mm512_permutexvar_epi32(
-          _mm512_set_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), v);
-    }
-  }
-  ORB_INLINE static Vec RiffleLow(Vec x, Vec y) {
-    return _mm512_permutex2var_epi32(
-        x, _mm512_set_epi32(23, 7, 22, 6, 21, 5, 20, 4, 19, 3, 18, 2, 17, 1, 16, 0), y);
-  }
-  ORB_INLINE static Vec RiffleHigh(Vec x, Vec y) {
-    return _mm512_permutex2var_epi32(
-        x, _mm512_set_epi32(31, 15, 30, 14, 29, 13, 28, 12, 27, 11, 26, 10, 25, 9, 24, 8), y);
-  }
-  template <bool F, bool D, bool In>
-  static std::size_t Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal);
-  template <bool F, bool D, bool In>
-  static std::size_t PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal);
-};
-
-struct Keys64 : Common512<8> {
-  using Key = Key64;
-  static constexpr Key kTop = INT64_MAX;
-  ORB_INLINE static Vec Load(const Key* p) { return _mm512_loadu_si512(p); }
-  ORB_INLINE static void Store(Key* p, Vec v) { _mm512_storeu_si512(p, v); }
-  ORB_INLINE static Vec LoadTail(const Key* p, unsigned count, Vec fill) {
-    return _mm512_mask_loadu_epi64(fill, static_cast<__mmask8>(Low(count)), p);
-  }
-  ORB_INLINE static Vec TailFill(Vec v, unsigned count, Vec fill) {
-    return _mm512_mask_blend_epi64(static_cast<__mmask8>(Low(count)), fill, v);
-  }
-  ORB_INLINE static void StoreTail(Key* p, unsigned count, Vec v) {
-    _mm512_mask_storeu_epi64(p, static_cast<__mmask8>(Low(count)), v);
-  }
-  ORB_INLINE static Vec Splat(Key k) { return _mm512_set1_epi64(k); }
-  ORB_INLINE static Vec Min(Vec a, Vec b) { return _mm512_min_epi64(a, b); }
-  ORB_INLINE static Vec Max(Vec a, Vec b) { return _mm512_max_epi64(a, b); }
-  ORB_INLINE static Vec ShiftRightSigned(Vec v) { return _mm512_srai_epi64(v, 63); }
-  ORB_INLINE static Vec AndMagnitude(Vec v) {
-    return _mm512_and_si512(v, _mm512_set1_epi64(INT64_MAX));
-  }
-  template <unsigned bits>
-  ORB_INLINE static Vec Blend(Vec a, Vec b) {
-    return _mm512_mask_blend_epi64(static_cast<__mmask8>(bits), a, b);
-  }
-  template <int g>
-  ORB_INLINE static Vec Partner(Vec v) {
-    if constexpr (g == 1) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);
-    if constexpr (g == 2) return _mm512_shuffle_i64x2(v, v, 0xB1);
-    if constexpr (g == 4) return _mm512_shuffle_i64x2(v, v, 0x4E);
-  }
-  template <int G>
-  ORB_INLINE static Vec Mirror(Vec v) {
-    if constexpr (G == 2) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);
-    if constexpr (G == 4) return _mm512_permutex_epi64(v, 0x1B);
-    if constexpr (G == 8)
-      return _mm512_permutexvar_epi64(_mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7), v);
-  }
-  ORB_INLINE static Vec RiffleLow(Vec x, Vec y) {
-    return _mm512_permutex2var_epi64(x, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), y);
-  }
-  ORB_INLINE static Vec RiffleHigh(Vec x, Vec y) {
-    return _mm512_permutex2var_epi64(x, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), y);
-  }
-  ORB_INLINE static unsigned Below(Vec v, Vec p, bool or_equal) {
-    return or_equal ? _mm512_cmple_epi64_mask(v, p) : _mm512_cmplt_epi64_mask(v, p);
-  }
-  ORB_INLINE static Vec Arrange(Vec v, unsigned m);
-  ORB_INLINE static void DealStore(Key* p, Vec v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 4), _mm512_extracti64x4_epi64(v, 1));
-  }
-  template <bool F, bool D, bool In>
-  static std::size_t Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal);
-  template <bool F, bool D, bool In>
-  static std::size_t PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal);
-};
-
 // For each mask of eight lanes going to the front: the lanes to gather, those first and the
 // others after them, one byte each. One permutation then deals a vector, where two compressions
 // would (and they are slow on some of these processors); the indices are widened straight from
@@ -229,29 +96,120 @@ struct Deal32 {
   }
 };
 
-ORB_INLINE __m512i Keys64::Arrange(Vec v, unsigned m) {
-  return _mm512_permutexvar_epi64(Order512(m), v);
-}
+// The parts both lane widths share; B is the bytes of a key (4 or 8), and operations whose lanes
+// are wider than 32 bits are given in 32-bit lanes where the exchange is the same.
+template <int B>
+struct Common512 : VectorOfKeys<64, B, 32> {
+  using Vec = __m512i;
+  using Key = typename KeyOf<B>::Type;
+  static constexpr Key kTop = VectorOfKeys<64, B, 32>::kTop;
+  static constexpr bool kWide = B == 8;
+  ORB_INLINE static Vec Load(const Key* p) { return _mm512_loadu_si512(p); }
+  ORB_INLINE static void Store(Key* p, Vec v) { _mm512_storeu_si512(p, v); }
+  ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
+  ORB_INLINE static Vec Not(Vec a) { return _mm512_ternarylogic_epi64(a, a, a, 0x55); }
+  ORB_INLINE static __mmask16 Low(unsigned count) {
+    return static_cast<__mmask16>((1u << count) - 1u);
+  }
+  ORB_INLINE static Vec Splat(Key k) {
+    if constexpr (kWide) return _mm512_set1_epi64(k);
+    if constexpr (!kWide) return _mm512_set1_epi32(k);
+  }
+  ORB_INLINE static Vec AndMagnitude(Vec v) { return _mm512_and_si512(v, Splat(kTop)); }
+  ORB_INLINE static Vec LoadTail(const Key* p, unsigned count, Vec fill) {
+    if constexpr (kWide) return _mm512_mask_loadu_epi64(fill, static_cast<__mmask8>(Low(count)), p);
+    if constexpr (!kWide) return _mm512_mask_loadu_epi32(fill, Low(count), p);
+  }
+  ORB_INLINE static Vec TailFill(Vec v, unsigned count, Vec fill) {
+    return Select(static_cast<unsigned>(Low(count)), fill, v);
+  }
+  ORB_INLINE static void StoreTail(Key* p, unsigned count, Vec v) {
+    if constexpr (kWide) _mm512_mask_storeu_epi64(p, static_cast<__mmask8>(Low(count)), v);
+    if constexpr (!kWide) _mm512_mask_storeu_epi32(p, Low(count), v);
+  }
+  ORB_INLINE static Vec Min(Vec a, Vec b) {
+    if constexpr (kWide) return _mm512_min_epi64(a, b);
+    if constexpr (!kWide) return _mm512_min_epi32(a, b);
+  }
+  ORB_INLINE static Vec Max(Vec a, Vec b) {
+    if constexpr (kWide) return _mm512_max_epi64(a, b);
+    if constexpr (!kWide) return _mm512_max_epi32(a, b);
+  }
+  ORB_INLINE static Vec ShiftRightSigned(Vec v) {
+    if constexpr (kWide) return _mm512_srai_epi64(v, 63);
+    if constexpr (!kWide) return _mm512_srai_epi32(v, 31);
+  }
+  // The lanes in bits from b, the others from a.
+  ORB_INLINE static Vec Select(unsigned bits, Vec a, Vec b) {
+    if constexpr (kWide) return _mm512_mask_blend_epi64(static_cast<__mmask8>(bits), a, b);
+    if constexpr (!kWide) return _mm512_mask_blend_epi32(static_cast<__mmask16>(bits), a, b);
+  }
+  template <unsigned bits>
+  ORB_INLINE static Vec Blend(Vec a, Vec b) {
+    return Select(bits, a, b);
+  }
+  // Lanes g apart exchanged: the same exchange as of 32-bit lanes g * (32-bit lanes a lane) apart.
+  template <int g>
+  ORB_INLINE static Vec Partner(Vec v) {
+    constexpr int g32 = g * (kWide ? 2 : 1);
+    if constexpr (g32 == 1) return _mm512_shuffle_epi32(v, _MM_PERM_CDAB);
+    if constexpr (g32 == 2) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);
+    if constexpr (g32 == 4) return _mm512_shuffle_i32x4(v, v, 0xB1);
+    if constexpr (g32 == 8) return _mm512_shuffle_i32x4(v, v, 0x4E);
+  }
+};
 
-template <bool F, bool D, bool In>
-std::size_t Keys32::Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal) {
-  return DealOut<Deal32, F, D, In>(src, dst, n, pivot, or_equal);
-}
+struct Keys32 : Common512<4> {
+  template <int G>
+  ORB_INLINE static Vec Mirror(Vec v) {
+    if constexpr (G == 2) return _mm512_shuffle_epi32(v, _MM_PERM_CDAB);
+    if constexpr (G == 4) return _mm512_shuffle_epi32(v, _MM_PERM_ABCD);
+    if constexpr (G == 8) {
+      return _mm512_permutexvar_epi32(
+          _mm512_set_epi32(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7), v);
+    }
+    if constexpr (G == 16) {
+      return _mm512_permutexvar_epi32(
+          _mm512_set_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), v);
+    }
+  }
+  ORB_INLINE static Vec RiffleLow(Vec x, Vec y) {
+    return _mm512_permutex2var_epi32(
+        x, _mm512_set_epi32(23, 7, 22, 6, 21, 5, 20, 4, 19, 3, 18, 2, 17, 1, 16, 0), y);
+  }
+  ORB_INLINE static Vec RiffleHigh(Vec x, Vec y) {
+    return _mm512_permutex2var_epi32(
+        x, _mm512_set_epi32(31, 15, 30, 14, 29, 13, 28, 12, 27, 11, 26, 10, 25, 9, 24, 8), y);
+  }
+  using Deal = Deal32;
+};
 
-template <bool F, bool D, bool In>
-std::size_t Keys32::PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal) {
-  return DealInPlace<Deal32, F, D, In>(keys, n, pivot, or_equal);
-}
-
-template <bool F, bool D, bool In>
-std::size_t Keys64::Partition(const Key* src, Key* dst, std::size_t n, Key pivot, bool or_equal) {
-  return DealOut<Keys64, F, D, In>(src, dst, n, pivot, or_equal);
-}
-
-template <bool F, bool D, bool In>
-std::size_t Keys64::PartitionInPlace(Key* keys, std::size_t n, Key pivot, bool or_equal) {
-  return DealInPlace<Keys64, F, D, In>(keys, n, pivot, or_equal);
-}
+struct Keys64 : Common512<8> {
+  template <int G>
+  ORB_INLINE static Vec Mirror(Vec v) {
+    if constexpr (G == 2) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);
+    if constexpr (G == 4) return _mm512_permutex_epi64(v, 0x1B);
+    if constexpr (G == 8)
+      return _mm512_permutexvar_epi64(_mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7), v);
+  }
+  ORB_INLINE static Vec RiffleLow(Vec x, Vec y) {
+    return _mm512_permutex2var_epi64(x, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), y);
+  }
+  ORB_INLINE static Vec RiffleHigh(Vec x, Vec y) {
+    return _mm512_permutex2var_epi64(x, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), y);
+  }
+  ORB_INLINE static unsigned Below(Vec v, Vec p, bool or_equal) {
+    return or_equal ? _mm512_cmple_epi64_mask(v, p) : _mm512_cmplt_epi64_mask(v, p);
+  }
+  ORB_INLINE static Vec Arrange(Vec v, unsigned m) {
+    return _mm512_permutexvar_epi64(Order512(m), v);
+  }
+  ORB_INLINE static void DealStore(Key* p, Vec v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 4), _mm512_extracti64x4_epi64(v, 1));
+  }
+  using Deal = Keys64;
+};
 
 #undef ORB_INLINE
 

@@ -13,7 +13,7 @@
 // Min, Max, Blend<bits> (lanes in bits from the second operand), Partner<g> (lanes g apart
 // exchanged), Mirror<G> (each group of G lanes reversed), RiffleLow/RiffleHigh (the lanes of
 // two vectors interleaved, from their low or high halves), ShiftRightSigned (the sign spread
-// over the lane) and Partition (one deal of a run, below).
+// over the lane) and Deal (the vector a partition deals by, below: K itself, or narrower).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +32,33 @@ void SortKeysByComparison(std::int64_t* keys, std::size_t n) noexcept;
 namespace {
 
 #define ORB_SORT_INLINE __attribute__((always_inline)) inline
+
+// ---- A level's vector of keys ----
+
+// Keys may alias the elements they are made from.
+using Key32 = std::int32_t __attribute__((may_alias));
+using Key64 = std::int64_t __attribute__((may_alias));
+
+// The key of B bytes (a template argument would drop its may_alias).
+template <int B>
+struct KeyOf {
+  using Type = Key32;
+};
+template <>
+struct KeyOf<8> {
+  using Type = Key64;
+};
+
+// What every level's set of operations K starts from: keys of B bytes in vectors of VB bytes
+// (the vector type itself would lose its attributes as an argument), pieces of up to P vectors
+// sorted in registers.
+template <int VB, int B, int P>
+struct VectorOfKeys {
+  using Key = typename KeyOf<B>::Type;
+  static constexpr int kLanes = VB / B;
+  static constexpr int kPieceVectors = P;
+  static constexpr Key kTop = static_cast<Key>(~(Key{1} << (B * 8 - 1)));
+};
 
 // ---- Keys ----
 
@@ -192,6 +219,20 @@ ORB_SORT_INLINE std::size_t DealInPlace(typename W::Key* keys, std::size_t n, ty
   }
   for (std::size_t h = 0; h < 8; ++h) W::Store(hold + rest + h * kLanes, held[h]);
   return left + DealOut<W, F, D, false>(hold, keys + left, rest + 2 * kStep, pivot, or_equal);
+}
+
+// One deal of a run, moved or in place, on the level's dealing vector (kept out of line: the
+// quicksort calls each in two places).
+template <class K, bool F, bool D, bool In>
+std::size_t Partition(const typename K::Key* src, typename K::Key* dst, std::size_t n,
+                      typename K::Key pivot, bool or_equal) {
+  return DealOut<typename K::Deal, F, D, In>(src, dst, n, pivot, or_equal);
+}
+
+template <class K, bool F, bool D, bool In>
+std::size_t PartitionInPlace(typename K::Key* keys, std::size_t n, typename K::Key pivot,
+                             bool or_equal) {
+  return DealInPlace<typename K::Deal, F, D, In>(keys, n, pivot, or_equal);
 }
 
 // ---- The network ----
@@ -419,15 +460,14 @@ void QuickSort(typename K::Key* a, typename K::Key* b, std::size_t n, bool in_b,
     }
     const Key pivot = ChoosePivot<K, F, D, Raw>(at, n);
     const bool moved = n * sizeof(Key) <= kInPlaceFromBytes;
-    const std::size_t below = moved ? K::template Partition<F, D, Raw>(at, other, n, pivot, false)
-                                    : K::template PartitionInPlace<F, D, Raw>(at, n, pivot, false);
+    const std::size_t below = moved ? Partition<K, F, D, Raw>(at, other, n, pivot, false)
+                                    : PartitionInPlace<K, F, D, Raw>(at, n, pivot, false);
     if (moved) in_b = !in_b;
     Key* const now = in_b ? b : a;
     if (below == 0) {
       // The pivot is the least key: its copies go to the front, then the rest goes on.
-      const std::size_t equal = moved
-                                    ? K::template Partition<F, D, false>(now, at, n, pivot, true)
-                                    : K::template PartitionInPlace<F, D, false>(at, n, pivot, true);
+      const std::size_t equal = moved ? Partition<K, F, D, false>(now, at, n, pivot, true)
+                                      : PartitionInPlace<K, F, D, false>(at, n, pivot, true);
       if (moved) in_b = !in_b;
       const Key value = FromKey<Key, F, D>(pivot);
       for (std::size_t i = 0; i < equal; ++i) a[i] = value;

@@ -1,6 +1,8 @@
 // Listing, counting and totalling what a pattern finds: CFILESINDIRECTORY, CSUBDIRECTORY,
 // CCOUNTFILES, CCOUNTDIRECTORIES, CFILESSIZE, CFILESSIZEONDISK and CFILESSLACK.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,18 @@ namespace orbeline::files {
 namespace {
 
 // The enumerations keep their search between calls, one per thread, so that two threads never
-// take each other's names.
-thread_local platform::DirectorySearch files_search;
-thread_local platform::DirectorySearch folders_search;
+// take each other's names. A thread's pair is made on the heap at its first search, which keeps
+// the library's thread-local block small (see frame/hot_thread_local.h).
+struct ThreadSearches {
+  platform::DirectorySearch files;
+  platform::DirectorySearch folders;
+};
+thread_local std::unique_ptr<ThreadSearches> t_searches;
+
+ThreadSearches* Searches() noexcept {
+  if (t_searches == nullptr) t_searches.reset(new (std::nothrow) ThreadSearches());
+  return t_searches.get();
+}
 
 bool IsFolder(const platform::SearchEntry& e) noexcept {
   return (e.attributes & platform::kDosDirectory) != 0;
@@ -101,15 +112,20 @@ std::int32_t AsLong(std::uint64_t value) noexcept {
 
 namespace files = orbeline::files;
 namespace platform = orbeline::platform;
+namespace frame = orbeline::frame;
 
 extern "C" {
 
 HostString CFILESINDIRECTORY(const char* pattern, int16_t first) noexcept {
-  return files::NextName(files::files_search, pattern, first, platform::kSearchFiles);
+  files::ThreadSearches* searches = files::Searches();
+  if (searches == nullptr) return frame::EmptyString();
+  return files::NextName(searches->files, pattern, first, platform::kSearchFiles);
 }
 
 HostString CSUBDIRECTORY(const char* pattern, int16_t first) noexcept {
-  return files::NextName(files::folders_search, pattern, first, platform::kSearchDirectories);
+  files::ThreadSearches* searches = files::Searches();
+  if (searches == nullptr) return frame::EmptyString();
+  return files::NextName(searches->folders, pattern, first, platform::kSearchDirectories);
 }
 
 int16_t CCOUNTFILES(const char* pattern) noexcept {

@@ -9,7 +9,7 @@
 namespace orbeline::frame {
 namespace scratch_detail {
 
-constinit thread_local ThreadScratch t_scratch;
+ORB_HOT_THREAD_LOCAL constinit ThreadScratch t_scratch;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 
+#include "frame/hot_thread_local.h"
 #include "frame/kept_blocks.h"
 #include "frame/limits.h"
 
@@ -31,7 +32,8 @@ struct ThreadScratch {
   bool sweeper_made = false;
   KeptBlocks<kShortBlockSize, 8> short_blocks;
 };
-extern constinit thread_local ThreadScratch t_scratch;
+ORB_HOT_THREAD_LOCAL extern constinit ThreadScratch t_scratch;
+static_assert(sizeof(ThreadScratch) <= 96, "hot per-thread state: see hot_thread_local.h");
 
 // A zero-filled block of size bytes that is not a kept short one; null when memory is exhausted.
 std::uint8_t* TakeOther(std::size_t size) noexcept;

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "frame/hot_thread_local.h"
 #include "frame/kept_blocks.h"
 #include "orbeline/host.h"
 
@@ -37,7 +38,8 @@ std::mutex g_counters_lock;
 std::vector<LiveCounter*>* g_counters = nullptr;  // threads alive that have counted
 std::atomic<std::int64_t> g_ended_sum{0};         // what ended threads left
 
-thread_local LiveCounter t_counter;  // trivially destroyed: safe to reach at any time
+ORB_HOT_THREAD_LOCAL constinit LiveCounter t_counter;  // trivially destroyed: safe at any time
+static_assert(sizeof(LiveCounter) <= 16, "hot per-thread state: see hot_thread_local.h");
 
 // Lists the thread's counter, and takes it off the list when the thread ends.
 struct CounterListing {
@@ -86,13 +88,21 @@ constexpr std::size_t kKeptBlockSize = 64;
 constexpr std::size_t kKeptLength = kKeptBlockSize - offsetof(OrbHostString, bytes) - 1;
 struct KeptStrings {
   orbeline::frame::KeptBlocks<kKeptBlockSize, 16> blocks;
-  ~KeptStrings() { blocks.Close(); }
+  bool sweeper_made = false;
 };
-thread_local KeptStrings t_kept;
+// Trivially destroyed, so reached without a guard; the sweeper frees the kept blocks when the
+// thread ends, and is made when the first one is kept.
+ORB_HOT_THREAD_LOCAL constinit KeptStrings t_kept;
+static_assert(sizeof(KeptStrings) <= 144, "hot per-thread state: see hot_thread_local.h");
+struct KeptStringsSweeper {
+  bool made = false;
+  ~KeptStringsSweeper() { t_kept.blocks.Close(); }
+};
+thread_local KeptStringsSweeper t_kept_sweeper;
 
 // The bytes of the empty string: one zero byte per thread, set again at every look, so that a
 // caller who writes the terminator harms no one and threads never share it.
-thread_local char t_empty[1] = {0};
+ORB_HOT_THREAD_LOCAL constinit char t_empty[1] = {0};
 
 // Copies the count bytes (1 to kKeptLength) of a short string into its block in at most two
 // overlapping moves of one fixed size, without a call: a library copy's call and its dispatch on
@@ -151,6 +161,10 @@ HostString Allocate(const void* data, std::uint16_t length) noexcept {
 void Release(HostString s) noexcept {
   CountLive(-1);
   if (s->length <= kKeptLength) {
+    if (!t_kept.sweeper_made) {
+      t_kept_sweeper.made = true;  // reaching the sweeper makes it
+      t_kept.sweeper_made = true;
+    }
     t_kept.blocks.GiveBack(s);
   } else {
     std::free(s);

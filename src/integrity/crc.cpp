@@ -83,14 +83,10 @@ constexpr std::uint64_t kFold512Lo = FoldConstant(512 + 32);
 constexpr std::uint64_t kFold512Hi = FoldConstant(512 - 32);
 constexpr std::uint64_t kFold1024Lo = FoldConstant(1024 + 32);
 constexpr std::uint64_t kFold1024Hi = FoldConstant(1024 - 32);
-constexpr std::uint64_t kFold1536Lo = FoldConstant(1536 + 32);
-constexpr std::uint64_t kFold1536Hi = FoldConstant(1536 - 32);
 constexpr std::uint64_t kFold384Lo = FoldConstant(384 + 32);
 constexpr std::uint64_t kFold384Hi = FoldConstant(384 - 32);
 constexpr std::uint64_t kFold256Lo = FoldConstant(256 + 32);
 constexpr std::uint64_t kFold256Hi = FoldConstant(256 - 32);
-constexpr std::uint64_t kFold2048Lo = FoldConstant(2048 + 32);
-constexpr std::uint64_t kFold2048Hi = FoldConstant(2048 - 32);
 constexpr std::uint64_t kFold128Lo = FoldConstant(128 + 32);
 constexpr std::uint64_t kFold128Hi = FoldConstant(128 - 32);
 constexpr std::uint64_t kFold192Lo = FoldConstant(192 + 32);
@@ -112,24 +108,45 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load128(const std::uint8
 }
 
 // The register after 16 bytes of message from a zero register (the folded remainder has the
-// preset applied already): 128 bits folded to 64, then 32, then a Barrett reduction, where a
+// preset applied already): 128 bits folded to 96, then one Barrett reduction of all 96, where a
 // table would take sixteen dependent look-ups.
-constexpr std::uint64_t kFold64 = FoldConstant(64);
-constexpr std::uint64_t kBarrettQuotient = 0x1F7011641ull;    // floor(x^64 / P), reflected
+//
+// floor(x^96 / P) has 65 terms, x^64 to x^0. The quotient of a 96-bit value V by P is
+// floor(floor(V / x^32) * floor(x^96 / P) / x^64); the x^0 term's share has degree below 64 and
+// falls away, so the other 64 terms make the multiplier, bit-reflected with bit i standing for
+// x^(64 - i) (the x^64 term, bit 0, puts V's first 64 bits into the quotient as they are).
+constexpr std::uint64_t BarrettQuotient96() {
+  constexpr std::uint64_t kP = 0x104C11DB7ull;
+  // Long division of x^96 by P, one quotient bit at a time from x^64 down, the remainder kept
+  // in its top 33 bits.
+  std::uint64_t quotient = 0;      // its x^64 .. x^1 terms, bit k - 1 standing for x^k
+  std::uint64_t rem = 1ull << 32;  // the remainder's top 33 coefficients, x^96 at the start
+  for (int k = 64; k >= 0; --k) {
+    const bool bit = (rem >> 32) & 1u;
+    if (bit) rem ^= kP;
+    if (bit && k >= 1) quotient |= 1ull << (k - 1);
+    rem <<= 1;
+  }
+  std::uint64_t reflected = 0;
+  for (int i = 0; i < 64; ++i) {
+    if (quotient & (1ull << (63 - i))) reflected |= 1ull << i;  // x^(64 - i) is bit 63 - i
+  }
+  return reflected;
+}
+constexpr std::uint64_t kBarrettQuotient96 = BarrettQuotient96();
+static_assert(kBarrettQuotient96 == 0xB4E5B025F7011641ull);
 constexpr std::uint64_t kBarrettPolynomial = 0x1DB710641ull;  // P, reflected, shifted by one
 
-// The last two steps alone, for a remainder already folded to 96 bits (the 512-bit path does
-// the first step in a lane that is otherwise idle).
+// The last step alone, for a remainder already folded to 96 bits (the 512-bit path does the
+// first step in a lane that is otherwise idle): the quotient of its first 64 bits, times P,
+// cancels them, and the last 32 are the remainder. Two dependent multiplications, where the
+// classic way (96 to 64, then a Barrett step on 64) takes three.
 __attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce96(__m128i x) noexcept {
-  const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
-  const __m128i k64 = _mm_set_epi64x(0, static_cast<long long>(kFold64));
-  x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, mask32), k64, 0x00),
-                    _mm_srli_si128(x, 4));
-  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kBarrettQuotient),
-                                         static_cast<long long>(kBarrettPolynomial));
-  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, mask32), barrett, 0x10);
-  t = _mm_clmulepi64_si128(_mm_and_si128(t, mask32), barrett, 0x00);
-  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(t, x), 1));
+  const __m128i k = _mm_set_epi64x(static_cast<long long>(kBarrettPolynomial),
+                                   static_cast<long long>(kBarrettQuotient96));
+  const __m128i quotient = _mm_clmulepi64_si128(x, k, 0x00);
+  const __m128i product = _mm_clmulepi64_si128(quotient, k, 0x10);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(product, x), 2));
 }
 
 __attribute__((target("pclmul,sse4.1"))) inline std::uint32_t Reduce128(__m128i x) noexcept {
@@ -265,25 +282,28 @@ __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t FoldWide(
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#define ORB_AVX512_TARGET \
+  __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,vpclmulqdq,avx2,pclmul,sse4.1")))
+
+// A fold's two multipliers (moving 128-bit lanes on by kBits) in each lane of a 512-bit vector.
+template <unsigned kBits>
+ORB_AVX512_TARGET __attribute__((always_inline)) inline __m512i FoldBy512() noexcept {
+  constexpr auto lo = static_cast<long long>(FoldConstant(kBits + 32));
+  constexpr auto hi = static_cast<long long>(FoldConstant(kBits - 32));
+  return _mm512_set_epi64(hi, lo, hi, lo, hi, lo, hi, lo);
+}
+
 // Needs n >= 256: four 512-bit accumulators, sixteen 128-bit lanes in message order, 256 bytes
 // a step; each fold's three-way XOR is one ternary-logic instruction.
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,vpclmulqdq,avx2,pclmul,sse4.1")))
-std::uint32_t
-FoldAvx512(std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
-  const __m512i k2048 =
-      _mm512_set_epi64(static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
-                       static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
-                       static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo),
-                       static_cast<long long>(kFold2048Hi), static_cast<long long>(kFold2048Lo));
-  const __m512i k512 =
-      _mm512_set_epi64(static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
-                       static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
-                       static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo),
-                       static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
+ORB_AVX512_TARGET std::uint32_t FoldAvx512(std::uint32_t crc, const std::uint8_t* p,
+                                           std::size_t n) noexcept {
+  const __m512i k2048 = FoldBy512<2048>();
+  const __m512i k512 = FoldBy512<512>();
 #define ORB_LOAD512(q) _mm512_loadu_si512(reinterpret_cast<const void*>(q))
 #define ORB_FOLD512(z, k, next)                                       \
   z = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00), \
                                 _mm512_clmulepi64_epi128(z, k, 0x11), next, 0x96)
+#define ORB_PREFETCH(q) _mm_prefetch(reinterpret_cast<const char*>(q), _MM_HINT_T0)
   __m512i z0 = _mm512_xor_si512(ORB_LOAD512(p),
                                 _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
   __m512i z1 = ORB_LOAD512(p + 64);
@@ -292,11 +312,10 @@ FoldAvx512(std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
   p += 256;
   n -= 256;
   while (n >= 256 + kAvx512Ahead) {
-    const char* ahead = reinterpret_cast<const char*>(p) + kAvx512Ahead;
-    _mm_prefetch(ahead, _MM_HINT_T0);
-    _mm_prefetch(ahead + 64, _MM_HINT_T0);
-    _mm_prefetch(ahead + 128, _MM_HINT_T0);
-    _mm_prefetch(ahead + 192, _MM_HINT_T0);
+    ORB_PREFETCH(p + kAvx512Ahead);
+    ORB_PREFETCH(p + kAvx512Ahead + 64);
+    ORB_PREFETCH(p + kAvx512Ahead + 128);
+    ORB_PREFETCH(p + kAvx512Ahead + 192);
     ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
     ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
     ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
@@ -312,18 +331,11 @@ FoldAvx512(std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
     p += 256;
     n -= 256;
   }
+#undef ORB_PREFETCH
   // The four accumulators into one, each moved on by its own distance at once (the chain of
   // dependent folds is what short data waits on), then what is left in steps of 64 bytes.
-  const __m512i k1536 =
-      _mm512_set_epi64(static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
-                       static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
-                       static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo),
-                       static_cast<long long>(kFold1536Hi), static_cast<long long>(kFold1536Lo));
-  const __m512i k1024 =
-      _mm512_set_epi64(static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-                       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-                       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo),
-                       static_cast<long long>(kFold1024Hi), static_cast<long long>(kFold1024Lo));
+  const __m512i k1536 = FoldBy512<1536>();
+  const __m512i k1024 = FoldBy512<1024>();
   const __m512i a = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, k1536, 0x00),
                                               _mm512_clmulepi64_epi128(z0, k1536, 0x11), z3, 0x96);
   const __m512i b = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z1, k1024, 0x00),
@@ -371,6 +383,7 @@ FoldAvx512(std::uint32_t crc, const std::uint8_t* p, std::size_t n) noexcept {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#undef ORB_AVX512_TARGET
 
 // The features each level was compiled for, asked on every call so that a test can withhold a
 // level; each level is one question, so the best path costs one.

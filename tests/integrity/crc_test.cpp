@@ -109,6 +109,40 @@ TEST(Crc32, FoldingPathsAgreeWithTheTableAtEveryBlockBoundary) {
   }
 }
 
+// The update is affine in the register and the message together, and so is every folding path
+// (nothing but XOR and carry-less products), so agreeing on the zero message and on every single
+// set bit of the register and of the message proves a path equal to the table on every message of
+// that length. The lengths are the reduction's cases: no bytes left after whole 256- and 64-byte
+// steps, whole 16-byte steps left, and a partial last step.
+TEST(Crc32, FoldingPathsAreTheTablesMapOnEveryBitOfTheMessage) {
+  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kFolding,
+                                          integrity::CrcMethod::kWideFolding,
+                                          integrity::CrcMethod::kAvx512Folding};
+  const auto& table = frame::State().crcTable;
+  for (std::size_t n : {64u, 128u, 256u, 320u, 1024u, 1072u, 1037u}) {
+    std::vector<std::uint8_t> message(n, 0);
+    for (auto method : methods) {
+      if (!integrity::CrcMethodAvailable(method)) continue;
+      SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) + " length " +
+                   std::to_string(n));
+      ASSERT_EQ(integrity::Crc32UpdateUsing(method, 0, message), 0u);
+      for (int bit = 0; bit < 32; ++bit) {
+        const std::uint32_t start = 1u << bit;
+        ASSERT_EQ(integrity::Crc32UpdateUsing(method, start, message),
+                  integrity::Crc32UpdateByTable(table, start, message))
+            << "register bit " << bit;
+      }
+      for (std::size_t bit = 0; bit < 8 * n; ++bit) {
+        message[bit / 8] = static_cast<std::uint8_t>(1u << (bit % 8));
+        ASSERT_EQ(integrity::Crc32UpdateUsing(method, 0, message),
+                  integrity::Crc32UpdateByTable(table, 0, message))
+            << "message bit " << bit;
+        message[bit / 8] = 0;
+      }
+    }
+  }
+}
+
 class StringChecks : public test::LibraryTest {};
 
 TEST_F(StringChecks, Crc32OfStrings) {

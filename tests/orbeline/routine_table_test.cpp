@@ -1,9 +1,11 @@
 // The routine table follows the public header, and the shared library exports every routine of
 // it and nothing beyond the public interface.
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -181,6 +183,28 @@ TEST(SharedLibrary, ExportsNothingButThePublicInterface) {
     EXPECT_TRUE(std::regex_match(bare, allowed)) << "the library exports " << name;
   }
   EXPECT_GT(symbols, 0);
+}
+
+// The library's hottest per-thread state uses the initial-exec model, so its whole thread-local
+// block goes into the loader's static TLS area. A program that loads the library late (dlopen,
+// as Python's ctypes does) finds little room left there: 512 bytes by glibc's default, shared
+// with every library loaded so. A block that grows past that fails such a load.
+TEST(SharedLibrary, ThreadLocalBlockFitsTheRoomKeptForLateLoading) {
+  std::ifstream in(ORBELINE_SHARED_LIBRARY, std::ios::binary);
+  Elf64_Ehdr header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  ASSERT_TRUE(in);
+  ASSERT_EQ(std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG), ELFMAG);
+  ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
+  std::uint64_t block = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + std::uint64_t{header.e_phentsize} * i));
+    in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+    ASSERT_TRUE(in);
+    if (segment.p_type == PT_TLS) block = segment.p_memsz;
+  }
+  EXPECT_LE(block, 512u) << "the library's thread-local block takes " << block << " bytes";
 }
 
 }  // namespace
