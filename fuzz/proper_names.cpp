@@ -1,12 +1,14 @@
 // Feeds CPROPERNAME2 outside input: two bytes of flags, the exception list up to the first zero
 // byte, then the text (any bytes, up to the host string limit). The result is checked against a
-// plain walk of the rewrite.
+// plain walk of the rewrite. The flags' top bit, which the routine ignores, withholds every
+// processor feature, so both the vector and the byte paths meet the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "orbeline/environment.h"
 #include "orbeline/host.h"
 #include "orbeline/orbeline.h"
@@ -115,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (length > 65535) length = 65535;
   const std::string text(reinterpret_cast<const char*>(data + i), length);
 
+  const orbeline::frame::ScopedCpuFeatures level(
+      (data[1] & 0x80) != 0 ? 0u : orbeline::frame::cpu::kAll);
   const std::int64_t live = HostStringLiveCount();
   HostString s = HostStringCreate(text.data(), static_cast<std::uint16_t>(text.size()));
   HostString r = CPROPERNAME2(&s, list.c_str(), flags);

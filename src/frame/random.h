@@ -60,6 +60,12 @@ class RandomSession {
     }
     state_ = s * random_detail::kSteps[8].a + random_detail::kSteps[8].c;
   }
+  // The state now, and a move past count (0 to 64) draws at once: for paths that work out many
+  // draws from the state through the k-step constants themselves.
+  std::uint32_t State() const noexcept { return state_; }
+  void Skip(std::size_t count) noexcept {
+    state_ = state_ * random_detail::kSteps[count].a + random_detail::kSteps[count].c;
+  }
   // Moves the state back by count (0 to 64) draws, as if they had never been taken.
   void Rewind(std::size_t count) noexcept {
     state_ = (state_ - random_detail::kSteps[count].c) * random_detail::kSteps[count].inverse;

@@ -106,6 +106,14 @@ class ScratchBlock {
   std::size_t size_ = 0;
 };
 
+// Whether the calling thread's budget leaves room to take bytes more now (memory itself may still
+// run out). A routine that takes some of its blocks only when its input needs them asks this for
+// all of them first, so that a budget refuses it exactly where taking every block would.
+inline bool ScratchRoomFor(std::size_t bytes) noexcept {
+  const scratch_detail::ThreadScratch& t = scratch_detail::t_scratch;
+  return t.budget < 0 || t.bytes_in_use + static_cast<std::int64_t>(bytes) <= t.budget;
+}
+
 // Budget of the calling thread in bytes; negative is unlimited.
 void SetScratchBudget(std::int64_t bytes) noexcept;
 std::int64_t ScratchBudget() noexcept;

@@ -120,8 +120,7 @@ HostString CMIXCHARS(HostString* text) noexcept {
     random.Seed(static_cast<std::uint16_t>(frame::ClockSeconds() & 0xFFFF));
     frame::ScratchBlock block(bytes.size());
     if (!block) return frame::EmptyString();
-    std::memcpy(block.data(), bytes.data(), bytes.size());
-    strings::MixBytesFrom(block.bytes(), random);
+    strings::MixBytesFrom(bytes, block.bytes(), random);
     return frame::NewString(block.data(), bytes.size());
   } catch (...) {
     // Only the generator's lock can throw; no exception leaves the library.

@@ -149,4 +149,121 @@ void FillPattern(Bytes pattern, MutableBytes dst) noexcept {
   }
 }
 
+#if ORB_POSITIONS_X86
+namespace {
+
+// The multipliers and addends that take the state to each of the next 64 draws' states, laid
+// out as vector lanes: lane k holds those of draw k + 1.
+struct alignas(64) DrawSteps {
+  std::uint32_t a[64];
+  std::uint32_t c[64];
+};
+constexpr DrawSteps MakeDrawSteps() noexcept {
+  DrawSteps steps{};
+  for (std::size_t k = 0; k < 64; ++k) {
+    steps.a[k] = frame::random_detail::kSteps[k + 1].a;
+    steps.c[k] = frame::random_detail::kSteps[k + 1].c;
+  }
+  return steps;
+}
+constexpr DrawSteps kDrawSteps = MakeDrawSteps();
+
+#define ORB_SHORT_MIX [[gnu::target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2,bmi,bmi2")]]
+
+// Whole-vector shifts written as their zero-masked forms under a full mask (the same
+// instructions): the plain forms' undefined pass-through makes g++ 12 warn.
+constexpr __mmask16 kAll32 = 0xFFFF;
+constexpr __mmask8 kAll64 = 0xFF;
+
+// Pairs 8 * chunk to 8 * chunk + 7, from draws 16 * chunk + 1 to 16 * chunk + 16: the exchange
+// pattern index (i * 16 + j) of each in a byte, and a mask of those that meet (i = j).
+struct PairChunk {
+  __m128i patterns;  // eight bytes
+  std::uint32_t meets;
+};
+ORB_SHORT_MIX inline PairChunk DrawPairs(__m512i state, std::size_t chunk, __m512i m, __m128i shift,
+                                         __m512i size) noexcept {
+  const __m512i a = _mm512_load_si512(kDrawSteps.a + 16 * chunk);
+  const __m512i c = _mm512_load_si512(kDrawSteps.c + 16 * chunk);
+  const __m512i x = _mm512_add_epi32(_mm512_mullo_epi32(state, a), c);
+  const __m512i d =
+      _mm512_and_si512(_mm512_maskz_srli_epi32(kAll32, x, 16), _mm512_set1_epi32(0x7FFF));
+  const __m512i q = _mm512_maskz_srl_epi32(kAll32, _mm512_mullo_epi32(d, m), shift);
+  const __m512i r = _mm512_sub_epi32(d, _mm512_mullo_epi32(q, size));
+  // Each 64-bit lane holds one pair: i (the first draw's offset) low, j high.
+  const __m512i pattern = _mm512_or_si512(_mm512_maskz_slli_epi64(kAll64, r, 4),
+                                          _mm512_maskz_srli_epi64(kAll64, r, 32));
+  const __mmask8 meets = _mm512_cmpeq_epi64_mask(r, _mm512_maskz_ror_epi64(kAll64, r, 32));
+  return {_mm512_maskz_cvtepi64_epi8(kAll64, pattern), meets};
+}
+
+template <std::size_t kChunks>
+ORB_SHORT_MIX inline void MixShort(Bytes text, MutableBytes out,
+                                   frame::RandomSession& random) noexcept {
+  const std::size_t n = text.size();
+  const auto lanes = static_cast<__mmask16>((1u << n) - 1);
+  __m128i v = _mm_maskz_loadu_epi8(lanes, text.data());
+
+  const DrawDivisor divisor = kDrawDivisors[n];
+  const __m512i state = _mm512_set1_epi32(static_cast<int>(random.State()));
+  const __m512i m = _mm512_set1_epi32(static_cast<int>(divisor.m));
+  const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(divisor.shift));
+  const __m512i size = _mm512_set1_epi32(static_cast<int>(n));
+  const PairChunk c0 = DrawPairs(state, 0, m, shift, size);
+  const PairChunk c1 = DrawPairs(state, 1, m, shift, size);
+  __m256i patterns = _mm256_castsi128_si256(_mm_unpacklo_epi64(c0.patterns, c1.patterns));
+  std::uint64_t meets = c0.meets | (c1.meets << 8);
+  if constexpr (kChunks == 4) {
+    const PairChunk c2 = DrawPairs(state, 2, m, shift, size);
+    const PairChunk c3 = DrawPairs(state, 3, m, shift, size);
+    patterns = _mm256_inserti128_si256(patterns, _mm_unpacklo_epi64(c2.patterns, c3.patterns), 1);
+    meets |= (std::uint64_t{c2.meets} << 16) | (std::uint64_t{c3.meets} << 24);
+  }
+
+  // Round by round, a round starts at the pair after the ones the round before used, and uses
+  // the next pair as well when its own meets. Every run of meeting pairs therefore opens at a
+  // starting pair, and the pairs taken in place of a meeting one are those at odd distances from
+  // the run's opening, up to one past its end: found with one carry through the runs that open
+  // at even positions.
+  constexpr std::uint64_t kEven = 0x5555555555555555u;
+  constexpr std::uint64_t kOdd = ~kEven;
+  const std::uint64_t opens = meets & ~(meets << 1);
+  const std::uint64_t odd_runs = meets & (meets + (opens & kEven));
+  const std::uint64_t even_runs = meets & ~odd_runs;
+  const std::uint64_t instead = ((even_runs << 1) & kOdd) | ((odd_runs << 1) & kEven);
+  constexpr std::uint64_t kComputed = (std::uint64_t{1} << (8 * kChunks)) - 1;
+  const std::uint64_t used = (~meets | instead) & kComputed;
+  // The pair of the last round: 2n pairs are computed, and n rounds never use more.
+  const std::uint64_t last = _pdep_u64(std::uint64_t{1} << (n - 1), used);
+  const std::uint64_t taken = used & (last | (last - 1));
+
+  // The rounds' pattern indexes in order, at most 16 of them, taken from two words rather than
+  // stored and loaded back byte by byte (loads that wait for a vector store to land).
+  const __m128i order =
+      _mm256_castsi256_si128(_mm256_maskz_compress_epi8(static_cast<__mmask32>(taken), patterns));
+  std::uint64_t word = static_cast<std::uint64_t>(_mm_cvtsi128_si64(order));
+  const auto later = static_cast<std::uint64_t>(_mm_extract_epi64(order, 1));
+  for (std::size_t round = 0; round < n; ++round) {
+    if (round == 8) word = later;
+    const ExchangePattern& pattern = kExchangePatterns[word & 0xFF];
+    v = _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(pattern.data())));
+    word >>= 8;
+  }
+  _mm_mask_storeu_epi8(out.data(), lanes, v);
+  random.Skip(2 * (static_cast<std::size_t>(__builtin_ctzll(last)) + 1));
+}
+
+}  // namespace
+
+ORB_SHORT_MIX void MixShortBytesAvx512(Bytes text, MutableBytes out,
+                                       frame::RandomSession& random) noexcept {
+  if (text.size() <= 8) {
+    MixShort<2>(text, out, random);
+  } else {
+    MixShort<4>(text, out, random);
+  }
+}
+#undef ORB_SHORT_MIX
+#endif
+
 }  // namespace orbeline::strings

@@ -206,6 +206,33 @@ inline constexpr std::array<ExchangePattern, 256> kExchangePatterns = MakeExchan
 }
 #endif
 
+// x % d for draws x below 2^15 and sizes d from 1 to 16, as x - d * ((x * m) >> shift): with
+// shift = 16 + floor(log2 d) and m = ceil(2^shift / d) the quotient is exact, and x * m stays
+// below 2^32, so one 32-bit lane holds it.
+struct DrawDivisor {
+  std::uint32_t m;
+  std::uint32_t shift;
+};
+constexpr std::array<DrawDivisor, 17> MakeDrawDivisors() noexcept {
+  std::array<DrawDivisor, 17> divisors{};
+  for (std::uint32_t d = 1; d <= 16; ++d) {
+    std::uint32_t shift = 16;
+    for (std::uint32_t v = d; v > 1; v >>= 1) ++shift;
+    divisors[d] = {static_cast<std::uint32_t>(((std::uint64_t{1} << shift) + d - 1) / d), shift};
+  }
+  return divisors;
+}
+inline constexpr std::array<DrawDivisor, 17> kDrawDivisors = MakeDrawDivisors();
+
+#if ORB_POSITIONS_X86
+// MixBytes of 1 to 16 bytes from text into out (as many bytes; they may be the same) with
+// AVX-512 (VBMI2, BMI2): all the draws a shuffle of that size can need (at most two pairs a
+// round) are worked out at once from the state and reduced modulo the size, the pair each round
+// uses follows from the mask of meeting pairs by carries rather than branches, and the rounds'
+// exchanges run as byte shuffles. random is left where the draws used leave it.
+void MixShortBytesAvx512(Bytes text, MutableBytes out, frame::RandomSession& random) noexcept;
+#endif
+
 // Shuffles bytes (1 to 65,535 of them) in place with draws (0 to 32767), taken two at a time
 // from draw_pair(): for each of the size() rounds two draws pick offsets modulo the size; when
 // they meet, two more draws pick them once again; the two bytes are exchanged.
@@ -220,10 +247,19 @@ void MixBytes(MutableBytes bytes, Draw&& draw_pair) {
   }
 }
 
+#if ORB_POSITIONS_X86
+inline constexpr std::uint32_t kShortMixFeatures =
+    frame::cpu::kAvx512 | frame::cpu::kAvx512Vbmi2 | frame::cpu::kBmi2 | frame::cpu::kBmi1;
+#endif
+
 // MixBytes with the draws of random, which is left where the draws taken leave it: texts of up
 // to 16 bytes in a vector register where the processor allows it.
 inline void MixBytesFrom(MutableBytes bytes, frame::RandomSession& random) noexcept {
 #if ORB_POSITIONS_X86
+  if (!bytes.empty() && bytes.size() <= 16 && frame::CpuHas(kShortMixFeatures)) {
+    MixShortBytesAvx512(bytes, bytes, random);
+    return;
+  }
   if (!bytes.empty() && bytes.size() <= 16 && frame::CpuHas(frame::cpu::kSse41)) {
     MixBytesInRegister(bytes, random);
     return;
@@ -233,6 +269,19 @@ inline void MixBytesFrom(MutableBytes bytes, frame::RandomSession& random) noexc
     const frame::RandomSession::Pair p = random.DrawPair();
     return std::pair<std::uint16_t, std::uint16_t>(p.first, p.second);
   });
+}
+
+// The same shuffle of text written into out (as many bytes, not overlapping text), without
+// copying a short text first where the processor allows it.
+inline void MixBytesFrom(Bytes text, MutableBytes out, frame::RandomSession& random) noexcept {
+#if ORB_POSITIONS_X86
+  if (!text.empty() && text.size() <= 16 && frame::CpuHas(kShortMixFeatures)) {
+    MixShortBytesAvx512(text, out, random);
+    return;
+  }
+#endif
+  std::memcpy(out.data(), text.data(), text.size());
+  MixBytesFrom(out, random);
 }
 
 }  // namespace orbeline::strings

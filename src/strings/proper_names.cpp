@@ -1,14 +1,21 @@
 #include "strings/proper_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "frame/call_conventions.h"
+#include "frame/cpu_features.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
 #include "orbeline/orbeline.h"
 #include "strings/byte_set.h"
 #include "strings/classes.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORB_PROPER_X86 1
+#endif
 
 namespace orbeline::strings {
 namespace {
@@ -178,6 +185,117 @@ bool MarkPrefixes(Bytes work, MutableBytes marks, Bytes area, std::size_t entry_
 
 }  // namespace
 
+#if ORB_PROPER_X86
+namespace {
+
+constexpr std::uint32_t kShortCaseFeatures = frame::cpu::kAvx512 | frame::cpu::kAvx512Vbmi;
+
+// For each lane, the lane before it; lane 0 takes the first lane of the second source.
+constexpr std::array<std::uint8_t, 64> MakeLaneBefore() noexcept {
+  std::array<std::uint8_t, 64> index{};
+  index[0] = 64;
+  for (std::size_t i = 1; i < 64; ++i) index[i] = static_cast<std::uint8_t>(i - 1);
+  return index;
+}
+alignas(64) constexpr std::array<std::uint8_t, 64> kLaneBefore = MakeLaneBefore();
+
+// Whether each byte of v lies in [low, low + span], as unsigned bytes.
+[[gnu::target("avx512f,avx512bw")]] inline __mmask64 InRange(__m512i v, char low,
+                                                             char span) noexcept {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(low)), _mm512_set1_epi8(span));
+}
+
+// Whether text (1 to 64 bytes) holds the byte a or the byte b.
+[[gnu::target("avx512f,avx512bw")]] bool HoldsEither(Bytes text, std::uint8_t a,
+                                                     std::uint8_t b) noexcept {
+  const std::size_t n = text.size();
+  const __mmask64 lanes = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+  const __m512i t = _mm512_maskz_loadu_epi8(lanes, text.data());
+  return (_mm512_mask_cmpeq_epi8_mask(lanes, t, _mm512_set1_epi8(static_cast<char>(a))) |
+          _mm512_mask_cmpeq_epi8_mask(lanes, t, _mm512_set1_epi8(static_cast<char>(b)))) != 0;
+}
+
+// ProperCase of 1 to 64 bytes in one vector: each byte beside the one before it (a blank before
+// the first), every case change under a mask at once.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void ProperCaseShort(Bytes text, std::uint16_t flags,
+                                                                    MutableBytes out) noexcept {
+  const std::size_t n = text.size();
+  const __mmask64 lanes = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+  const __m512i t = _mm512_maskz_loadu_epi8(lanes, text.data());
+  const __m512i blanks = _mm512_set1_epi8(static_cast<char>(kBlank));
+  const __m512i before = _mm512_permutex2var_epi8(
+      t, _mm512_load_si512(reinterpret_cast<const void*>(kLaneBefore.data())), blanks);
+  __mmask64 starts = _mm512_cmpeq_epi8_mask(before, blanks);
+  if (flags & kPunctuationStartsWord) {
+    // Printable, neither a digit nor a letter (a letter of either case is a lower-case one
+    // with the 0x20 bit set).
+    const __mmask64 printable = InRange(before, 0x21, 0x7E - 0x21);
+    const __mmask64 digit = InRange(before, '0', 9);
+    const __mmask64 letter =
+        InRange(_mm512_or_si512(before, _mm512_set1_epi8(0x20)), 'a', 'z' - 'a');
+    starts |= printable & ~digit & ~letter;
+  }
+  const __mmask64 lower = InRange(t, 'a', 'z' - 'a');
+  const __mmask64 upper = InRange(t, 'A', 'Z' - 'A');
+  const __m512i case_bit = _mm512_set1_epi8(0x20);
+  __m512i r = _mm512_mask_sub_epi8(t, starts & lower, t, case_bit);
+  r = _mm512_mask_add_epi8(r, ~starts & upper, r, case_bit);
+  _mm512_mask_storeu_epi8(out.data(), lanes, r);
+}
+
+}  // namespace
+#endif
+
+EntryFilter::EntryFilter(Bytes text, std::uint16_t flags) noexcept
+    : text_(text),
+      every_(text.size() > kShortNameText),
+      fold_((flags & kFoldBeforeMatching) != 0),
+#if ORB_PROPER_X86
+      in_vector_(text.size() <= 64 && frame::CpuHas(frame::cpu::kAvx512)),
+#else
+      in_vector_(false),
+#endif
+      present_(every_ || in_vector_ ? Bytes() : text) {
+}
+
+bool EntryFilter::MayOccur(Bytes entry) const noexcept {
+  if (entry.size() > kMaxEntryLength) return false;
+  if (every_) return true;
+  // Entries are matched lower-cased; a folded text holds a lower-case letter wherever the
+  // caller's text holds it in either case.
+  const std::uint8_t first = ToLower(entry[0]);
+  const auto other = fold_ && IsLower(first) ? static_cast<std::uint8_t>(first - 0x20) : first;
+#if ORB_PROPER_X86
+  if (in_vector_) return HoldsEither(text_, first, other);
+#endif
+  return present_[first] != 0 || present_[other] != 0;
+}
+
+bool EntryFilter::AnyMayOccur(Bytes list) const noexcept {
+  bool any = false;
+  ForEachEntry(list, [&](Bytes entry) { any = any || MayOccur(entry); });
+  return any;
+}
+
+void ProperCase(Bytes text, std::uint16_t flags, MutableBytes out) noexcept {
+#if ORB_PROPER_X86
+  if (!text.empty() && text.size() <= 64 && frame::CpuHas(kShortCaseFeatures)) {
+    ProperCaseShort(text, flags, out);
+    return;
+  }
+#endif
+  // Case changes never turn a byte into or out of a blank or punctuation, so judging the byte
+  // before as it was is the same as judging it rewritten (out may be text).
+  const bool punctuation_starts = (flags & kPunctuationStartsWord) != 0;
+  std::uint8_t before = kBlank;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t b = text[i];
+    const bool starts = before == kBlank || (punctuation_starts && IsPunctuationByte(before));
+    out[i] = starts ? ToUpper(b) : ToLower(b);
+    before = b;
+  }
+}
+
 void ProperName(Bytes text, MutableBytes out) noexcept {
   std::uint8_t before = kBlank;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -187,7 +305,7 @@ void ProperName(Bytes text, MutableBytes out) noexcept {
   }
 }
 
-void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags, const EntryFilter& filter,
                  const ProperNameWork& blocks) noexcept {
   const std::size_t n = text.size();
   const MutableBytes work = blocks.work;
@@ -201,39 +319,23 @@ void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
 
   bool marked = false;  // marks start zero-filled: nothing to restore while none is set
   if (!list.empty()) {
-    // In a short text most entries cannot occur at all: an entry whose first letter is not in
-    // the working text is passed over without a search.
-    const bool short_text = n <= kShortNameText;
-    const ByteSet present(short_text ? Bytes(work.data(), n) : Bytes());
-    auto may_occur = [&present, short_text](Bytes entry) {
-      return !short_text || present[ToLower(entry[0])] != 0;
-    };
+    // In a short text most entries cannot occur at all: they are passed over without a search.
     const MutableBytes area = blocks.entry_area;
     ForEachEntry(list, [&](Bytes entry) {
-      if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
+      if (!filter.MayOccur(entry)) return;
       FillEntryArea(entry, area);
       marked |= MarkExceptions(work, marks, area, entry.size());
     });
     if (flags & kEntriesArePrefixes) {
       ForEachEntry(list, [&](Bytes entry) {
-        if (entry.size() > kMaxEntryLength || !may_occur(entry)) return;
+        if (!filter.MayOccur(entry)) return;
         FillEntryArea(entry, area);
         marked |= MarkPrefixes(work, marks, area, entry.size());
       });
     }
   }
 
-  // Case pass: capitals where a word starts, lower case elsewhere. Case changes never turn a
-  // byte into or out of a blank or punctuation, so judging the already rewritten byte before is
-  // the same as judging the original one.
-  const bool punctuation_starts = (flags & kPunctuationStartsWord) != 0;
-  std::uint8_t before = kBlank;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t b = work[i];
-    const bool starts = before == kBlank || (punctuation_starts && IsPunctuationByte(before));
-    work[i] = starts ? ToUpper(b) : ToLower(b);
-    before = b;
-  }
+  ProperCase(work, flags, work);
 
   // Restore pass: listed words and prefixes take the caller's bytes back.
   if (!marked) return;
@@ -278,20 +380,30 @@ HostString CPROPERNAME2(HostString* text, const char* list, int16_t flags) noexc
   const frame::Bytes in = frame::StringView(text);
   if (in.empty()) return frame::EmptyString();
   const frame::Bytes entries = frame::TextBytes(list);
+  const std::uint16_t options = frame::AsUnsigned(flags);
   // The working text and its marks are each exactly as long as the text (the blank before the
-  // first word is implied), so every text a host string can hold is handled alike.
+  // first word is implied), so every text a host string can hold is handled alike. The routine
+  // answers as if it held both and, for a list, the entry area, under any budget; marks and area
+  // are taken only when an entry may occur in the text.
+  const std::size_t area_size = entries.empty() ? 0 : strings::kEntryAreaSize;
+  if (!frame::ScratchRoomFor(2 * in.size() + area_size)) return frame::EmptyString();
   frame::ScratchBlock work(in.size());
   if (!work) return frame::EmptyString();
-  frame::ScratchBlock marks(in.size());
-  if (!marks) return frame::EmptyString();
-  frame::ScratchBlock area;
+  const auto length = static_cast<std::uint16_t>(in.size());
   if (!entries.empty()) {
-    area = frame::ScratchBlock(strings::kEntryAreaSize);
-    if (!area) return frame::EmptyString();
+    const strings::EntryFilter filter(in, options);
+    if (filter.AnyMayOccur(entries)) {
+      frame::ScratchBlock marks(in.size());
+      if (!marks) return frame::EmptyString();
+      frame::ScratchBlock area(strings::kEntryAreaSize);
+      if (!area) return frame::EmptyString();
+      strings::ProperName2(in, entries, options, filter,
+                           {work.bytes(), marks.bytes(), area.bytes()});
+      return frame::MakeResultString(work.data(), length);
+    }
   }
-  strings::ProperName2(in, entries, frame::AsUnsigned(flags),
-                       {work.bytes(), marks.bytes(), area.bytes()});
-  return frame::MakeResultString(work.data(), static_cast<std::uint16_t>(in.size()));
+  strings::ProperCase(in, options, work.bytes());
+  return frame::MakeResultString(work.data(), length);
 }
 
 }  // extern "C"

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "strings/byte_set.h"
+
 namespace orbeline::strings {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -40,11 +42,38 @@ struct ProperNameWork {
   MutableBytes entry_area;
 };
 
+// Which entries of a list can occur in a text's working text at all. A short text is looked
+// over for the bytes it holds (once, or in one vector per entry for up to 64 bytes where the
+// processor allows it): an entry whose first letter (either case of it, when flag 1 folds the
+// text) is not among them matches neither as a word nor as a prefix. A longer text lets every
+// entry through. Entries too long for the matching area never occur.
+class EntryFilter {
+ public:
+  EntryFilter(Bytes text, std::uint16_t flags) noexcept;
+  bool MayOccur(Bytes entry) const noexcept;
+  // Whether some entry of list may occur; when none may, ProperCase alone gives the rewrite.
+  bool AnyMayOccur(Bytes list) const noexcept;
+
+ private:
+  Bytes text_;
+  bool every_;
+  bool fold_;
+  bool in_vector_;
+  ByteSet present_;
+};
+
+// The case pass of the rewrite alone, into out (text.size() bytes; it may be text itself):
+// capitals where a word starts (after a blank, or after punctuation with flag 2), every other
+// letter in lower case. It is the whole rewrite of a text in which no entry occurs: folding a
+// letter first changes nothing that the pass then gives it.
+void ProperCase(Bytes text, std::uint16_t flags, MutableBytes out) noexcept;
+
 // Rewrites text into blocks.work: initial capitals, other letters lower-case, with the entries
 // of list ("/"-separated, runs of "/" count as one) kept as words or used as prefixes according
 // to flags. The blank that stands before the first word is implied rather than stored, so the
 // working text is exactly as long as the result.
-void ProperName2(Bytes text, Bytes list, std::uint16_t flags,
+// filter is that of text and flags.
+void ProperName2(Bytes text, Bytes list, std::uint16_t flags, const EntryFilter& filter,
                  const ProperNameWork& blocks) noexcept;
 
 }  // namespace orbeline::strings

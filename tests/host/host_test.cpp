@@ -46,6 +46,27 @@ TEST_F(HostStrings, AssignCopiesReplacesAndEmpties) {
   EXPECT_EQ(HostStringAssign(nullptr, "a", 1), 1);
 }
 
+// Short strings are copied in overlapping moves of a few fixed sizes into kept blocks that held
+// other strings before: every length across those sizes and the kept ones' limit, from every
+// alignment, gives exactly the bytes and the terminator after them.
+TEST_F(HostStrings, EveryShortLengthIsCopiedExactly) {
+  std::string source(80, '\0');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(0x41 + i);
+  for (std::size_t offset = 0; offset < 8; ++offset) {
+    for (std::uint16_t length = 1; length <= 70; ++length) {
+      // A used block comes back for the next string: fill one with other bytes first.
+      HostStringDestroy(HostStringCreate(std::string(70, '#').data(), length));
+      HostString s = HostStringCreate(source.data() + offset, length);
+      std::uint16_t n = 0;
+      const char* bytes = HostStringDeref(s, &n);
+      ASSERT_EQ(n, length);
+      ASSERT_EQ(std::string(bytes, n), source.substr(offset, length)) << offset << " " << length;
+      ASSERT_EQ(bytes[n], 0) << length;
+      HostStringDestroy(s);
+    }
+  }
+}
+
 TEST_F(HostStrings, TheLiveCountFollowsCreateAndDestroy) {
   const auto before = HostStringLiveCount();
   HostString a = HostStringCreate("a", 1);

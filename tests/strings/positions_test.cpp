@@ -433,10 +433,19 @@ TEST_F(PositionsTest, MixFollowsTheGeneratorSeededFromTheClock) {
   }
 }
 
+// The processor levels of the shuffle: all of them (texts of up to 16 bytes with AVX-512, every
+// draw worked out at once), without VBMI2 (in a vector register, eight draws at a time), and
+// none (the plain walk).
+const std::uint32_t kMixLevels[] = {
+    orbeline::frame::cpu::kAll,
+    orbeline::frame::cpu::kAll & ~orbeline::frame::cpu::kAvx512Vbmi2,
+    0u,
+};
+
 // Texts of up to 16 bytes are shuffled in a vector register where the processor allows it:
 // every length on both sides of that, at every level, shuffles as the generator's rule says.
 TEST_F(PositionsTest, MixAtEveryLevelFollowsTheGenerator) {
-  for (const std::uint32_t allowed : {orbeline::frame::cpu::kAll, 0u}) {
+  for (const std::uint32_t allowed : kMixLevels) {
     orbeline::frame::ScopedCpuFeatures level(allowed);
     for (std::size_t n = 1; n <= 40; ++n) {
       std::string text(n, ' ');
@@ -453,6 +462,49 @@ TEST_F(PositionsTest, MixAtEveryLevelFollowsTheGenerator) {
         // The generator is left where the draws of the shuffle leave it.
         ASSERT_EQ(random.Draw(), ((state * 214013u + 2531011u) >> 16) & 0x7FFF) << n;
       }
+    }
+  }
+}
+
+// Short texts at every level and under every seed there is: the seeds are what decide how
+// often and where the pairs meet, which the AVX-512 path works out without walking the rounds.
+// Both forms are held: in place, and from the text into another block.
+TEST_F(PositionsTest, ShortMixUnderEverySeedFollowsTheGenerator) {
+  for (const std::uint32_t allowed : kMixLevels) {
+    orbeline::frame::ScopedCpuFeatures level(allowed);
+    for (std::size_t n = 1; n <= 16; ++n) {
+      std::string text(n, ' ');
+      for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('a' + i);
+      const orbeline::strings::Bytes bytes(reinterpret_cast<const std::uint8_t*>(text.data()), n);
+      for (std::uint32_t seed = 0; seed <= 0xFFFF; ++seed) {
+        std::uint32_t state = 0;
+        const std::string expected = ExpectedMix(text, static_cast<std::uint16_t>(seed), &state);
+        std::string mixed = text;
+        orbeline::frame::RandomSession random;
+        random.Seed(static_cast<std::uint16_t>(seed));
+        orbeline::strings::MixBytesFrom(
+            {reinterpret_cast<std::uint8_t*>(mixed.data()), mixed.size()}, random);
+        ASSERT_EQ(mixed, expected) << n << " bytes, seed " << seed << ", level " << allowed;
+        ASSERT_EQ(random.State(), state) << n << " bytes, seed " << seed;
+        std::string into(n, '\0');
+        random.Seed(static_cast<std::uint16_t>(seed));
+        orbeline::strings::MixBytesFrom(
+            bytes, {reinterpret_cast<std::uint8_t*>(into.data()), into.size()}, random);
+        ASSERT_EQ(into, expected) << n << " bytes, seed " << seed << ", level " << allowed;
+        ASSERT_EQ(random.State(), state) << n << " bytes, seed " << seed;
+      }
+    }
+  }
+}
+
+TEST_F(PositionsTest, DrawDivisorsGiveTheRemainderOfEveryDraw) {
+  for (std::uint32_t d = 1; d <= 16; ++d) {
+    const orbeline::strings::DrawDivisor divisor = orbeline::strings::kDrawDivisors[d];
+    for (std::uint32_t x = 0; x <= 0x7FFF; ++x) {
+      const std::uint64_t product = std::uint64_t{x} * divisor.m;
+      ASSERT_LT(product, std::uint64_t{1} << 32) << x << " mod " << d;  // one 32-bit lane
+      const auto q = static_cast<std::uint32_t>(product >> divisor.shift);
+      ASSERT_EQ(x - d * q, x % d) << x << " mod " << d;
     }
   }
 }

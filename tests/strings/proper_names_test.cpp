@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/cpu_features.h"
 #include "orbeline/orbeline.h"
 #include "support/fixture.h"
 
@@ -181,6 +182,39 @@ TEST_F(ProperNames, EveryFlagCombination) {
   }
 }
 
+// Texts of up to 64 bytes take their case pass in one vector where the processor allows it:
+// every byte after every byte (a blank, punctuation or anything else before it), under both
+// word rules, and every length around the vector's, give what the byte walk gives.
+TEST_F(ProperNames, TheCasePassAtEveryLevelEqualsTheByteWalk) {
+  auto at_level = [](std::uint32_t allowed, const std::string& text, std::uint16_t flags) {
+    frame::ScopedCpuFeatures level(allowed);
+    std::string out(text.size(), '\0');
+    strings::ProperCase({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, flags,
+                        {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
+    return out;
+  };
+  for (const std::uint16_t flags : {std::uint16_t{0}, std::uint16_t{2}, std::uint16_t{15}}) {
+    for (int a = 0; a < 256; ++a) {
+      for (int b = 0; b < 256; ++b) {
+        const std::string text{static_cast<char>(a), static_cast<char>(b)};
+        ASSERT_EQ(at_level(frame::cpu::kAll, text, flags), at_level(0, text, flags))
+            << a << " " << b << " flags " << flags;
+      }
+    }
+    std::uint32_t x = 12345;
+    for (std::size_t n = 1; n <= 80; ++n) {
+      std::string text(n, ' ');
+      for (char& c : text) {
+        x = x * 1103515245u + 12345u;
+        const char kinds[] = " -'!aZzA09\x80.";
+        c = (x >> 16) % 3 == 0 ? static_cast<char>(x >> 24) : kinds[(x >> 20) % (sizeof kinds - 1)];
+      }
+      ASSERT_EQ(at_level(frame::cpu::kAll, text, flags), at_level(0, text, flags))
+          << n << " flags " << flags;
+    }
+  }
+}
+
 TEST_F(ProperNames, AgreesWithAPlainTranscriptionUnderEveryFlag) {
   const std::string texts[] = {
       "LUDWIG VAN BEETHOVEN",
@@ -200,11 +234,14 @@ TEST_F(ProperNames, AgreesWithAPlainTranscriptionUnderEveryFlag) {
   };
   const std::string lists[] = {"",       "van",       "de/la", "de la/la", "mc/mcmc",
                                "MC/Mac", "/van//de/", " /a b", "van/van",  "la/de la"};
-  for (const std::string& text : texts) {
-    for (const std::string& list : lists) {
-      for (int16_t flags = 0; flags < 16; ++flags) {
-        EXPECT_EQ(Proper2(text, list.c_str(), flags), OracleProperName2(text, list, flags))
-            << "«" << text << "» / «" << list << "» / " << flags;
+  for (const std::uint32_t allowed : {frame::cpu::kAll, 0u}) {
+    frame::ScopedCpuFeatures level(allowed);
+    for (const std::string& text : texts) {
+      for (const std::string& list : lists) {
+        for (int16_t flags = 0; flags < 16; ++flags) {
+          EXPECT_EQ(Proper2(text, list.c_str(), flags), OracleProperName2(text, list, flags))
+              << "«" << text << "» / «" << list << "» / " << flags << " / level " << allowed;
+        }
       }
     }
   }
@@ -281,6 +318,34 @@ TEST_F(ProperNames, EveryMissingWorkBlockGivesTheEmptyString) {
   {
     ScratchBudget enough(2 * n + static_cast<std::int64_t>(strings::kEntryAreaSize));
     EXPECT_EQ(Proper2(text, "van", 0), "Ludwig van Beethoven");
+  }
+}
+
+// A text in which no entry can occur is rewritten without marks or entry area, yet answers
+// under a budget as if it had taken them: the budget's outcomes do not depend on the list's
+// words being found.
+TEST_F(ProperNames, BudgetsRefuseTextsWithoutListedWordsAlike) {
+  const std::int64_t area = static_cast<std::int64_t>(strings::kEntryAreaSize);
+  const struct {
+    std::string text;
+    const char* list;
+    int16_t flags;
+    std::string expected;
+  } cases[] = {
+      {"short text!!", "von/de/la", 1, "Short Text!!"},  // no entry's first letter occurs
+      {"SHORT TEXT", "sx", 0, "Short Text"},             // "s" only as a capital, unfolded
+      {"SHORT TEXT", "sx", 1, "Short Text"},             // folded: "s" occurs, "sx" does not
+      {"short text", "///", 0, "Short Text"},            // separators only: still a list
+  };
+  for (const auto& c : cases) {
+    const auto n = static_cast<std::int64_t>(c.text.size());
+    for (const std::int64_t budget : {n, 2 * n, 2 * n + area - 1}) {
+      ScratchBudget limited(budget);
+      EXPECT_EQ(Proper2(c.text, c.list, c.flags), "") << c.text << " / " << budget;
+    }
+    ScratchBudget enough(2 * n + area);
+    EXPECT_EQ(Proper2(c.text, c.list, c.flags), c.expected) << c.text;
+    EXPECT_EQ(OracleProperName2(c.text, c.list, c.flags), c.expected) << c.text;
   }
 }
 
