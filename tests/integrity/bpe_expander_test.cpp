@@ -14,6 +14,7 @@
 #include "integrity/bpe_codec.h"
 #include "support/bpe_expand_model.h"
 #include "support/bpe_library_driver.h"
+#include "support/cpu_levels.h"
 #include "support/fixture.h"
 #include "support/strings.h"
 
@@ -27,10 +28,7 @@ using test::AsBytes;
 constexpr std::uint8_t kUntouched = 0xA5;
 
 namespace cpu = frame::cpu;
-struct Level {
-  const char* name;
-  std::uint32_t allowed;
-};
+using Level = test::CpuLevel;
 // The expander's levels, from the best the machine has down: codes up to 64 bytes laid out as
 // whole rows (AVX-512 byte permutes) and blocks without codes moved in whole lines (AVX-512),
 // the lines alone, 32-byte slots in one AVX2 move, and the base instruction set.

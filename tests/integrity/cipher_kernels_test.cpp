@@ -16,6 +16,7 @@
 #include "frame/cpu_features.h"
 #include "integrity/cipher.h"
 #include "support/cipher_model.h"
+#include "support/cpu_levels.h"
 #include "support/fixture.h"
 #include "support/strings.h"
 
@@ -35,10 +36,7 @@ struct MethodCase {
 const MethodCase kMethods[] = {
     {"plain", ck::Method::kPlain}, {"AVX2", ck::Method::kAvx2}, {"AVX-512", ck::Method::kAvx512}};
 
-struct Level {
-  const char* name;
-  std::uint32_t allowed;
-};
+using Level = test::CpuLevel;
 const Level kLevels[] = {
     {"best", cpu::kAll},
     {"without AVX-512 VBMI", cpu::kAll & ~cpu::kAvx512Vbmi},

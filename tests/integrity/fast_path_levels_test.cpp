@@ -13,6 +13,7 @@
 #include "orbeline/orbeline.h"
 #include "support/bpe_library_driver.h"
 #include "support/bpe_oracle.h"
+#include "support/cpu_levels.h"
 #include "support/fixture.h"
 #include "support/strings.h"
 
@@ -26,10 +27,7 @@ using test::Take;
 
 namespace cpu = frame::cpu;
 
-struct Level {
-  const char* name;
-  std::uint32_t allowed;
-};
+using Level = test::CpuLevel;
 // From the best the machine has down to the 64-bit base (SSE2 is never withheld below it: the
 // compressor's scans and the CRC's CR search take it as given).
 const Level kLevels[] = {

@@ -113,13 +113,16 @@ TEST_F(ProperNames, InitialCapitalsAfterBlanksOnly) {
   for (const auto& c : cases) EXPECT_EQ(Proper(c.text), c.expected) << c.text;
 }
 
+// A text, a list and its flags, and the names the routine makes of them.
+struct ListCase {
+  std::string text;
+  const char* list;
+  int16_t flags;
+  std::string expected;
+};
+
 TEST_F(ProperNames, ListDrivenExamples) {
-  const struct {
-    std::string text;
-    const char* list;
-    int16_t flags;
-    std::string expected;
-  } cases[] = {
+  const ListCase cases[] = {
       {"LUDWIG VAN BEETHOVEN", "van", 1, "Ludwig van Beethoven"},
       {"LUDWIG VAN BEETHOVEN", "van", 5, "Ludwig VAN Beethoven"},
       {"LUDWIG VAN BEETHOVEN", "van", 0, "Ludwig Van Beethoven"},
@@ -326,12 +329,7 @@ TEST_F(ProperNames, EveryMissingWorkBlockGivesTheEmptyString) {
 // words being found.
 TEST_F(ProperNames, BudgetsRefuseTextsWithoutListedWordsAlike) {
   const std::int64_t area = static_cast<std::int64_t>(strings::kEntryAreaSize);
-  const struct {
-    std::string text;
-    const char* list;
-    int16_t flags;
-    std::string expected;
-  } cases[] = {
+  const ListCase cases[] = {
       {"short text!!", "von/de/la", 1, "Short Text!!"},  // no entry's first letter occurs
       {"SHORT TEXT", "sx", 0, "Short Text"},             // "s" only as a capital, unfolded
       {"SHORT TEXT", "sx", 1, "Short Text"},             // folded: "s" occurs, "sx" does not
