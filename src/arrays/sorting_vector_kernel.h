@@ -253,16 +253,21 @@ constexpr unsigned LanesWithClear(int b) {
   return bits;
 }
 
+// Leaves the lower keys lane by lane in a and the higher in b.
+template <class K>
+ORB_SORT_INLINE void Exchange(typename K::Vec& a, typename K::Vec& b) {
+  const typename K::Vec lo = K::Min(a, b);
+  b = K::Max(a, b);
+  a = lo;
+}
+
 template <class K, int V, int k, int a>
 ORB_SORT_INLINE void MirrorPair(typename K::Vec* v) {
   using Vec = typename K::Vec;
   if constexpr (k <= V) {
     constexpr int b = a ^ (k - 1);
     if constexpr (b > a) {
-      const Vec lo = K::Min(v[a], v[b]);
-      const Vec hi = K::Max(v[a], v[b]);
-      v[a] = lo;
-      v[b] = hi;
+      Exchange<K>(v[a], v[b]);
     }
   } else {
     constexpr int G = k / V;
@@ -287,10 +292,7 @@ ORB_SORT_INLINE void HalfPair(typename K::Vec* v) {
   if constexpr (j < V) {
     constexpr int b = a ^ j;
     if constexpr (b > a) {
-      const Vec lo = K::Min(v[a], v[b]);
-      const Vec hi = K::Max(v[a], v[b]);
-      v[a] = lo;
-      v[b] = hi;
+      Exchange<K>(v[a], v[b]);
     }
   } else {
     constexpr int g = j / V;
