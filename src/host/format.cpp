@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/unaligned.h"
 #include "orbeline/host.h"
 
 namespace {
@@ -87,18 +88,7 @@ bool ZeroPicture(std::int64_t value, std::size_t places, char* out, std::size_t 
     char text[16];
     std::memcpy(text, "0000000000000000", sizeof text);
     for (std::size_t k = 0; k < digit_count; ++k) text[shown - 1 - k] = reversed[k];
-    if (shown >= 8) {
-      std::memcpy(p, text, 8);
-      std::memcpy(p + shown - 8, text + shown - 8, 8);
-    } else if (shown >= 4) {
-      std::memcpy(p, text, 4);
-      std::memcpy(p + shown - 4, text + shown - 4, 4);
-    } else if (shown >= 2) {
-      std::memcpy(p, text, 2);
-      std::memcpy(p + shown - 2, text + shown - 2, 2);
-    } else {
-      p[0] = text[0];  // a picture has at least one place
-    }
+    orbeline::frame::CopyShort(p, text, shown);  // a picture has at least one place
     p[shown] = 0;
     return true;
   }

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <type_traits>
 #include <vector>
 
 #include "frame/hot_thread_local.h"
 #include "frame/kept_blocks.h"
+#include "frame/unaligned.h"
 #include "orbeline/host.h"
 
 struct OrbHostString {
@@ -104,38 +104,6 @@ thread_local KeptStringsSweeper t_kept_sweeper;
 // caller who writes the terminator harms no one and threads never share it.
 ORB_HOT_THREAD_LOCAL constinit char t_empty[1] = {0};
 
-// Copies the count bytes (1 to kKeptLength) of a short string into its block in at most two
-// overlapping moves of one fixed size, without a call: a library copy's call and its dispatch on
-// the size cost a short result more than the copy itself.
-void CopyShort(char* dst, const void* data, std::size_t count) noexcept {
-  const auto* src = static_cast<const char*>(data);
-  auto two = [&](auto size) {
-    constexpr std::size_t kSize = decltype(size)::value;
-    char head[kSize];
-    char tail[kSize];
-    std::memcpy(head, src, kSize);
-    std::memcpy(tail, src + count - kSize, kSize);
-    std::memcpy(dst, head, kSize);
-    std::memcpy(dst + count - kSize, tail, kSize);
-  };
-  if (count >= 32) {
-    two(std::integral_constant<std::size_t, 32>{});
-  } else if (count >= 16) {
-    two(std::integral_constant<std::size_t, 16>{});
-  } else if (count >= 8) {
-    two(std::integral_constant<std::size_t, 8>{});
-  } else if (count >= 4) {
-    two(std::integral_constant<std::size_t, 4>{});
-  } else {
-    const char first = src[0];
-    const char middle = src[count / 2];
-    const char last = src[count - 1];
-    dst[0] = first;
-    dst[count / 2] = middle;
-    dst[count - 1] = last;
-  }
-}
-
 HostString Allocate(const void* data, std::uint16_t length) noexcept {
   void* block =
       length <= kKeptLength
@@ -146,7 +114,7 @@ HostString Allocate(const void* data, std::uint16_t length) noexcept {
   s->length = length;
   if (length != 0 && data != nullptr) {
     if (length <= kKeptLength) {
-      CopyShort(s->bytes, data, length);
+      orbeline::frame::CopyShort(s->bytes, data, length);
     } else {
       std::memcpy(s->bytes, data, length);
     }
