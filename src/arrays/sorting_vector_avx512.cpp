@@ -108,6 +108,10 @@ struct Common512 : VectorOfKeys<64, B, 32> {
   ORB_INLINE static void Store(Key* p, Vec v) { _mm512_storeu_si512(p, v); }
   ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
   ORB_INLINE static Vec Not(Vec a) { return _mm512_ternarylogic_epi64(a, a, a, 0x55); }
+  // The one of a and b that is not c (c being one of them): a ^ b ^ c.
+  ORB_INLINE static Vec OtherOf(Vec a, Vec b, Vec c) {
+    return _mm512_ternarylogic_epi64(a, b, c, 0x96);
+  }
   ORB_INLINE static __mmask16 Low(unsigned count) {
     return static_cast<__mmask16>((1u << count) - 1u);
   }

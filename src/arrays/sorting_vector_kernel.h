@@ -253,11 +253,25 @@ constexpr unsigned LanesWithClear(int b) {
   return bits;
 }
 
-// Leaves the lower keys lane by lane in a and the higher in b.
-template <class K>
+// The higher keys of a pair whose lower ones are lo. In pieces of 16 vectors and more the minima
+// and maxima of the whole-vector steps queue for the few ports that run them; each higher key is
+// also a ^ b ^ lo (lo holds one of the two bit for bit), which a level may give as one bitwise
+// operation that every vector port runs (K::OtherOf). In smaller pieces that longer chain costs
+// more than the queue.
+template <class K, int V>
+ORB_SORT_INLINE typename K::Vec HigherOf(typename K::Vec a, typename K::Vec b, typename K::Vec lo) {
+  if constexpr (V >= 16 && requires { K::OtherOf(a, b, lo); }) {
+    return K::OtherOf(a, b, lo);
+  } else {
+    return K::Max(a, b);
+  }
+}
+
+// Leaves the lower keys lane by lane in a and the higher in b (in a piece of V vectors).
+template <class K, int V>
 ORB_SORT_INLINE void Exchange(typename K::Vec& a, typename K::Vec& b) {
   const typename K::Vec lo = K::Min(a, b);
-  b = K::Max(a, b);
+  b = HigherOf<K, V>(a, b, lo);
   a = lo;
 }
 
@@ -267,7 +281,7 @@ ORB_SORT_INLINE void MirrorPair(typename K::Vec* v) {
   if constexpr (k <= V) {
     constexpr int b = a ^ (k - 1);
     if constexpr (b > a) {
-      Exchange<K>(v[a], v[b]);
+      Exchange<K, V>(v[a], v[b]);
     }
   } else {
     constexpr int G = k / V;
@@ -292,7 +306,7 @@ ORB_SORT_INLINE void HalfPair(typename K::Vec* v) {
   if constexpr (j < V) {
     constexpr int b = a ^ j;
     if constexpr (b > a) {
-      Exchange<K>(v[a], v[b]);
+      Exchange<K, V>(v[a], v[b]);
     }
   } else {
     constexpr int g = j / V;
@@ -312,11 +326,26 @@ ORB_SORT_INLINE void HalfStep(typename K::Vec* v, std::integer_sequence<int, A..
   if constexpr (j > 1) HalfStep<K, V, j / 2>(v, std::integer_sequence<int, A...>{});
 }
 
-template <class K, int V, int k>
+// The merges of blocks of k to last ranks.
+template <class K, int V, int k, int last = V* K::kLanes>
 ORB_SORT_INLINE void MergeBlocks(typename K::Vec* v) {
   MirrorStep<K, V, k>(v, std::make_integer_sequence<int, V>{});
   if constexpr (k >= 4) HalfStep<K, V, k / 4>(v, std::make_integer_sequence<int, V>{});
-  if constexpr (k < V * K::kLanes) MergeBlocks<K, V, 2 * k>(v);
+  if constexpr (k < last) MergeBlocks<K, V, 2 * k, last>(v);
+}
+
+// The merges of blocks up to V ranks pair whole vectors: they sort each lane across the V
+// vectors. In pieces of more than 16 vectors those of blocks up to V/2 ranks stay within each
+// half; run half by half (the same steps), fewer vectors are live at once, so fewer spill.
+template <class K, int V>
+ORB_SORT_INLINE void SortColumns(typename K::Vec* v) {
+  if constexpr (V > 16) {
+    SortColumns<K, V / 2>(v);
+    SortColumns<K, V / 2>(v + V / 2);
+    MergeBlocks<K, V, V, V>(v);
+  } else if constexpr (V >= 2) {
+    MergeBlocks<K, V, 2, V>(v);
+  }
 }
 
 // After the network, rank lane * V + a sits at vector a, lane; each riffle round moves the top
@@ -366,7 +395,8 @@ void SortPiece(const typename K::Key* src, typename K::Key* dst, std::size_t n) 
       v[a] = top;
     }
   }
-  MergeBlocks<K, V, 2>(v);
+  SortColumns<K, V>(v);
+  if constexpr (K::kLanes > 1) MergeBlocks<K, V, 2 * V>(v);
   Transpose<K, V, Log2(V)>(v);
 #pragma GCC unroll 32
   for (int a = 0; a < V; ++a) {
@@ -426,8 +456,26 @@ typename K::Key MedianOf(const typename K::Key* at, std::size_t n) {
   return sample[S / 2];
 }
 
+// The key expected about rank r of the n: that rank of sixty-four keys spread evenly over the run.
+template <class K, bool F, bool D, bool In>
+typename K::Key NearRank(const typename K::Key* at, std::size_t n, std::size_t r) {
+  using Key = typename K::Key;
+  constexpr std::size_t kSample = 64;
+  alignas(64) Key sample[kSample];
+  for (std::size_t s = 0; s < kSample; ++s) sample[s] = at[(2 * s + 1) * n / (2 * kSample)];
+  SortPiece<K, kSample / K::kLanes, F, D, In, false>(sample, sample, kSample);
+  return sample[r * kSample / n];
+}
+
+// A run of up to one and a half pieces split in the middle leaves two pieces of more than half a
+// piece each, and each pays for the whole network. Split nearer its front (the middle of the
+// ranks that leave at most half a piece in front and at most a piece behind), the front goes
+// through the network of half the vectors, about a third of the cost. A split that misses costs
+// what the middle did, or a deal more.
 template <class K, bool F, bool D, bool In>
 typename K::Key ChoosePivot(const typename K::Key* at, std::size_t n) {
+  constexpr std::size_t kPiece = PieceMost<K>();
+  if (n <= kPiece + kPiece / 2) return NearRank<K, F, D, In>(at, n, (n - kPiece / 2) / 2);
   if (n >= 64 * 64) return MedianOf<K, 64, F, D, In>(at, n);
   return MedianOf<K, 16, F, D, In>(at, n);
 }

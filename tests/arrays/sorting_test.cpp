@@ -210,8 +210,10 @@ TEST(SortingCore, CountedIntegersMatchStdSort) {
 }
 
 // The vector sort at each level the processor has, at sizes about its pieces (512 Longs or
-// Singles and 256 Doubles on 512-bit vectors; 128 and 64 on 256-bit ones) and its partitions'
-// last vectors, and with its partitions cut short, so the comparison sort finishes the runs.
+// Singles and 256 Doubles on 512-bit vectors; 128 and 64 on 256-bit ones), about one and a half
+// pieces (runs split near their front, where few distinct values make the pivot the least key)
+// and its partitions' last vectors, and with its partitions cut short, so the comparison sort
+// finishes the runs.
 TEST(SortingCore, VectorSortMatchesStdSort) {
   if (!arrays::VectorSortAvailable()) GTEST_SKIP() << "no vector sort here";
   for (const std::uint32_t allowed : {kSortLevels[0], kSortLevels[1]}) {
@@ -219,8 +221,9 @@ TEST(SortingCore, VectorSortMatchesStdSort) {
     if (!arrays::VectorSortAvailable()) continue;
     std::mt19937_64 rng(424242);
     auto check = [&rng]<class T>(T, arrays::VectorKind kind) {
-      for (std::size_t n : {2,  3,  7,  8,   9,   15,  16,  17,  23,  24,  25,  31,  32,   33,
-                            63, 64, 65, 127, 128, 129, 255, 256, 257, 511, 512, 513, 1000, 40000}) {
+      for (std::size_t n : {2,   3,   7,   8,   9,   15,  16,  17,  23,  24,  25,   31,   32,  33,
+                            63,  64,  65,  80,  96,  97,  127, 128, 129, 160, 192,  193,  255, 256,
+                            257, 300, 384, 385, 511, 512, 513, 640, 768, 769, 1000, 40000}) {
         for (int shape = 0; shape < 5; ++shape) {
           for (int depth : {-1, 0, 1, 3}) {
             SCOPED_TRACE(testing::Message() << "n " << n << " shape " << shape << " depth " << depth
