@@ -140,9 +140,9 @@ ORB_SORT_INLINE void DealVector(typename W::Key* dst, std::size_t& left, std::si
 
 // Deals the n keys of src into dst: those below the pivot (at or below, with or_equal) to the
 // front, the others to the back; answers how many went to the front. In: src holds elements,
-// made into keys as they are read. Whole vectors while two vectors' room is left, then the
-// last keys one by one, each written at both ends of the room while the end it belongs to
-// moves on.
+// made into keys as they are read. Whole vectors while two vectors' room is left (four at a
+// time while five are, which spends fewer instructions on the loop), then the last keys one by
+// one, each written at both ends of the room while the end it belongs to moves on.
 template <class W, bool F, bool D, bool In>
 ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key* dst, std::size_t n,
                                     typename W::Key pivot, bool or_equal) {
@@ -152,15 +152,18 @@ ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key*
   std::size_t left = 0;
   std::size_t right = n;
   std::size_t i = 0;
-  for (; n - i >= 3 * kLanes; i += 2 * kLanes) {
+  for (; n - i >= 5 * kLanes; i += 4 * kLanes) {
     const typename W::Vec v0 = LoadKeys<W, F, D, In>(src + i);
     const typename W::Vec v1 = LoadKeys<W, F, D, In>(src + i + kLanes);
+    const typename W::Vec v2 = LoadKeys<W, F, D, In>(src + i + 2 * kLanes);
+    const typename W::Vec v3 = LoadKeys<W, F, D, In>(src + i + 3 * kLanes);
     DealVector<W>(dst, left, right, v0, p, or_equal);
     DealVector<W>(dst, left, right, v1, p, or_equal);
+    DealVector<W>(dst, left, right, v2, p, or_equal);
+    DealVector<W>(dst, left, right, v3, p, or_equal);
   }
-  if (n - i >= 2 * kLanes) {
+  for (; n - i >= 2 * kLanes; i += kLanes) {
     DealVector<W>(dst, left, right, LoadKeys<W, F, D, In>(src + i), p, or_equal);
-    i += kLanes;
   }
   for (; i < n; ++i) {
     Key x = src[i];
