@@ -474,11 +474,14 @@ typename K::Key NearRank(const typename K::Key* at, std::size_t n, std::size_t r
 // piece each, and each pays for the whole network. Split nearer its front (the middle of the
 // ranks that leave at most half a piece in front and at most a piece behind), the front goes
 // through the network of half the vectors, about a third of the cost. A split that misses costs
-// what the middle did, or a deal more.
+// what the middle did, or a deal more. Only where the sample is at most a quarter of a piece
+// (pieces of 256 keys and more): on smaller pieces sorting it costs about what the split saves.
 template <class K, bool F, bool D, bool In>
 typename K::Key ChoosePivot(const typename K::Key* at, std::size_t n) {
   constexpr std::size_t kPiece = PieceMost<K>();
-  if (n <= kPiece + kPiece / 2) return NearRank<K, F, D, In>(at, n, (n - kPiece / 2) / 2);
+  if (kPiece >= 256 && n <= kPiece + kPiece / 2) {
+    return NearRank<K, F, D, In>(at, n, (n - kPiece / 2) / 2);
+  }
   if (n >= 64 * 64) return MedianOf<K, 64, F, D, In>(at, n);
   return MedianOf<K, 16, F, D, In>(at, n);
 }
