@@ -108,10 +108,6 @@ struct Common512 : VectorOfKeys<64, B, 32> {
   ORB_INLINE static void Store(Key* p, Vec v) { _mm512_storeu_si512(p, v); }
   ORB_INLINE static Vec Xor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
   ORB_INLINE static Vec Not(Vec a) { return _mm512_ternarylogic_epi64(a, a, a, 0x55); }
-  // The one of a and b that is not c (c being one of them): a ^ b ^ c.
-  ORB_INLINE static Vec OtherOf(Vec a, Vec b, Vec c) {
-    return _mm512_ternarylogic_epi64(a, b, c, 0x96);
-  }
   ORB_INLINE static __mmask16 Low(unsigned count) {
     return static_cast<__mmask16>((1u << count) - 1u);
   }
@@ -189,6 +185,11 @@ struct Keys32 : Common512<4> {
 };
 
 struct Keys64 : Common512<8> {
+  // The one of a and b that is not c (c being one of them): a ^ b ^ c (the pieces of 32-bit
+  // keys measured slower with it).
+  ORB_INLINE static Vec OtherOf(Vec a, Vec b, Vec c) {
+    return _mm512_ternarylogic_epi64(a, b, c, 0x96);
+  }
   template <int G>
   ORB_INLINE static Vec Mirror(Vec v) {
     if constexpr (G == 2) return _mm512_shuffle_epi32(v, _MM_PERM_BADC);

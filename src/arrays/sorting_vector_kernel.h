@@ -138,11 +138,16 @@ ORB_SORT_INLINE void DealVector(typename W::Key* dst, std::size_t& left, std::si
   right -= W::kLanes - front;
 }
 
+// Deals of eight 64-bit keys a vector take four vectors a turn of the loop (fewer instructions a
+// vector on the loop itself); the others measured faster at two.
+template <class W>
+constexpr bool kFourATurn = sizeof(typename W::Key) == 8 && W::kLanes >= 8;
+
 // Deals the n keys of src into dst: those below the pivot (at or below, with or_equal) to the
 // front, the others to the back; answers how many went to the front. In: src holds elements,
-// made into keys as they are read. Whole vectors while two vectors' room is left (four at a
-// time while five are, which spends fewer instructions on the loop), then the last keys one by
-// one, each written at both ends of the room while the end it belongs to moves on.
+// made into keys as they are read. Whole vectors while two vectors' room is left, then the
+// last keys one by one, each written at both ends of the room while the end it belongs to
+// moves on.
 template <class W, bool F, bool D, bool In>
 ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key* dst, std::size_t n,
                                     typename W::Key pivot, bool or_equal) {
@@ -152,18 +157,31 @@ ORB_SORT_INLINE std::size_t DealOut(const typename W::Key* src, typename W::Key*
   std::size_t left = 0;
   std::size_t right = n;
   std::size_t i = 0;
-  for (; n - i >= 5 * kLanes; i += 4 * kLanes) {
-    const typename W::Vec v0 = LoadKeys<W, F, D, In>(src + i);
-    const typename W::Vec v1 = LoadKeys<W, F, D, In>(src + i + kLanes);
-    const typename W::Vec v2 = LoadKeys<W, F, D, In>(src + i + 2 * kLanes);
-    const typename W::Vec v3 = LoadKeys<W, F, D, In>(src + i + 3 * kLanes);
-    DealVector<W>(dst, left, right, v0, p, or_equal);
-    DealVector<W>(dst, left, right, v1, p, or_equal);
-    DealVector<W>(dst, left, right, v2, p, or_equal);
-    DealVector<W>(dst, left, right, v3, p, or_equal);
-  }
-  for (; n - i >= 2 * kLanes; i += kLanes) {
-    DealVector<W>(dst, left, right, LoadKeys<W, F, D, In>(src + i), p, or_equal);
+  if constexpr (kFourATurn<W>) {
+    for (; n - i >= 5 * kLanes; i += 4 * kLanes) {
+      const typename W::Vec v0 = LoadKeys<W, F, D, In>(src + i);
+      const typename W::Vec v1 = LoadKeys<W, F, D, In>(src + i + kLanes);
+      const typename W::Vec v2 = LoadKeys<W, F, D, In>(src + i + 2 * kLanes);
+      const typename W::Vec v3 = LoadKeys<W, F, D, In>(src + i + 3 * kLanes);
+      DealVector<W>(dst, left, right, v0, p, or_equal);
+      DealVector<W>(dst, left, right, v1, p, or_equal);
+      DealVector<W>(dst, left, right, v2, p, or_equal);
+      DealVector<W>(dst, left, right, v3, p, or_equal);
+    }
+    for (; n - i >= 2 * kLanes; i += kLanes) {
+      DealVector<W>(dst, left, right, LoadKeys<W, F, D, In>(src + i), p, or_equal);
+    }
+  } else {
+    for (; n - i >= 3 * kLanes; i += 2 * kLanes) {
+      const typename W::Vec v0 = LoadKeys<W, F, D, In>(src + i);
+      const typename W::Vec v1 = LoadKeys<W, F, D, In>(src + i + kLanes);
+      DealVector<W>(dst, left, right, v0, p, or_equal);
+      DealVector<W>(dst, left, right, v1, p, or_equal);
+    }
+    if (n - i >= 2 * kLanes) {
+      DealVector<W>(dst, left, right, LoadKeys<W, F, D, In>(src + i), p, or_equal);
+      i += kLanes;
+    }
   }
   for (; i < n; ++i) {
     Key x = src[i];
@@ -339,10 +357,11 @@ ORB_SORT_INLINE void MergeBlocks(typename K::Vec* v) {
 
 // The merges of blocks up to V ranks pair whole vectors: they sort each lane across the V
 // vectors. In pieces of more than 16 vectors those of blocks up to V/2 ranks stay within each
-// half; run half by half (the same steps), fewer vectors are live at once, so fewer spill.
+// half; run half by half (the same steps), fewer vectors are live at once, so fewer spill
+// (for 64-bit keys: the pieces of 32-bit keys measured slower so).
 template <class K, int V>
 ORB_SORT_INLINE void SortColumns(typename K::Vec* v) {
-  if constexpr (V > 16) {
+  if constexpr (V > 16 && sizeof(typename K::Key) == 8) {
     SortColumns<K, V / 2>(v);
     SortColumns<K, V / 2>(v + V / 2);
     MergeBlocks<K, V, V, V>(v);
@@ -474,12 +493,13 @@ typename K::Key NearRank(const typename K::Key* at, std::size_t n, std::size_t r
 // piece each, and each pays for the whole network. Split nearer its front (the middle of the
 // ranks that leave at most half a piece in front and at most a piece behind), the front goes
 // through the network of half the vectors, about a third of the cost. A split that misses costs
-// what the middle did, or a deal more. Only where the sample is at most a quarter of a piece
-// (pieces of 256 keys and more): on smaller pieces sorting it costs about what the split saves.
+// what the middle did, or a deal more. Only for 64-bit keys where the sample is at most a quarter
+// of a piece (pieces of 256 keys and more): on smaller pieces sorting it costs about what the
+// split saves, and the pieces of 32-bit keys measured slower with it.
 template <class K, bool F, bool D, bool In>
 typename K::Key ChoosePivot(const typename K::Key* at, std::size_t n) {
   constexpr std::size_t kPiece = PieceMost<K>();
-  if (kPiece >= 256 && n <= kPiece + kPiece / 2) {
+  if (sizeof(typename K::Key) == 8 && kPiece >= 256 && n <= kPiece + kPiece / 2) {
     return NearRank<K, F, D, In>(at, n, (n - kPiece / 2) / 2);
   }
   if (n >= 64 * 64) return MedianOf<K, 64, F, D, In>(at, n);
