@@ -1,5 +1,6 @@
 #include "datetime/times.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
+#include "frame/unaligned.h"
 #include "orbeline/orbeline.h"
 #include "platform/environment.h"
 
@@ -47,42 +49,133 @@ HourDigits DecimalDigits(const TimeValue& value) noexcept {
   return d;
 }
 
+namespace {
+
+// A short text (up to 16 bytes) held in two words, byte k at bits 8k of the pair, built by
+// appending at its end. Written out in the moves of frame::CopyShort's shape (two overlapping
+// ones of one size), which the host's copy of the result then reads exactly as they were
+// stored: byte stores read back by wider loads cannot be forwarded and stall.
+class ShortLine {
+ public:
+  void Append(std::uint64_t bytes, std::size_t count) noexcept {  // count 1 to 8
+    const std::size_t at = length_;
+    length_ += count;
+    if (count < 8) bytes &= (std::uint64_t{1} << (8 * count)) - 1;
+    if (at < 8) {
+      low_ |= bytes << (8 * at);
+      if (at != 0 && at + count > 8) high_ |= bytes >> (8 * (8 - at));
+    } else {
+      high_ |= bytes << (8 * (at - 8));
+    }
+  }
+  void Fill(std::uint8_t byte, std::size_t count) noexcept {  // count 0 to 16
+    const std::uint64_t word = 0x0101010101010101u * byte;
+    low_ = word;
+    high_ = word;
+    length_ = count;
+  }
+  std::size_t size() const noexcept { return length_; }
+  // Writes the length_ bytes to out.
+  void WriteTo(std::uint8_t* out) const noexcept {
+    const std::size_t n = length_;
+    if (n == 0) return;
+    if (n >= 8) {
+      frame::Store64(out, low_);
+      frame::Store64(out + n - 8, Bytes8At(n - 8));
+    } else if (n >= 4) {
+      Store(out, static_cast<std::uint32_t>(low_));
+      Store(out + n - 4, static_cast<std::uint32_t>(low_ >> (8 * (n - 4))));
+    } else if (n >= 2) {
+      Store(out, static_cast<std::uint16_t>(low_));
+      Store(out + n - 2, static_cast<std::uint16_t>(low_ >> (8 * (n - 2))));
+    } else {
+      out[0] = static_cast<std::uint8_t>(low_);
+    }
+  }
+
+ private:
+  std::uint64_t Bytes8At(std::size_t k) const noexcept {  // bytes k to k + 7, k 0 to 8
+    if (k == 0) return low_;
+    if (k == 8) return high_;
+    return (low_ >> (8 * k)) | (high_ << (8 * (8 - k)));
+  }
+  template <typename T>
+  static void Store(std::uint8_t* out, T v) noexcept {
+    std::memcpy(out, &v, sizeof v);
+  }
+
+  std::uint64_t low_ = 0;
+  std::uint64_t high_ = 0;
+  std::size_t length_ = 0;
+};
+
+std::uint64_t Word(const char (&bytes)[8]) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, bytes, sizeof w);
+  return w;
+}
+
+std::uint64_t Minutes(const HourDigits& digits) noexcept {
+  return static_cast<std::uint8_t>(digits.minutes[0]) |
+         (std::uint64_t{static_cast<std::uint8_t>(digits.minutes[1])} << 8);
+}
+
+// The hour digits' word with the leading zeros among the first seven turned into blanks.
+std::uint64_t BlankedHours(std::uint64_t hours) noexcept {
+  const std::uint64_t other = hours ^ 0x3030303030303030u;  // zero bytes where a '0' is
+  const std::size_t zeros =
+      other == 0 ? 7
+                 : std::min<std::size_t>(7, static_cast<std::size_t>(__builtin_ctzll(other)) / 8);
+  if (zeros == 0) return hours;
+  const std::uint64_t mask = (std::uint64_t{1} << (8 * zeros)) - 1;
+  return (hours & ~mask) | (0x2020202020202020u & mask);
+}
+
+}  // namespace
+
 void LayFixedHour(const TimeValue& value, const HourDigits& digits, bool blanks, char separator,
                   std::span<std::uint8_t> out) noexcept {
   const auto width = static_cast<std::uint16_t>(out.size());
   const std::uint16_t shown = value.negative ? static_cast<std::uint16_t>(width - 1) : width;
+  ShortLine line;
   if (value.magnitude > WidthLimit(shown)) {
-    std::memset(out.data(), '?', out.size());
+    if (out.size() > 16) {
+      std::memset(out.data(), '?', out.size());
+      return;
+    }
+    line.Fill('?', out.size());
+    line.WriteTo(out.data());
     return;
   }
-  char hours[8];
-  std::memcpy(hours, digits.hours, sizeof hours);
-  if (blanks) {
-    for (int i = 0; i < 7 && hours[i] == '0'; ++i) hours[i] = ' ';
-  }
-  std::size_t at = 0;
-  auto put = [&](char c) { out[at++] = static_cast<std::uint8_t>(c); };
-  if (value.negative) put('-');
+  std::uint64_t hours = Word(digits.hours);
+  if (blanks) hours = BlankedHours(hours);
+  if (value.negative) line.Append('-', 1);
+  const std::uint64_t minutes = Minutes(digits);
   switch (shown) {
     case 1:
-      put(digits.minutes[1]);
-      return;
+      line.Append(minutes >> 8, 1);
+      break;
     case 2:
+      line.Append(minutes, 2);
       break;
     case 3:
-      put(hours[7]);
+      line.Append(hours >> 56, 1);
+      line.Append(minutes, 2);
       break;
     case 4:
-      put(hours[6]);
-      put(hours[7]);
+      line.Append(hours >> 48, 2);
+      line.Append(minutes, 2);
       break;
-    default:
-      for (std::size_t i = 8 - (shown - 3u); i < 8; ++i) put(hours[i]);
-      put(separator);
+    default: {
+      // 2 to 8 hour digits, the last ones (widths above 11 have no layout and are never asked)
+      const std::size_t count = std::min<std::size_t>(shown - 3u, 8);
+      line.Append(hours >> (8 * (8 - count)), count);
+      line.Append(static_cast<std::uint8_t>(separator), 1);
+      line.Append(minutes, 2);
       break;
+    }
   }
-  put(digits.minutes[0]);
-  put(digits.minutes[1]);
+  line.WriteTo(out.data());
 }
 
 namespace {
@@ -101,14 +194,13 @@ std::size_t VarHourLength(const TimeValue& value, const HourDigits& digits) noex
 
 void LayVarHour(const TimeValue& value, const HourDigits& digits, char separator,
                 std::span<std::uint8_t> out) noexcept {
-  std::size_t at = 0;
-  auto put = [&](char c) { out[at++] = static_cast<std::uint8_t>(c); };
-  if (value.negative) put('-');
+  ShortLine line;
+  if (value.negative) line.Append('-', 1);
   const std::size_t shown = ShownHourDigits(digits);
-  for (std::size_t i = 8 - shown; i < 8; ++i) put(digits.hours[i]);
-  put(separator);
-  put(digits.minutes[0]);
-  put(digits.minutes[1]);
+  line.Append(Word(digits.hours) >> (8 * (8 - shown)), shown);
+  line.Append(static_cast<std::uint8_t>(separator), 1);
+  line.Append(Minutes(digits), 2);
+  line.WriteTo(out.data());
 }
 
 namespace {
