@@ -8,6 +8,7 @@
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
+#include "frame/short_line.h"
 #include "frame/unaligned.h"
 #include "orbeline/orbeline.h"
 #include "platform/environment.h"
@@ -51,64 +52,6 @@ HourDigits DecimalDigits(const TimeValue& value) noexcept {
 
 namespace {
 
-// A short text (up to 16 bytes) held in two words, byte k at bits 8k of the pair, built by
-// appending at its end. Written out in the moves of frame::CopyShort's shape (two overlapping
-// ones of one size), which the host's copy of the result then reads exactly as they were
-// stored: byte stores read back by wider loads cannot be forwarded and stall.
-class ShortLine {
- public:
-  void Append(std::uint64_t bytes, std::size_t count) noexcept {  // count 1 to 8
-    const std::size_t at = length_;
-    length_ += count;
-    if (count < 8) bytes &= (std::uint64_t{1} << (8 * count)) - 1;
-    if (at < 8) {
-      low_ |= bytes << (8 * at);
-      if (at != 0 && at + count > 8) high_ |= bytes >> (8 * (8 - at));
-    } else {
-      high_ |= bytes << (8 * (at - 8));
-    }
-  }
-  void Fill(std::uint8_t byte, std::size_t count) noexcept {  // count 0 to 16
-    const std::uint64_t word = 0x0101010101010101u * byte;
-    low_ = word;
-    high_ = word;
-    length_ = count;
-  }
-  std::size_t size() const noexcept { return length_; }
-  // Writes the length_ bytes to out.
-  void WriteTo(std::uint8_t* out) const noexcept {
-    const std::size_t n = length_;
-    if (n == 0) return;
-    if (n >= 8) {
-      frame::Store64(out, low_);
-      frame::Store64(out + n - 8, Bytes8At(n - 8));
-    } else if (n >= 4) {
-      Store(out, static_cast<std::uint32_t>(low_));
-      Store(out + n - 4, static_cast<std::uint32_t>(low_ >> (8 * (n - 4))));
-    } else if (n >= 2) {
-      Store(out, static_cast<std::uint16_t>(low_));
-      Store(out + n - 2, static_cast<std::uint16_t>(low_ >> (8 * (n - 2))));
-    } else {
-      out[0] = static_cast<std::uint8_t>(low_);
-    }
-  }
-
- private:
-  std::uint64_t Bytes8At(std::size_t k) const noexcept {  // bytes k to k + 7, k 0 to 8
-    if (k == 0) return low_;
-    if (k == 8) return high_;
-    return (low_ >> (8 * k)) | (high_ << (8 * (8 - k)));
-  }
-  template <typename T>
-  static void Store(std::uint8_t* out, T v) noexcept {
-    std::memcpy(out, &v, sizeof v);
-  }
-
-  std::uint64_t low_ = 0;
-  std::uint64_t high_ = 0;
-  std::size_t length_ = 0;
-};
-
 std::uint64_t Word(const char (&bytes)[8]) noexcept {
   std::uint64_t w;
   std::memcpy(&w, bytes, sizeof w);
@@ -137,7 +80,7 @@ void LayFixedHour(const TimeValue& value, const HourDigits& digits, bool blanks,
                   std::span<std::uint8_t> out) noexcept {
   const auto width = static_cast<std::uint16_t>(out.size());
   const std::uint16_t shown = value.negative ? static_cast<std::uint16_t>(width - 1) : width;
-  ShortLine line;
+  frame::ShortLine line;
   if (value.magnitude > WidthLimit(shown)) {
     if (out.size() > 16) {
       std::memset(out.data(), '?', out.size());
@@ -194,7 +137,7 @@ std::size_t VarHourLength(const TimeValue& value, const HourDigits& digits) noex
 
 void LayVarHour(const TimeValue& value, const HourDigits& digits, char separator,
                 std::span<std::uint8_t> out) noexcept {
-  ShortLine line;
+  frame::ShortLine line;
   if (value.negative) line.Append('-', 1);
   const std::size_t shown = ShownHourDigits(digits);
   line.Append(Word(digits.hours) >> (8 * (8 - shown)), shown);
