@@ -1,6 +1,5 @@
 #include "datetime/times.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -8,8 +7,6 @@
 #include "frame/host_interface.h"
 #include "frame/process_state.h"
 #include "frame/scratch_heap.h"
-#include "frame/short_line.h"
-#include "frame/unaligned.h"
 #include "orbeline/orbeline.h"
 #include "platform/environment.h"
 
@@ -50,75 +47,42 @@ HourDigits DecimalDigits(const TimeValue& value) noexcept {
   return d;
 }
 
-namespace {
-
-std::uint64_t Word(const char (&bytes)[8]) noexcept {
-  std::uint64_t w;
-  std::memcpy(&w, bytes, sizeof w);
-  return w;
-}
-
-std::uint64_t Minutes(const HourDigits& digits) noexcept {
-  return static_cast<std::uint8_t>(digits.minutes[0]) |
-         (std::uint64_t{static_cast<std::uint8_t>(digits.minutes[1])} << 8);
-}
-
-// The hour digits' word with the leading zeros among the first seven turned into blanks.
-std::uint64_t BlankedHours(std::uint64_t hours) noexcept {
-  const std::uint64_t other = hours ^ 0x3030303030303030u;  // zero bytes where a '0' is
-  const std::size_t zeros =
-      other == 0 ? 7
-                 : std::min<std::size_t>(7, static_cast<std::size_t>(__builtin_ctzll(other)) / 8);
-  if (zeros == 0) return hours;
-  const std::uint64_t mask = (std::uint64_t{1} << (8 * zeros)) - 1;
-  return (hours & ~mask) | (0x2020202020202020u & mask);
-}
-
-}  // namespace
-
 void LayFixedHour(const TimeValue& value, const HourDigits& digits, bool blanks, char separator,
                   std::span<std::uint8_t> out) noexcept {
   const auto width = static_cast<std::uint16_t>(out.size());
   const std::uint16_t shown = value.negative ? static_cast<std::uint16_t>(width - 1) : width;
-  frame::ShortLine line;
   if (value.magnitude > WidthLimit(shown)) {
-    if (out.size() > 16) {
-      std::memset(out.data(), '?', out.size());
-      return;
-    }
-    line.Fill('?', out.size());
-    line.WriteTo(out.data());
+    std::memset(out.data(), '?', out.size());
     return;
   }
-  std::uint64_t hours = Word(digits.hours);
-  if (blanks) hours = BlankedHours(hours);
-  if (value.negative) line.Append('-', 1);
-  const std::uint64_t minutes = Minutes(digits);
+  char hours[8];
+  std::memcpy(hours, digits.hours, sizeof hours);
+  if (blanks) {
+    for (int i = 0; i < 7 && hours[i] == '0'; ++i) hours[i] = ' ';
+  }
+  std::size_t at = 0;
+  auto put = [&](char c) { out[at++] = static_cast<std::uint8_t>(c); };
+  if (value.negative) put('-');
   switch (shown) {
     case 1:
-      line.Append(minutes >> 8, 1);
-      break;
+      put(digits.minutes[1]);
+      return;
     case 2:
-      line.Append(minutes, 2);
       break;
     case 3:
-      line.Append(hours >> 56, 1);
-      line.Append(minutes, 2);
+      put(hours[7]);
       break;
     case 4:
-      line.Append(hours >> 48, 2);
-      line.Append(minutes, 2);
+      put(hours[6]);
+      put(hours[7]);
       break;
-    default: {
-      // 2 to 8 hour digits, the last ones (widths above 11 have no layout and are never asked)
-      const std::size_t count = std::min<std::size_t>(shown - 3u, 8);
-      line.Append(hours >> (8 * (8 - count)), count);
-      line.Append(static_cast<std::uint8_t>(separator), 1);
-      line.Append(minutes, 2);
+    default:
+      for (std::size_t i = 8 - (shown - 3u); i < 8; ++i) put(hours[i]);
+      put(separator);
       break;
-    }
   }
-  line.WriteTo(out.data());
+  put(digits.minutes[0]);
+  put(digits.minutes[1]);
 }
 
 namespace {
@@ -137,13 +101,14 @@ std::size_t VarHourLength(const TimeValue& value, const HourDigits& digits) noex
 
 void LayVarHour(const TimeValue& value, const HourDigits& digits, char separator,
                 std::span<std::uint8_t> out) noexcept {
-  frame::ShortLine line;
-  if (value.negative) line.Append('-', 1);
+  std::size_t at = 0;
+  auto put = [&](char c) { out[at++] = static_cast<std::uint8_t>(c); };
+  if (value.negative) put('-');
   const std::size_t shown = ShownHourDigits(digits);
-  line.Append(Word(digits.hours) >> (8 * (8 - shown)), shown);
-  line.Append(static_cast<std::uint8_t>(separator), 1);
-  line.Append(Minutes(digits), 2);
-  line.WriteTo(out.data());
+  for (std::size_t i = 8 - shown; i < 8; ++i) put(digits.hours[i]);
+  put(separator);
+  put(digits.minutes[0]);
+  put(digits.minutes[1]);
 }
 
 namespace {
