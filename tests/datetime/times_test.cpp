@@ -104,9 +104,9 @@ std::string ModelVar(const TimeValue& value, const HourDigits& digits, char sep)
 TEST(HourLayouts, EveryWidthAndValueMatchesTheByteModel) {
   std::vector<std::int32_t> values = {0, 1, 59, 60, 61, 599, 600, 601, 754, 3885};
   for (std::uint16_t w = 1; w <= kMaxFixedWidth; ++w) {
-    const auto limit = static_cast<std::int32_t>(WidthLimit(w));
-    for (const std::int32_t v : {limit - 1, limit, limit + 1}) {
-      if (v >= 0) values.push_back(v);
+    const auto limit = static_cast<std::int64_t>(WidthLimit(w));
+    for (const std::int64_t v : {limit - 1, limit, limit + 1}) {
+      if (v >= 0 && v <= 2147483647) values.push_back(static_cast<std::int32_t>(v));
     }
   }
   values.push_back(2147483647);
