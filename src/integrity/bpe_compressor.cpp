@@ -10,9 +10,9 @@
 // makes the four count changes of each match in order from that list (the pairs holding the new
 // code apart, placed at the end of the pass in the order they first came), and closes up the
 // block: with the byte compress in one sweep afterwards, below it stretch by stretch into a
-// second buffer while the changes are made. The highest count is looked for only under the highest of the
-// bounds kept for each 64 slots. Without the index (its blocks could not be had) the reading and
-// the count changes walk the probe paths: slower, but the same slots and so the same bytes.
+// second buffer while the changes are made. The highest count is looked for only under the highest
+// of the bounds kept for each 64 slots. Without the index (its blocks could not be had) the reading
+// and the count changes walk the probe paths: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -387,7 +387,9 @@ struct BlockCompressor::Counts {
         word = in_use[k] | std::uint64_t{1} << (s % 64);
       }
       in_use[k] = word;
-      full_words |= std::uint64_t{word == ~std::uint64_t{0}} << k;
+      // Rarely: the summary, kept in memory, is not read and written at every placement.
+      if (word == ~std::uint64_t{0}) [[unlikely]]
+        full_words |= std::uint64_t{1} << k;
       pairs[s] = key;
       counts_of[s] = static_cast<std::uint8_t>(c);
       bounds_of[k] = std::max(bounds_of[k], static_cast<std::uint8_t>(c));
