@@ -268,7 +268,9 @@ void BM_PairedIsal(benchmark::State& state) {
 }
 BENCHMARK(BM_PairedIsal)->ArgsProduct({kSizes, {0, 1}});
 // Sizes between, whose last bytes are not a whole 256-byte step (they take the shorter steps).
-BENCHMARK(BM_PairedIsal)->ArgsProduct({{1100, 1500, 1791, 2500, 6000, 40000, 100000}, {0}});
+BENCHMARK(BM_PairedIsal)
+    ->ArgsProduct({{256, 512, 768, 1100, 1500, 1791, 2500, 6000, 40000, 100000}, {0}});
+BENCHMARK(BM_PairedIsal)->ArgsProduct({{1024, 1280, 1536, 2048}, {1}});
 
 // Our 256-bit kernel (what a processor with AVX2 and VPCLMULQDQ but no AVX-512 runs) beside
 // isa-l's AVX kernel (what it runs there).

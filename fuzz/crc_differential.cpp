@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       integrity::Crc32UpdateByTable(orbeline::frame::kCrcTable, start, input);
   const integrity::CrcMethod methods[] = {
       integrity::CrcMethod::kSlicing, integrity::CrcMethod::kFolding,
-      integrity::CrcMethod::kWideFolding, integrity::CrcMethod::kAvx512Folding};
+      integrity::CrcMethod::kWideFolding, integrity::CrcMethod::kAvx512Folding,
+      integrity::CrcMethod::kAvx512Affine};
   for (auto method : methods) {
     if (integrity::Crc32UpdateUsing(method, start, input) != expected) std::abort();
     const std::uint32_t front = integrity::Crc32UpdateUsing(method, start, input.first(cut));

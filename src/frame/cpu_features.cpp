@@ -35,6 +35,11 @@ std::uint32_t Detect() noexcept {
   if (__get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5)) != 0) {
     found |= cpu::kLzcnt;
   }
+  // Leaf 7, bit 8 of ECX; the vector width it runs at is asked apart (kAvx512, kAvx2), and the
+  // system's saving of those registers with it.
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 8)) != 0) {
+    found |= cpu::kGfni;
+  }
 #endif
   return found;
 }

@@ -23,7 +23,9 @@ inline constexpr std::uint32_t kBmi2 = 1u << 9;
 inline constexpr std::uint32_t kAvx512Vbmi2 = 1u << 10;
 // AVX-512 byte permutes across a whole vector (vpermb, vpermi2b); asked together with kAvx512.
 inline constexpr std::uint32_t kAvx512Vbmi = 1u << 11;
-inline constexpr std::uint32_t kAll = (1u << 12) - 1;
+// Affine transforms of bytes over GF(2) (GFNI), asked together with the vector width they run at.
+inline constexpr std::uint32_t kGfni = 1u << 12;
+inline constexpr std::uint32_t kAll = (1u << 13) - 1;
 }  // namespace cpu
 
 // The features of this processor (0 off x86), whatever a test withholds.

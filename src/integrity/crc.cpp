@@ -293,62 +293,22 @@ ORB_AVX512_TARGET __attribute__((always_inline)) inline __m512i FoldBy512() noex
   return _mm512_set_epi64(hi, lo, hi, lo, hi, lo, hi, lo);
 }
 
-// Needs n >= 256: four 512-bit accumulators, sixteen 128-bit lanes in message order, 256 bytes
-// a step; each fold's three-way XOR is one ternary-logic instruction.
-ORB_AVX512_TARGET std::uint32_t FoldAvx512(std::uint32_t crc, const std::uint8_t* p,
-                                           std::size_t n) noexcept {
-  const __m512i k2048 = FoldBy512<2048>();
-  const __m512i k512 = FoldBy512<512>();
 #define ORB_LOAD512(q) _mm512_loadu_si512(reinterpret_cast<const void*>(q))
 #define ORB_FOLD512(z, k, next)                                       \
   z = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00), \
                                 _mm512_clmulepi64_epi128(z, k, 0x11), next, 0x96)
 #define ORB_PREFETCH(q) _mm_prefetch(reinterpret_cast<const char*>(q), _MM_HINT_T0)
-  __m512i z0 = _mm512_xor_si512(ORB_LOAD512(p),
-                                _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
-  __m512i z1 = ORB_LOAD512(p + 64);
-  __m512i z2 = ORB_LOAD512(p + 128);
-  __m512i z3 = ORB_LOAD512(p + 192);
-  p += 256;
-  n -= 256;
-  while (n >= 256 + kAvx512Ahead) {
-    ORB_PREFETCH(p + kAvx512Ahead);
-    ORB_PREFETCH(p + kAvx512Ahead + 64);
-    ORB_PREFETCH(p + kAvx512Ahead + 128);
-    ORB_PREFETCH(p + kAvx512Ahead + 192);
-    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
-    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
-    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
-    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
-    p += 256;
-    n -= 256;
-  }
-  while (n >= 256) {
-    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
-    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
-    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
-    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
-    p += 256;
-    n -= 256;
-  }
-#undef ORB_PREFETCH
-  // The four accumulators into one, each moved on by its own distance at once (the chain of
-  // dependent folds is what short data waits on), then what is left in steps of 64 bytes.
-  const __m512i k1536 = FoldBy512<1536>();
-  const __m512i k1024 = FoldBy512<1024>();
-  const __m512i a = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, k1536, 0x00),
-                                              _mm512_clmulepi64_epi128(z0, k1536, 0x11), z3, 0x96);
-  const __m512i b = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z1, k1024, 0x00),
-                                              _mm512_clmulepi64_epi128(z1, k1024, 0x11),
-                                              _mm512_clmulepi64_epi128(z2, k512, 0x00), 0x96);
-  z0 = _mm512_ternarylogic_epi64(a, b, _mm512_clmulepi64_epi128(z2, k512, 0x11), 0x96);
+
+// The end of the 512-bit paths: z0 holds the message so far as four 128-bit lanes in message
+// order, and n more bytes follow at p (the 16 bytes before p + n being data).
+ORB_AVX512_TARGET __attribute__((always_inline)) inline std::uint32_t FinishAvx512(
+    __m512i z0, const std::uint8_t* p, std::size_t n) noexcept {
+  const __m512i k512 = FoldBy512<512>();
   while (n >= 64) {
     ORB_FOLD512(z0, k512, ORB_LOAD512(p));
     p += 64;
     n -= 64;
   }
-#undef ORB_FOLD512
-#undef ORB_LOAD512
   // The four lanes into one the same way, their XOR taken in registers (a trip through memory
   // waits on the store): the upper half onto the lower, then lane 1 onto lane 0.
   if (n == 0) {
@@ -380,6 +340,262 @@ ORB_AVX512_TARGET std::uint32_t FoldAvx512(std::uint32_t crc, const std::uint8_t
   return FinishLanes(x, p, n);
 }
 
+// Needs n >= 256: four 512-bit accumulators, sixteen 128-bit lanes in message order, 256 bytes
+// a step; each fold's three-way XOR is one ternary-logic instruction.
+ORB_AVX512_TARGET std::uint32_t FoldAvx512(std::uint32_t crc, const std::uint8_t* p,
+                                           std::size_t n) noexcept {
+  const __m512i k2048 = FoldBy512<2048>();
+  const __m512i k512 = FoldBy512<512>();
+  __m512i z0 = _mm512_xor_si512(ORB_LOAD512(p),
+                                _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m512i z1 = ORB_LOAD512(p + 64);
+  __m512i z2 = ORB_LOAD512(p + 128);
+  __m512i z3 = ORB_LOAD512(p + 192);
+  p += 256;
+  n -= 256;
+  while (n >= 256 + kAvx512Ahead) {
+    ORB_PREFETCH(p + kAvx512Ahead);
+    ORB_PREFETCH(p + kAvx512Ahead + 64);
+    ORB_PREFETCH(p + kAvx512Ahead + 128);
+    ORB_PREFETCH(p + kAvx512Ahead + 192);
+    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
+    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
+    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
+    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
+    p += 256;
+    n -= 256;
+  }
+  while (n >= 256) {
+    ORB_FOLD512(z0, k2048, ORB_LOAD512(p));
+    ORB_FOLD512(z1, k2048, ORB_LOAD512(p + 64));
+    ORB_FOLD512(z2, k2048, ORB_LOAD512(p + 128));
+    ORB_FOLD512(z3, k2048, ORB_LOAD512(p + 192));
+    p += 256;
+    n -= 256;
+  }
+  // The four accumulators into one, each moved on by its own distance at once (the chain of
+  // dependent folds is what short data waits on), then what is left in steps of 64 bytes.
+  const __m512i k1536 = FoldBy512<1536>();
+  const __m512i k1024 = FoldBy512<1024>();
+  const __m512i a = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z0, k1536, 0x00),
+                                              _mm512_clmulepi64_epi128(z0, k1536, 0x11), z3, 0x96);
+  const __m512i b = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z1, k1024, 0x00),
+                                              _mm512_clmulepi64_epi128(z1, k1024, 0x11),
+                                              _mm512_clmulepi64_epi128(z2, k512, 0x00), 0x96);
+  z0 = _mm512_ternarylogic_epi64(a, b, _mm512_clmulepi64_epi128(z2, k512, 0x11), 0x96);
+  return FinishAvx512(z0, p, n);
+}
+
+// The affine path. The affine instruction applies one 8 x 8 bit matrix to every byte of a 64-bit
+// lane, while a CRC needs a different map for each byte's distance from the end. So each of the
+// 64 offsets within a 64-byte line is taken as a stream of its own: all 64 bytes of one line are
+// then the same number of lines from the end of their streams, and one matrix per line (and
+// output byte) serves the whole line. Four such products and the XORs are about half the work
+// of the multiplier's fold for a line, and the multiplier, which alone bounds folding, is left
+// to join the blocks.
+//
+// In a block of up to kAffineLines lines, the register of byte b on the line with d lines after
+// it, at offset i, is b's register moved on by 64 d + 64 - i zero bytes. That is split into b
+// moved on by 64 d - 3 bytes (the matrices, four output bytes each) and then by 67 - i, which is
+// what a register laid as four message bytes ending at offset i of the last line does, followed
+// by the rest of that line. So the block's register is that of one line (and three bytes before
+// it) built from the streams' registers, which the folds then take as data.
+constexpr std::size_t kAffineLines = 128;
+// Below these the folds' shorter set-up wins (measured with the paired benchmark): from 1 KB
+// when the data starts on a 64-byte boundary, from 1.5 KB when the first line is part data.
+constexpr std::size_t kAffineFromBoundary = 1024;
+constexpr std::size_t kAffineFrom = 1536;
+
+constexpr std::uint32_t ZeroByteOn(std::uint32_t r) {
+  return (r >> 8) ^ kSlices[0][r & 0xFFu];
+}
+
+// The register one zero byte before r: the table's entries differ in their top byte, which
+// names the entry a step added.
+constexpr std::uint32_t ZeroByteBack(std::uint32_t r) {
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    if ((kSlices[0][i] >> 24) == (r >> 24)) return ((r ^ kSlices[0][i]) << 8) | i;
+  }
+  return 0;
+}
+
+struct AffineMatrices {
+  // [d][k]: output byte k of the register of a byte on a line with d lines after it in the block;
+  // row i of a matrix (output bit i) in byte 7 - i, as the instruction reads it.
+  std::uint64_t m[kAffineLines][4];
+};
+
+constexpr AffineMatrices BuildAffineMatrices() {
+  AffineMatrices a{};
+  std::uint32_t basis[8] = {};  // the register of each single bit, moved on 64 d - 3 bytes
+  for (unsigned j = 0; j < 8; ++j) {
+    basis[j] = ZeroByteBack(ZeroByteBack(ZeroByteBack(1u << j)));
+  }
+  for (std::size_t d = 0; d < kAffineLines; ++d) {
+    if (d > 0) {
+      for (auto& v : basis) {
+        for (int step = 0; step < 64; ++step) v = ZeroByteOn(v);
+      }
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+      std::uint64_t matrix = 0;
+      for (unsigned i = 0; i < 8; ++i) {
+        std::uint64_t row = 0;
+        for (unsigned j = 0; j < 8; ++j)
+          row |= static_cast<std::uint64_t>((basis[j] >> (8 * k + i)) & 1u) << j;
+        matrix |= row << (8 * (7 - i));
+      }
+      a.m[d][k] = matrix;
+    }
+  }
+  return a;
+}
+constexpr AffineMatrices kAffine = BuildAffineMatrices();
+static_assert(ZeroByteBack(ZeroByteOn(0x12345678u)) == 0x12345678u);
+
+#define ORB_AFFINE_TARGET                                                          \
+  __attribute__((                                                                  \
+      target("avx512f,avx512vl,avx512dq,avx512bw,avx512vbmi,gfni,vpclmulqdq,avx2," \
+             "pclmul,sse4.1")))
+
+// 0 to 63, byte i holding i.
+ORB_AFFINE_TARGET __attribute__((always_inline)) inline __m512i ByteIndices() noexcept {
+  return _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
+                          0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
+                          0x0F0E0D0C0B0A0908, 0x0706050403020100);
+}
+
+// Matrix k of a row in every lane. Clang 14 writes the displacement of this instruction's
+// broadcast operand unscaled (the processor then reads eight times as far), so there the
+// broadcast stays an instruction of its own, as GCC makes it anyway.
+ORB_AFFINE_TARGET __attribute__((always_inline)) inline __m512i AffineMatrix(
+    const std::uint64_t* row, int k) noexcept {
+  __m512i m = _mm512_set1_epi64(static_cast<long long>(row[k]));
+#if defined(__clang__)
+  __asm__("" : "+v"(m));
+#endif
+  return m;
+}
+
+#define ORB_AFFINE(x, row, k) _mm512_gf2p8affine_epi64_epi8(x, AffineMatrix(row, k), 0)
+
+// One block of `lines` lines (at least one) at p, whose first line is x: its register as the
+// last line of a message (four 128-bit lanes, as the folds hold it).
+template <bool kAsk>
+ORB_AFFINE_TARGET __attribute__((always_inline)) inline __m512i AffineBlock(const std::uint8_t* p,
+                                                                            std::size_t lines,
+                                                                            __m512i x) noexcept {
+  // Row d serves the line with d lines after it in the block.
+  std::size_t d = lines - 1;
+  const std::uint64_t* row = kAffine.m[d];
+  __m512i v0 = ORB_AFFINE(x, row, 0);
+  __m512i v1 = ORB_AFFINE(x, row, 1);
+  __m512i v2 = ORB_AFFINE(x, row, 2);
+  __m512i v3 = ORB_AFFINE(x, row, 3);
+  p += 64;
+  if ((d & 1) != 0) {
+    row = kAffine.m[--d];
+    const __m512i y = ORB_LOAD512(p);
+    v0 = _mm512_xor_si512(v0, ORB_AFFINE(y, row, 0));
+    v1 = _mm512_xor_si512(v1, ORB_AFFINE(y, row, 1));
+    v2 = _mm512_xor_si512(v2, ORB_AFFINE(y, row, 2));
+    v3 = _mm512_xor_si512(v3, ORB_AFFINE(y, row, 3));
+    p += 64;
+  }
+  while (d != 0) {
+    if constexpr (kAsk) {
+      ORB_PREFETCH(p + kAvx512Ahead);
+      ORB_PREFETCH(p + kAvx512Ahead + 64);
+    }
+    row = kAffine.m[d - 1];
+    const std::uint64_t* next = kAffine.m[d - 2];
+    const __m512i y = ORB_LOAD512(p);
+    const __m512i z = ORB_LOAD512(p + 64);
+    v0 = _mm512_ternarylogic_epi64(v0, ORB_AFFINE(y, row, 0), ORB_AFFINE(z, next, 0), 0x96);
+    v1 = _mm512_ternarylogic_epi64(v1, ORB_AFFINE(y, row, 1), ORB_AFFINE(z, next, 1), 0x96);
+    v2 = _mm512_ternarylogic_epi64(v2, ORB_AFFINE(y, row, 2), ORB_AFFINE(z, next, 2), 0x96);
+    v3 = _mm512_ternarylogic_epi64(v3, ORB_AFFINE(y, row, 3), ORB_AFFINE(z, next, 3), 0x96);
+    p += 128;
+    d -= 2;
+  }
+  // Byte i of vk is byte k of stream i's register, which goes to offset i - 3 + k: vk rotated
+  // down by 3 - k, the bytes that pass offset 0 landing at the end of the line before.
+  const __m512i step = _mm512_set1_epi8(1);
+  const __m512i down1 =
+      _mm512_and_si512(_mm512_add_epi8(ByteIndices(), step), _mm512_set1_epi8(0x3F));
+  const __m512i down2 = _mm512_and_si512(_mm512_add_epi8(down1, step), _mm512_set1_epi8(0x3F));
+  const __m512i down3 = _mm512_and_si512(_mm512_add_epi8(down2, step), _mm512_set1_epi8(0x3F));
+  const __m512i r1 = _mm512_permutexvar_epi8(down1, v2);
+  const __m512i r2 = _mm512_permutexvar_epi8(down2, v1);
+  const __m512i r3 = _mm512_permutexvar_epi8(down3, v0);
+  const __m512i last = _mm512_ternarylogic_epi64(
+      _mm512_xor_si512(v3, _mm512_maskz_mov_epi8(~(__mmask64{1} << 63), r1)),
+      _mm512_maskz_mov_epi8(~(__mmask64{3} << 62), r2),
+      _mm512_maskz_mov_epi8(~(__mmask64{7} << 61), r3), 0x96);
+  const __m512i before = _mm512_ternarylogic_epi64(
+      _mm512_maskz_mov_epi8(__mmask64{1} << 63, r1), _mm512_maskz_mov_epi8(__mmask64{3} << 62, r2),
+      _mm512_maskz_mov_epi8(__mmask64{7} << 61, r3), 0x96);
+  const __m512i k512 = FoldBy512<512>();
+  return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(before, k512, 0x00),
+                                   _mm512_clmulepi64_epi128(before, k512, 0x11), last, 0x96);
+}
+
+bool AffinePays(const std::uint8_t* p, std::size_t n) noexcept {
+  return n >= kAffineFrom ||
+         (n >= kAffineFromBoundary && (reinterpret_cast<std::uintptr_t>(p) & 63u) == 0);
+}
+
+// Needs n >= 128: the lines in blocks, the odd-sized one first so that every later fold moves
+// the register on by one whole block; then the last bytes as the 512-bit path ends. Lines are
+// read from 64-byte boundaries: the message is taken from the boundary before it, the bytes
+// before it as zeros (which leave a zero register as it is) and the register in its first four.
+ORB_AFFINE_TARGET std::uint32_t AffineAvx512(std::uint32_t crc, const std::uint8_t* p,
+                                             std::size_t n) noexcept {
+  constexpr std::size_t kBlock = 64 * kAffineLines;
+  std::size_t before = reinterpret_cast<std::uintptr_t>(p) & 63u;
+  if (before > 60) {
+    // The register would reach into the next line: the one to three bytes first.
+    const std::size_t up_to_line = 64 - before;
+    crc = SliceBy8(crc, p, up_to_line);
+    p += up_to_line;
+    n -= up_to_line;
+    before = 0;
+  }
+  p -= before;
+  n += before;
+  const __m512i up_by_before =
+      _mm512_and_si512(_mm512_sub_epi8(ByteIndices(), _mm512_set1_epi8(static_cast<char>(before))),
+                       _mm512_set1_epi8(0x3F));
+  const __m512i start = _mm512_maskz_permutexvar_epi8(
+      __mmask64{0xF} << before, up_by_before,
+      _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  const __m512i first_line =
+      _mm512_xor_si512(_mm512_maskz_loadu_epi8(~__mmask64{0} << before, p), start);
+  const std::size_t first = (n / 64 - 1) % kAffineLines + 1;
+  __m512i z = n >= 64 * first + kAvx512Ahead ? AffineBlock<true>(p, first, first_line)
+                                             : AffineBlock<false>(p, first, first_line);
+  p += 64 * first;
+  n -= 64 * first;
+  const __m512i k_block = FoldBy512<8 * kBlock>();
+  while (n >= kBlock + kAvx512Ahead) {
+    ORB_FOLD512(z, k_block, AffineBlock<true>(p, kAffineLines, ORB_LOAD512(p)));
+    p += kBlock;
+    n -= kBlock;
+  }
+  while (n >= kBlock) {
+    ORB_FOLD512(z, k_block, AffineBlock<false>(p, kAffineLines, ORB_LOAD512(p)));
+    p += kBlock;
+    n -= kBlock;
+  }
+  return FinishAvx512(z, p, n);
+}
+
+#undef ORB_AFFINE
+#undef ORB_AFFINE_TARGET
+#undef ORB_PREFETCH
+#undef ORB_FOLD512
+#undef ORB_LOAD512
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -390,15 +606,18 @@ ORB_AVX512_TARGET std::uint32_t FoldAvx512(std::uint32_t crc, const std::uint8_t
 constexpr std::uint32_t kFoldingNeeds = frame::cpu::kPclmul | frame::cpu::kSse41;
 constexpr std::uint32_t kWideNeeds = kFoldingNeeds | frame::cpu::kAvx2 | frame::cpu::kVpclmulqdq;
 constexpr std::uint32_t kAvx512Needs = kWideNeeds | frame::cpu::kAvx512;
+constexpr std::uint32_t kAffineNeeds = kAvx512Needs | frame::cpu::kAvx512Vbmi | frame::cpu::kGfni;
 
 struct CpuLevels {
   bool folding;
   bool wide;
   bool avx512;
+  bool affine;
 };
 
 CpuLevels Cpu() noexcept {
-  return {frame::CpuHas(kFoldingNeeds), frame::CpuHas(kWideNeeds), frame::CpuHas(kAvx512Needs)};
+  return {frame::CpuHas(kFoldingNeeds), frame::CpuHas(kWideNeeds), frame::CpuHas(kAvx512Needs),
+          frame::CpuHas(kAffineNeeds)};
 }
 
 #endif  // ORB_CRC_X86
@@ -422,6 +641,8 @@ bool CrcMethodAvailable(CrcMethod method) noexcept {
       return Cpu().wide;
     case CrcMethod::kAvx512Folding:
       return Cpu().avx512;
+    case CrcMethod::kAvx512Affine:
+      return Cpu().affine;
 #endif
     default:
       return false;
@@ -433,7 +654,11 @@ std::uint32_t Crc32UpdateUsing(CrcMethod method, std::uint32_t crc,
   const std::uint8_t* p = bytes.data();
   const std::size_t n = bytes.size();
 #ifdef ORB_CRC_X86
-  if (method == CrcMethod::kAvx512Folding && Cpu().avx512 && n >= 256) {
+  if (method == CrcMethod::kAvx512Affine && Cpu().affine && AffinePays(p, n)) {
+    return AffineAvx512(crc, p, n);
+  }
+  if ((method == CrcMethod::kAvx512Folding || method == CrcMethod::kAvx512Affine) && Cpu().avx512 &&
+      n >= 256) {
     return FoldAvx512(crc, p, n);
   }
   if (method != CrcMethod::kSlicing && method != CrcMethod::kFolding && Cpu().wide && n >= 128) {
@@ -450,6 +675,9 @@ std::uint32_t Crc32Update(std::uint32_t crc, std::span<const std::uint8_t> bytes
 #ifdef ORB_CRC_X86
   // Short data is quicker through the tables than through the set-up of the lanes.
   const std::size_t n = bytes.size();
+  if (AffinePays(bytes.data(), n) && frame::CpuHas(kAffineNeeds)) {
+    return AffineAvx512(crc, bytes.data(), n);
+  }
   if (n >= 256 && frame::CpuHas(kAvx512Needs)) return FoldAvx512(crc, bytes.data(), n);
   if (n >= 256 && frame::CpuHas(kWideNeeds)) return FoldWide(crc, bytes.data(), n);
   if (n >= 64 && frame::CpuHas(kFoldingNeeds)) return FoldBy4(crc, bytes.data(), n);

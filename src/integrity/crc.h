@@ -25,6 +25,7 @@ enum class CrcMethod {
   kFolding,        // carry-less multiplication on 128-bit lanes
   kWideFolding,    // carry-less multiplication on 256-bit vectors
   kAvx512Folding,  // carry-less multiplication on 512-bit vectors
+  kAvx512Affine,  // byte-wise affine transforms (GFNI) on 512-bit vectors, blocks joined by folding
 };
 bool CrcMethodAvailable(CrcMethod method) noexcept;
 // The update by a chosen method; a method the processor lacks falls back to slicing.

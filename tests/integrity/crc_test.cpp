@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -59,7 +60,8 @@ TEST(Crc32, EveryMethodAgreesWithTheTableAtEveryLengthAndOffset) {
   const std::string data = RandomBytes(5000, 256, 7);
   const integrity::CrcMethod methods[] = {
       integrity::CrcMethod::kSlicing, integrity::CrcMethod::kFolding,
-      integrity::CrcMethod::kWideFolding, integrity::CrcMethod::kAvx512Folding};
+      integrity::CrcMethod::kWideFolding, integrity::CrcMethod::kAvx512Folding,
+      integrity::CrcMethod::kAvx512Affine};
   for (auto method : methods) {
     if (!integrity::CrcMethodAvailable(method)) continue;
     for (std::size_t offset : {0u, 1u, 7u}) {
@@ -92,9 +94,9 @@ TEST(Crc32, FoldingPathsAgreeWithTheTableAtEveryBlockBoundary) {
     lengths.push_back(blocks * 64 - 1);
   }
   for (std::size_t steps = 1; steps <= 72; ++steps) lengths.push_back(steps * 256);
-  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kFolding,
-                                          integrity::CrcMethod::kWideFolding,
-                                          integrity::CrcMethod::kAvx512Folding};
+  const integrity::CrcMethod methods[] = {
+      integrity::CrcMethod::kFolding, integrity::CrcMethod::kWideFolding,
+      integrity::CrcMethod::kAvx512Folding, integrity::CrcMethod::kAvx512Affine};
   for (auto method : methods) {
     if (!integrity::CrcMethodAvailable(method)) continue;
     for (std::size_t offset : {0u, 3u}) {
@@ -115,9 +117,9 @@ TEST(Crc32, FoldingPathsAgreeWithTheTableAtEveryBlockBoundary) {
 // that length. The lengths are the reduction's cases: no bytes left after whole 256- and 64-byte
 // steps, whole 16-byte steps left, and a partial last step.
 TEST(Crc32, FoldingPathsAreTheTablesMapOnEveryBitOfTheMessage) {
-  const integrity::CrcMethod methods[] = {integrity::CrcMethod::kFolding,
-                                          integrity::CrcMethod::kWideFolding,
-                                          integrity::CrcMethod::kAvx512Folding};
+  const integrity::CrcMethod methods[] = {
+      integrity::CrcMethod::kFolding, integrity::CrcMethod::kWideFolding,
+      integrity::CrcMethod::kAvx512Folding, integrity::CrcMethod::kAvx512Affine};
   const auto& table = frame::State().crcTable;
   for (std::size_t n : {64u, 128u, 256u, 320u, 1024u, 1072u, 1037u}) {
     std::vector<std::uint8_t> message(n, 0);
@@ -138,6 +140,55 @@ TEST(Crc32, FoldingPathsAreTheTablesMapOnEveryBitOfTheMessage) {
                   integrity::Crc32UpdateByTable(table, 0, message))
             << "message bit " << bit;
         message[bit / 8] = 0;
+      }
+    }
+  }
+}
+
+// The same proof for the lengths where the affine path's blocks change: its shortest data, one
+// whole block of 128 lines, an odd-sized first block (one line, five) before whole ones, and
+// tails of every kind.
+// Each bit's answer comes from the table's contributions run on through zero bytes, so the long
+// messages cost one fast call a bit.
+TEST(Crc32, AffinePathIsTheTablesMapOnEveryBitAcrossItsBlocks) {
+  if (!integrity::CrcMethodAvailable(integrity::CrcMethod::kAvx512Affine)) {
+    GTEST_SKIP() << "no affine transforms on this processor";
+  }
+  const auto& table = frame::State().crcTable;
+  const std::size_t lengths[] = {256,          300,           1024 + 63,     64 * 128,
+                                 64 * 129 + 1, 64 * 133 + 17, 64 * 256 + 48, 64 * 257 + 63};
+  const std::size_t longest = 64 * 257 + 63;
+  // after[d][j]: the register from 0 after the single bit j followed by d zero bytes.
+  std::vector<std::array<std::uint32_t, 8>> after(longest);
+  for (unsigned j = 0; j < 8; ++j) after[0][j] = table[1u << j];
+  for (std::size_t d = 1; d < longest; ++d) {
+    for (unsigned j = 0; j < 8; ++j) {
+      const std::uint32_t r = after[d - 1][j];
+      after[d][j] = (r >> 8) ^ table[r & 0xFFu];
+    }
+  }
+  // Lines are read from 64-byte boundaries, so the message starts at several places in one: on
+  // a boundary, just past one, and where the register reaches into the next line.
+  std::vector<std::uint8_t> room(longest + 128, 0);
+  const std::size_t to_boundary = (64 - reinterpret_cast<std::uintptr_t>(room.data()) % 64) % 64;
+  for (std::size_t offset : {0u, 1u, 61u, 63u}) {
+    for (std::size_t n : lengths) {
+      SCOPED_TRACE("length " + std::to_string(n) + " offset " + std::to_string(offset));
+      const std::span<std::uint8_t> message(room.data() + to_boundary + offset, n);
+      const auto affine = [&](std::uint32_t start) {
+        return integrity::Crc32UpdateUsing(integrity::CrcMethod::kAvx512Affine, start, message);
+      };
+      ASSERT_EQ(affine(0), 0u);
+      for (int bit = 0; bit < 32; ++bit) {
+        ASSERT_EQ(affine(1u << bit), integrity::Crc32UpdateByTable(table, 1u << bit, message))
+            << "register bit " << bit;
+      }
+      for (std::size_t at = 0; at < n; ++at) {
+        for (unsigned j = 0; j < 8; ++j) {
+          message[at] = static_cast<std::uint8_t>(1u << j);
+          ASSERT_EQ(affine(0), after[n - 1 - at][j]) << "byte " << at << " bit " << j;
+        }
+        message[at] = 0;
       }
     }
   }

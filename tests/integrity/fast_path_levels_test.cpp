@@ -32,6 +32,7 @@ using Level = test::CpuLevel;
 // compressor's scans and the CRC's CR search take it as given).
 const Level kLevels[] = {
     {"best", cpu::kAll},
+    {"without the affine transforms", cpu::kAll & ~cpu::kGfni},
     {"without the byte compress", cpu::kAll & ~cpu::kAvx512Vbmi2},
     {"without AVX-512", cpu::kAll & ~cpu::kAvx512},
     {"without the wide folding", cpu::kAll & ~cpu::kVpclmulqdq},
@@ -155,6 +156,7 @@ TEST_F(FastPathLevels, TheCrcGivesTheTablesAnswerAtEveryLevel) {
   EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kFolding));
   EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kWideFolding));
   EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kAvx512Folding));
+  EXPECT_FALSE(integrity::CrcMethodAvailable(integrity::CrcMethod::kAvx512Affine));
 }
 
 }  // namespace
