@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -467,6 +468,69 @@ void BM_Expand_LibdeflateRaw(benchmark::State& state) {
   Label(state, in.size(), stream.size());
 }
 BENCHMARK(BM_Expand_LibdeflateRaw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The run driver and libdeflate one after the other in each iteration, so that both meet the
+// machine in the same state: on this shared machine the core's clock falls when others are
+// busy, and two medians taken seconds apart may come from different clocks. Counters: the
+// median over iterations of libdeflate's time / ours (speed), and the core's clock in GHz
+// (a chain of dependent additions, one a cycle, timed between the pairs).
+void BM_Expand_PairedWithLibdeflate(benchmark::State& state) {
+  const Bytes& in = Corpus(static_cast<int>(state.range(0)));
+  const Bytes& stream = Compressed(static_cast<int>(state.range(0)));
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  Bytes deflated(libdeflate_deflate_compress_bound(c, in.size()));
+  deflated.resize(
+      libdeflate_deflate_compress(c, in.data(), in.size(), deflated.data(), deflated.size()));
+  libdeflate_free_compressor(c);
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  // One output area for both, each writing over the other's bytes (the same bytes), so
+  // neither finds it cooler in the caches than it would alone.
+  Bytes out(in.size());
+  Bytes work(bpe::BlockExpander::WorkBytes());
+  bpe::BlockExpander e(work);
+  const auto blocks = std::span<const std::uint8_t>(stream).subspan(3);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  std::vector<double> clocks;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bpe::RunResult r = e.ExpandRun(blocks, out);
+    const auto t1 = Clock::now();
+    std::size_t made = 0;
+    if (r.status != bpe::BlockStatus::kComplete ||
+        libdeflate_deflate_decompress(d, deflated.data(), deflated.size(), out.data(), out.size(),
+                                      &made) != LIBDEFLATE_SUCCESS) {
+      std::abort();
+    }
+    const auto t2 = Clock::now();
+    benchmark::ClobberMemory();
+    const double ours = std::chrono::duration<double>(t1 - t0).count();
+    const double theirs = std::chrono::duration<double>(t2 - t1).count();
+    ratios.push_back(theirs / ours);
+    state.SetIterationTime(ours + theirs);
+#if defined(__x86_64__)
+    constexpr int kAdds = 100000;
+    std::uint64_t x = 0;
+    const auto a0 = Clock::now();
+    for (int i = 0; i < kAdds; ++i) asm volatile("add $1, %0" : "+r"(x));
+    const auto a1 = Clock::now();
+    clocks.push_back(kAdds / std::chrono::duration<double, std::nano>(a1 - a0).count());
+#else
+    clocks.push_back(0);
+#endif
+  }
+  libdeflate_free_decompressor(d);
+  if (out != in) state.SkipWithError("round trip failed");
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(clocks.begin(), clocks.end());
+  state.counters["speed"] = ratios[ratios.size() / 2];
+  state.counters["GHz"] = clocks[clocks.size() / 2];
+  state.SetLabel(kPartNames[state.range(0)]);
+}
+BENCHMARK(BM_Expand_PairedWithLibdeflate)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -241,11 +241,9 @@ bool HostDigits(const dt::TimeValue& value, dt::HourDigits& digits) noexcept {
          HostDigitText(value.minutes, "00", digits.minutes, sizeof digits.minutes);
 }
 
-}  // namespace
-
-extern "C" {
-
-HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill, int16_t mode) noexcept {
+// The fixed-width hour of every width routine; they call it directly, not through the exported
+// entry (in the shared library that is a call through the linker's stub).
+HostString FixedHour(HostVariant* value, int16_t width, int16_t fill, int16_t mode) noexcept {
   const std::uint16_t w = frame::AsUnsigned(width);
   if (w == 0 || w > dt::kMaxFixedWidth) return frame::EmptyString();
   const dt::TimeValue t = dt::SplitMinutes(frame::VariantToLong(value), mode == -1);
@@ -258,16 +256,24 @@ HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill, int16_t
   });
 }
 
+}  // namespace
+
+extern "C" {
+
+HostString CINTOFIXHOUR(HostVariant* value, int16_t width, int16_t fill, int16_t mode) noexcept {
+  return FixedHour(value, width, fill, mode);
+}
+
 HostString CINTOHOUR(HostVariant* value) noexcept {
-  return CINTOFIXHOUR(value, 5, -1, 0);
+  return FixedHour(value, 5, -1, 0);
 }
 
 HostString CINTOBALANCE(HostVariant* value) noexcept {
-  return CINTOFIXHOUR(value, 8, 0, 0);
+  return FixedHour(value, 8, 0, 0);
 }
 
 HostString CINTOBALANCEFILL(HostVariant* value) noexcept {
-  return CINTOFIXHOUR(value, 8, -1, 0);
+  return FixedHour(value, 8, -1, 0);
 }
 
 HostString CINTOVARHOUR(HostVariant* value) noexcept {

@@ -6,20 +6,41 @@
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
 #include "frame/scratch_heap.h"
+#include "frame/unaligned.h"
 #include "orbeline/orbeline.h"
 
 namespace orbeline::encodings {
 namespace {
 
-struct Step {
-  std::int32_t value;
-  const char* letters;
-  std::size_t length;
+// Below the thousands, each decimal digit is written on its own with its power's three letters
+// (one, five, ten): the greedy walk of cm d cd c xc l xl x ix v iv i gives exactly these.
+struct DigitLetters {
+  char letters[4];
+  std::uint8_t length;
 };
-// After the thousands, taken greedily in this order.
-constexpr Step kSteps[] = {{900, "cm", 2}, {500, "d", 1}, {400, "cd", 2}, {100, "c", 1},
-                           {90, "xc", 2},  {50, "l", 1},  {40, "xl", 2},  {10, "x", 1},
-                           {9, "ix", 2},   {5, "v", 1},   {4, "iv", 2},   {1, "i", 1}};
+constexpr DigitLetters MakeDigit(int digit, const char one, const char five, const char ten) {
+  constexpr const char* kShapes[10] = {"", "a", "aa", "aaa", "ab", "b", "ba", "baa", "baaa", "ac"};
+  DigitLetters d{};
+  std::uint8_t n = 0;
+  for (const char* p = kShapes[digit]; *p != 0; ++p) {
+    d.letters[n++] = *p == 'a' ? one : *p == 'b' ? five : ten;
+  }
+  d.length = n;
+  return d;
+}
+struct DigitTable {
+  DigitLetters digits[3][10];  // hundreds, tens, units
+};
+constexpr DigitTable MakeTable() {
+  DigitTable t{};
+  for (int d = 0; d < 10; ++d) {
+    t.digits[0][d] = MakeDigit(d, 'c', 'd', 'm');
+    t.digits[1][d] = MakeDigit(d, 'x', 'l', 'c');
+    t.digits[2][d] = MakeDigit(d, 'i', 'v', 'x');
+  }
+  return t;
+}
+constexpr DigitTable kDigits = MakeTable();
 
 // The block a numeral was always built in; the numeral and its terminator had to fit.
 constexpr std::size_t kBlock = 256;
@@ -28,13 +49,9 @@ constexpr std::size_t kBlock = 256;
 
 std::size_t RomanLength(std::int32_t value) noexcept {
   if (value <= 0) return 0;
-  std::size_t length = static_cast<std::size_t>(value / 1000);
-  std::int32_t rest = value % 1000;
-  for (const Step& s : kSteps) {
-    length += static_cast<std::size_t>(rest / s.value) * s.length;
-    rest %= s.value;
-  }
-  return length;
+  const auto rest = static_cast<std::uint32_t>(value % 1000);
+  return static_cast<std::size_t>(value / 1000) + kDigits.digits[0][rest / 100].length +
+         kDigits.digits[1][rest / 10 % 10].length + kDigits.digits[2][rest % 10].length;
 }
 
 void WriteRoman(std::int32_t value, std::uint8_t* out) noexcept {
@@ -42,13 +59,18 @@ void WriteRoman(std::int32_t value, std::uint8_t* out) noexcept {
   const auto thousands = static_cast<std::size_t>(value / 1000);
   std::memset(out, 'm', thousands);
   out += thousands;
-  std::int32_t rest = value % 1000;
-  for (const Step& s : kSteps) {
-    for (; rest >= s.value; rest -= s.value) {
-      std::memcpy(out, s.letters, s.length);
-      out += s.length;
-    }
+  const auto rest = static_cast<std::uint32_t>(value % 1000);
+  // The three digits' letters (at most 12) go to a local area four at a time, then as many as
+  // they are to out, which may end with the numeral (the area is as large as a short copy may
+  // read).
+  char tail[64];
+  std::size_t at = 0;
+  for (const DigitLetters& d : {kDigits.digits[0][rest / 100], kDigits.digits[1][rest / 10 % 10],
+                                kDigits.digits[2][rest % 10]}) {
+    std::memcpy(tail + at, d.letters, sizeof d.letters);
+    at += d.length;
   }
+  if (at != 0) frame::CopyShort(out, tail, at);
 }
 
 std::int32_t ReadRoman(std::span<const std::uint8_t> numeral) noexcept {

@@ -22,12 +22,6 @@ std::list<HostOperations> g_tables;
 
 }  // namespace
 
-HostString NewString(Bytes bytes) noexcept {
-  if (bytes.size() > kMaxHostString) return EmptyString();
-  return Host().StringCreate(bytes.empty() ? nullptr : bytes.data(),
-                             static_cast<std::uint16_t>(bytes.size()));
-}
-
 HostString EmptyString() noexcept {
   return Host().StringCreate(nullptr, 0);
 }

@@ -19,13 +19,17 @@ namespace host_detail {
 // Null until a table is installed (HostInstallOperations); installed tables live as long as the
 // process.
 extern std::atomic<const HostOperations*> g_installed;
+// The built-in substitute's table (what HostDefaultOperations answers), defined by the host. Named
+// here so that every look at the table is a load: in the shared library a call of the exported
+// function goes through the linker's stub, several times in each short call.
+extern const HostOperations kDefaultOperations;
 }  // namespace host_detail
 
 // The table installed now (the built-in substitute unless a test or embedder replaced it).
 // Inline, as the views below: every call of a routine reads its arguments through them.
 inline const HostOperations& Host() noexcept {
   const HostOperations* installed = host_detail::g_installed.load(std::memory_order_acquire);
-  return installed != nullptr ? *installed : *HostDefaultOperations();
+  return installed != nullptr ? *installed : host_detail::kDefaultOperations;
 }
 
 // The bytes of the caller's string variable for a routine that changes them in place: the bytes
@@ -57,12 +61,17 @@ inline Bytes TextBytes(const char* text) noexcept {
   return {reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)};
 }
 
+// The empty string result.
+HostString EmptyString() noexcept;
 // A new host string holding bytes (at most kMaxHostString; longer gives the empty string).
-HostString NewString(Bytes bytes) noexcept;
+// Inline: every String result ends here.
+inline HostString NewString(Bytes bytes) noexcept {
+  if (bytes.size() > kMaxHostString) return EmptyString();
+  return Host().StringCreate(bytes.empty() ? nullptr : bytes.data(),
+                             static_cast<std::uint16_t>(bytes.size()));
+}
 inline HostString NewString(const void* data, std::size_t length) noexcept {
   return NewString(Bytes(static_cast<const std::uint8_t*>(data), length));
 }
-// The empty string result.
-HostString EmptyString() noexcept;
 
 }  // namespace orbeline::frame

@@ -81,6 +81,19 @@ bool ZeroPicture(std::int64_t value, std::size_t places, char* out, std::size_t 
   if (total + 1 > size) return false;
   char* p = out;
   if (negative) *p++ = '-';
+  if (shown <= 8) {
+    // The digits added into a word of zeros at their places, in a register: the text's only
+    // stores are those of its copy, whole moves the caller's loads take at once.
+    std::uint64_t word = 0x3030303030303030;
+    for (std::size_t k = 0; k < digit_count; ++k) {
+      word += static_cast<std::uint64_t>(reversed[k] - '0') << (8 * (shown - 1 - k));
+    }
+    char text[8];
+    std::memcpy(text, &word, sizeof text);
+    orbeline::frame::CopyShort(p, text, shown);  // a picture has at least one place
+    p[shown] = 0;
+    return true;
+  }
   if (shown <= 16) {
     // Laid out in a register-sized area and stored in at most two overlapping words: callers
     // read the text back at once, and a library memset's masked stores of a few bytes cannot
@@ -152,26 +165,12 @@ bool FormatDate(std::int64_t day_count, const char* picture, std::string& out) {
 
 }  // namespace
 
-extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, const char* picture,
-                                        char* out, std::uint16_t size) noexcept {
-  if (value == nullptr || picture == nullptr || out == nullptr || size == 0) return 1;
-  std::int64_t n = 0;
-  if (type == HOST_TYPE_INTEGER) {
-    std::int16_t v;
-    std::memcpy(&v, value, sizeof v);
-    n = v;
-  } else if (type == HOST_TYPE_LONG) {
-    std::int32_t v;
-    std::memcpy(&v, value, sizeof v);
-    n = v;
-  } else {
-    return 1;
-  }
-  // The commonest picture, all "0" places: the digits right-aligned in as many places, zeros
-  // before them, and those that do not fit before the first place.
-  std::size_t zeros = 0;
-  while (picture[zeros] == '0') ++zeros;
-  if (zeros != 0 && picture[zeros] == 0) return ZeroPicture(n, zeros, out, size) ? 0 : 1;
+namespace {
+
+// Every picture but the all-"0" one, apart from the short path below so that the calls with such
+// a picture (two in every hour routine) run in a small frame.
+[[gnu::noinline]] std::int16_t FormatOther(std::int64_t n, const char* picture, char* out,
+                                           std::uint16_t size) noexcept {
   if (!IsDatePicture(picture)) {
     // The output is written over its area from the right while the picture is read: a picture
     // that lies inside the area is read from a copy.
@@ -196,4 +195,29 @@ extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, co
   } catch (...) {
     return 1;
   }
+}
+
+}  // namespace
+
+extern "C" std::int16_t HostFormatValue(std::int16_t type, const void* value, const char* picture,
+                                        char* out, std::uint16_t size) noexcept {
+  if (value == nullptr || picture == nullptr || out == nullptr || size == 0) return 1;
+  std::int64_t n = 0;
+  if (type == HOST_TYPE_INTEGER) {
+    std::int16_t v;
+    std::memcpy(&v, value, sizeof v);
+    n = v;
+  } else if (type == HOST_TYPE_LONG) {
+    std::int32_t v;
+    std::memcpy(&v, value, sizeof v);
+    n = v;
+  } else {
+    return 1;
+  }
+  // The commonest picture, all "0" places: the digits right-aligned in as many places, zeros
+  // before them, and those that do not fit before the first place.
+  std::size_t zeros = 0;
+  while (picture[zeros] == '0') ++zeros;
+  if (zeros != 0 && picture[zeros] == 0) return ZeroPicture(n, zeros, out, size) ? 0 : 1;
+  return FormatOther(n, picture, out, size);
 }

@@ -1,10 +1,11 @@
 // The built-in substitute host's table of operations. Installing a table is the frame's: it is
 // the binding every routine reaches the host through.
+#include "frame/host_interface.h"
 #include "orbeline/host.h"
 
-namespace {
+namespace orbeline::frame::host_detail {
 
-const HostOperations kDefault = {
+constinit const HostOperations kDefaultOperations = {
     HostStringDeref,       HostStringCreate,       HostStringCopyCreate,   HostStringDestroy,
     HostStringAssign,      HostArrayDimensions,    HostArrayBounds,        HostArrayElementSize,
     HostArrayFirstElement, HostArrayElement,       HostVariantType,        HostVariantValue,
@@ -14,8 +15,8 @@ const HostOperations kDefault = {
     HostRelatedControl,
 };
 
-}  // namespace
+}  // namespace orbeline::frame::host_detail
 
 extern "C" const HostOperations* HostDefaultOperations(void) noexcept {
-  return &kDefault;
+  return &orbeline::frame::host_detail::kDefaultOperations;
 }

@@ -30,9 +30,14 @@ namespace {
 
 struct LiveCounter {
   std::atomic<std::int64_t> count{0};  // written by its own thread only, read by any
-  bool listed = false;
-  bool ended = false;  // the thread's storage is being torn down: count the shared sum
+  // kUnlisted until the thread first counts; kEnded once its storage is being torn down (or it
+  // found no place on the list), when it counts in the shared sum. One byte, so that the common
+  // case is one compare.
+  std::uint8_t phase = 0;
 };
+constexpr std::uint8_t kUnlisted = 0;
+constexpr std::uint8_t kListed = 1;
+constexpr std::uint8_t kEnded = 2;
 
 std::mutex g_counters_lock;
 std::vector<LiveCounter*>* g_counters = nullptr;  // threads alive that have counted
@@ -49,30 +54,40 @@ struct CounterListing {
     g_ended_sum.fetch_add(t_counter.count.load(std::memory_order_relaxed),
                           std::memory_order_relaxed);
     t_counter.count.store(0, std::memory_order_relaxed);
-    t_counter.ended = true;
+    t_counter.phase = kEnded;
     if (g_counters != nullptr) std::erase(*g_counters, &t_counter);
   }
 };
 thread_local CounterListing t_listing;
 
-[[gnu::noinline]] void ListCounter() noexcept {
+void ListCounter() noexcept {
   try {
     std::lock_guard<std::mutex> lock(g_counters_lock);
     if (g_counters == nullptr) g_counters = new std::vector<LiveCounter*>();
     g_counters->push_back(&t_counter);
     t_listing.made = true;  // the listing's end takes the counter off again
-    t_counter.listed = true;
+    t_counter.phase = kListed;
   } catch (...) {
     // Without a place on the list the thread counts in the shared sum.
-    t_counter.ended = true;
+    t_counter.phase = kEnded;
   }
 }
 
-void CountLive(std::int64_t delta) noexcept {
+// The thread's first count, and every count after its end.
+[[gnu::noinline]] void CountLiveRarely(std::int64_t delta) noexcept {
   LiveCounter& c = t_counter;
-  if (!c.listed && !c.ended) ListCounter();
-  if (c.ended) {
+  if (c.phase == kUnlisted) ListCounter();
+  if (c.phase == kEnded) {
     g_ended_sum.fetch_add(delta, std::memory_order_relaxed);
+    return;
+  }
+  c.count.store(c.count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+inline void CountLive(std::int64_t delta) noexcept {
+  LiveCounter& c = t_counter;
+  if (c.phase != kListed) [[unlikely]] {
+    CountLiveRarely(delta);
     return;
   }
   // Only this thread writes the counter: a plain add, no lock.
@@ -104,7 +119,9 @@ thread_local KeptStringsSweeper t_kept_sweeper;
 // caller who writes the terminator harms no one and threads never share it.
 ORB_HOT_THREAD_LOCAL constinit char t_empty[1] = {0};
 
-HostString Allocate(const void* data, std::uint16_t length) noexcept {
+// Any string but a short one with bytes from a kept block: a new block, a long or empty one, or
+// one without bytes to copy (zero-filled).
+[[gnu::noinline]] HostString AllocateOther(const void* data, std::uint16_t length) noexcept {
   void* block =
       length <= kKeptLength
           ? t_kept.blocks.TakeOrAllocate()
@@ -126,8 +143,22 @@ HostString Allocate(const void* data, std::uint16_t length) noexcept {
   return s;
 }
 
-void Release(HostString s) noexcept {
-  CountLive(-1);
+inline HostString Allocate(const void* data, std::uint16_t length) noexcept {
+  // The common string, short with bytes to copy into a kept block, in a frame of its own size.
+  if (length - 1u < kKeptLength && data != nullptr) {
+    if (void* block = t_kept.blocks.Take(); block != nullptr) {
+      auto* s = static_cast<OrbHostString*>(block);
+      s->length = length;
+      orbeline::frame::CopyShort(s->bytes, data, length);
+      s->bytes[length] = 0;
+      CountLive(1);
+      return s;
+    }
+  }
+  return AllocateOther(data, length);
+}
+
+[[gnu::noinline]] void ReleaseOther(HostString s) noexcept {
   if (s->length <= kKeptLength) {
     if (!t_kept.sweeper_made) {
       t_kept_sweeper.made = true;  // reaching the sweeper makes it
@@ -137,6 +168,12 @@ void Release(HostString s) noexcept {
   } else {
     std::free(s);
   }
+}
+
+inline void Release(HostString s) noexcept {
+  CountLive(-1);
+  if (s->length <= kKeptLength && t_kept.sweeper_made && t_kept.blocks.Keep(s)) return;
+  ReleaseOther(s);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 // Each substitution finds all its matches first (vector compares into a bit map of the block),
 // makes the four count changes of each match in order from that list (the pairs holding the new
 // code apart, placed at the end of the pass in the order they first came), and closes up the
-// block: with the byte compress in one sweep afterwards, below it stretch by stretch from a copy
-// while the changes are made. The highest count is looked for only under the highest of the
-// bounds kept for each 64 slots. Without the index (its blocks could not be had) the reading and
-// the count changes walk the probe paths: slower, but the same slots and so the same bytes.
+// block: with the byte compress in one sweep afterwards, below it stretch by stretch into a
+// second buffer while the changes are made. The highest count is looked for only under the highest
+// of the bounds kept for each 64 slots. Without the index (its blocks could not be had) the reading
+// and the count changes walk the probe paths: slower, but the same slots and so the same bytes.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -93,10 +93,11 @@ struct BlockCompressor::Work {
   // (code, y) by y, which are new in it, and the order in which they first came.
   std::uint8_t with_code[512];
   std::uint16_t with_code_order[512 + 1];
-  std::uint8_t buffer[kMaxBlockInput + kPadding];
-  // Where the block is copied from the first match on, to be closed up from (below the byte
-  // compress).
-  std::uint8_t copy[kMaxBlockInput + kPadding];
+  // The block is one of two buffers: below the byte compress each substitution closes it up
+  // into the other, which then holds the block.
+  std::uint8_t buffers[2][kMaxBlockInput + kPadding];
+  std::uint8_t* block;  // the buffer that holds the block
+  std::uint8_t* spare;  // the other
 };
 
 std::size_t BlockCompressor::WorkBytes() noexcept {
@@ -133,8 +134,9 @@ BlockCompressor::BlockCompressor(
   work_->substituted = true;
   work_->indexed = 0;
   work_->counted = true;
-  std::memset(work_->buffer, 0, sizeof work_->buffer);
-  std::memset(work_->copy, 0, sizeof work_->copy);
+  std::memset(work_->buffers, 0, sizeof work_->buffers);
+  work_->block = work_->buffers[0];
+  work_->spare = work_->buffers[1];
   std::memset(work_->count_area, 0, sizeof work_->count_area);
   std::memset(work_->bound, 0, sizeof work_->bound);
   work_->count = work_->count_area + 64;
@@ -368,13 +370,29 @@ struct BlockCompressor::Counts {
       const std::uint16_t key = list[i];
       const unsigned c = take(key);
       if (slots_used == kPairSlots) continue;
-      const unsigned s = FirstEmptyFrom(in_use, full_words, HomeSlot(key));
-      const std::uint64_t word = in_use[s / 64] | std::uint64_t{1} << (s % 64);
-      in_use[s / 64] = word;
-      full_words |= std::uint64_t{word == ~std::uint64_t{0}} << (s / 64);
+      // Mostly the home's own word has room: the word read for the search is the one written
+      // back, without a second read of it (new pairs of a pass often share a word, and each
+      // read would wait for the store before).
+      const unsigned home = HomeSlot(key);
+      unsigned k = home / 64;
+      std::uint64_t word = in_use[k];
+      const std::uint64_t room = ~word & (~std::uint64_t{0} << (home % 64));
+      unsigned s;
+      if (room != 0) [[likely]] {
+        s = k * 64 + static_cast<unsigned>(std::countr_zero(room));
+        word |= room & (0 - room);
+      } else {
+        s = FirstEmptyFrom(in_use, full_words, home);
+        k = s / 64;
+        word = in_use[k] | std::uint64_t{1} << (s % 64);
+      }
+      in_use[k] = word;
+      // Rarely: the summary, kept in memory, is not read and written at every placement.
+      if (word == ~std::uint64_t{0}) [[unlikely]]
+        full_words |= std::uint64_t{1} << k;
       pairs[s] = key;
       counts_of[s] = static_cast<std::uint8_t>(c);
-      bounds_of[s / 64] = std::max(bounds_of[s / 64], static_cast<std::uint8_t>(c));
+      bounds_of[k] = std::max(bounds_of[k], static_cast<std::uint8_t>(c));
       index[key & 0xFFu][key >> 8] = static_cast<std::uint16_t>(s + 1);
       placed[listed++] = key;
       ++slots_used;
@@ -437,7 +455,7 @@ struct BlockCompressor::Counts {
 
 std::size_t BlockCompressor::Take(std::span<const std::uint8_t> input) noexcept {
   Work& w = *work_;
-  std::uint8_t* const buffer = w.buffer;
+  std::uint8_t* const buffer = w.block;
   std::uint8_t* const present = w.present;
   const std::uint8_t* p = input.data();
   const std::uint8_t* const end = p + input.size();
@@ -844,54 +862,70 @@ ORB_BPE_VBMI2 std::size_t FindMatchesVbmi2(const std::uint8_t* buffer, std::size
 //
 // Each match becomes its code and the byte after it goes; everything else moves down.
 
-// Below the byte compress the block is closed up while the count changes are made, which then
-// read a copy of the block: the stretches between matches are moved down from the copy,
-// sixty-four bytes a step. Read from the copy, a move may run past its stretch (the next one
-// writes over the excess), and most stretches take one step, without a branch on their length.
-// The block and the copy have sixty-four bytes of room past their ends.
+// Below the byte compress the block is closed up into the spare buffer while the count changes
+// are made: the stretches between matches are moved over sixty-four bytes a step (one vector at
+// AVX-512, two at AVX2). A move may run past its stretch (the next one writes over the excess),
+// and most stretches take one step, without a branch on their length. Both buffers have
+// sixty-four bytes of room past their ends.
 #if defined(__GNUC__)
-// Two vectors a step, as wide as the level the moves are compiled for gives.
+// Two vectors a step, as wide as the level the moves are compiled for gives (a 64-byte vector
+// type below AVX-512 goes through the stack).
 typedef std::uint8_t Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
-inline void Move64(std::uint8_t* to, const std::uint8_t* from) noexcept {
-  const Bytes32 x = *reinterpret_cast<const Bytes32*>(from);
-  const Bytes32 y = *reinterpret_cast<const Bytes32*>(from + 32);
-  *reinterpret_cast<Bytes32*>(to) = x;
-  *reinterpret_cast<Bytes32*>(to + 32) = y;
-}
+typedef std::uint8_t Bytes64 __attribute__((vector_size(64), aligned(1), may_alias));
+struct Move64 {
+  [[gnu::always_inline]] static void Step(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    const Bytes32 x = *reinterpret_cast<const Bytes32*>(from);
+    const Bytes32 y = *reinterpret_cast<const Bytes32*>(from + 32);
+    *reinterpret_cast<Bytes32*>(to) = x;
+    *reinterpret_cast<Bytes32*>(to + 32) = y;
+  }
+};
+// One vector a step: only inside functions compiled for AVX-512.
+struct Move64Wide {
+  [[gnu::always_inline]] static void Step(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    *reinterpret_cast<Bytes64*>(to) = *reinterpret_cast<const Bytes64*>(from);
+  }
+};
 #else
-inline void Move64(std::uint8_t* to, const std::uint8_t* from) noexcept {
-  std::memcpy(to, from, 64);
-}
+struct Move64 {
+  static void Step(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    std::memcpy(to, from, 64);
+  }
+};
 #endif
 
+// The moves are told where the stretch starts (the end of the match before, 0 at first): the
+// count changes keep that position anyway, and one register less is one spill less there.
+template <class Mover = Move64>
 struct StretchMoves {
-  std::uint8_t* to;          // where the next stretch goes
-  const std::uint8_t* from;  // the copy of the block
-  std::size_t r;             // where the next stretch starts in the copy
-  std::uint8_t code;
+  std::uint8_t* to;  // where the next stretch goes
 
-  [[gnu::always_inline]] void Stretch(std::size_t end) noexcept {
-    const std::size_t length = end - r;
+  [[gnu::always_inline]] void Stretch(const std::uint8_t* from, std::size_t start,
+                                      std::size_t end) noexcept {
+    const std::size_t length = end - start;
     std::size_t i = 0;
     do {
-      Move64(to + i, from + r + i);
+      Mover::Step(to + i, from + start + i);
       i += 64;
     } while (i < length);
     to += length;
   }
   // The stretch before the match at p, then its code.
-  [[gnu::always_inline]] void Match(std::size_t p) noexcept {
-    Stretch(p);
-    *to++ = code;
-    r = p + 2;
+  [[gnu::always_inline]] void Match(const std::uint8_t* from, std::size_t start, std::size_t p,
+                                    unsigned code) noexcept {
+    Stretch(from, start, p);
+    *to++ = static_cast<std::uint8_t>(code);
   }
-  [[gnu::always_inline]] void End(std::size_t size) noexcept { Stretch(size); }
+  [[gnu::always_inline]] void End(const std::uint8_t* from, std::size_t start,
+                                  std::size_t size) noexcept {
+    Stretch(from, start, size);
+  }
 };
 
 // Where the block is closed up apart, after the count changes.
 struct NoMoves {
-  void Match(std::size_t) noexcept {}
-  void End(std::size_t) noexcept {}
+  void Match(const std::uint8_t*, std::size_t, std::size_t, unsigned) noexcept {}
+  void End(const std::uint8_t*, std::size_t, std::size_t) noexcept {}
 };
 
 #ifdef ORB_BPE_SSE2
@@ -1031,7 +1065,7 @@ template <class Moves>
   std::size_t k = 0;
   if (stop > 0 && at[0] == 0) {
     right(0);
-    moves.Match(0);
+    moves.Match(buf, 0, 0, code);
     end_of_last = 2;
     k = 1;
   }
@@ -1039,18 +1073,20 @@ template <class Moves>
     const std::size_t r = at[k];
     left(r);
     right(r);
-    moves.Match(r);
+    moves.Match(buf, end_of_last, r, code);
     end_of_last = r + 2;
   }
   if (last_ends_block) {
-    if (at[n - 1] > 0) left(at[n - 1]);
-    moves.Match(at[n - 1]);
+    const std::size_t r = at[n - 1];
+    if (r > 0) left(r);
+    moves.Match(buf, end_of_last, r, code);
+    end_of_last = r + 2;
   }
-  moves.End(oldsize + 1);
+  moves.End(buf, end_of_last, oldsize + 1);
   return listed;
 }
 
-// The count changes with the block closed up at once (from its copy, which they read), or apart.
+// The count changes with the block closed up at once (into the spare buffer), or apart.
 struct CountChangesArgs {
   const std::uint8_t* buf;
   const std::uint16_t* at;
@@ -1077,18 +1113,19 @@ template <class Moves>
 }
 
 [[gnu::noinline]] std::size_t CountChangesClosingUp(const CountChangesArgs& x,
-                                                    std::uint8_t* block) noexcept {
-  const std::size_t first = x.at[0];
-  return CountChangesWith(
-      x, StretchMoves{block + first, x.buf, first, static_cast<std::uint8_t>(x.code)});
+                                                    std::uint8_t* into) noexcept {
+  return CountChangesWith(x, StretchMoves<>{into});
 }
 
 #ifdef ORB_BPE_SSE2
 ORB_BPE_AVX2 std::size_t CountChangesClosingUpAvx2(const CountChangesArgs& x,
-                                                   std::uint8_t* block) noexcept {
-  const std::size_t first = x.at[0];
-  return CountChangesWith(
-      x, StretchMoves{block + first, x.buf, first, static_cast<std::uint8_t>(x.code)});
+                                                   std::uint8_t* into) noexcept {
+  return CountChangesWith(x, StretchMoves<>{into});
+}
+
+ORB_BPE_AVX512 std::size_t CountChangesClosingUpAvx512(const CountChangesArgs& x,
+                                                       std::uint8_t* into) noexcept {
+  return CountChangesWith(x, StretchMoves<Move64Wide>{into});
 }
 #endif
 
@@ -1103,13 +1140,12 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
     ~SaveOnExit() { to = from; }
   } save{table, counts};
   Work& work = *work_;
-  std::uint8_t* const buf = work.buffer;
+  std::uint8_t* const buf = work.block;
   const std::size_t original = size_;
   if (original < 2) return;
   const std::size_t oldsize = original - 1;
   const auto la = static_cast<std::uint8_t>(a);
   const auto lb = static_cast<std::uint8_t>(b);
-  const auto lcode = static_cast<std::uint8_t>(code);
 
   // 1. Every match, from the bit map of the pair's positions.
   std::uint64_t* const words = work.matches;
@@ -1140,15 +1176,14 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
     // 2. The count changes of each match, in the plain rewrite's order, from the bytes as they
     // stand: the left neighbour in the rewritten block is the code when the match before ends
     // right there, and otherwise the byte before the match, not yet moved. Below the byte
-    // compress they read a copy of the block, and the block is closed up as they go.
+    // compress the block is closed up into the spare buffer as they go.
 #ifdef ORB_BPE_SSE2
   const bool apart = counts.level == Level::kVbmi2;
 #else
   const bool apart = false;
 #endif
-  std::uint8_t* const copy = work.copy;
-  if (!apart) std::memcpy(copy, buf, original);
-  const std::uint8_t* const old = apart ? buf : copy;
+  std::uint8_t* const into = work.spare;
+  const std::uint8_t* const old = buf;
   if (counts.has_index) {
     std::uint8_t* const with_code = work.with_code;
     std::uint16_t* const order = work.with_code_order;
@@ -1158,13 +1193,15 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
 #ifdef ORB_BPE_SSE2
     if (apart) {
       listed = CountChangesApart(args);
-    } else if (counts.level != Level::kSse2 && counts.level != Level::kPlain) {
-      listed = CountChangesClosingUpAvx2(args, buf);
+    } else if (counts.level == Level::kAvx512) {
+      listed = CountChangesClosingUpAvx512(args, into);
+    } else if (counts.level == Level::kAvx2) {
+      listed = CountChangesClosingUpAvx2(args, into);
     } else {
-      listed = CountChangesClosingUp(args, buf);
+      listed = CountChangesClosingUp(args, into);
     }
 #else
-    listed = CountChangesClosingUp(args, buf);
+    listed = CountChangesClosingUp(args, into);
 #endif
     // The new pairs take their slots in the order they first came, as the plain rewrite's
     // lookups took them: only these placements change which slots are in use.
@@ -1177,7 +1214,7 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
       return c;
     });
   } else {
-    StretchMoves moves{buf + at[0], copy, at[0], lcode};
+    StretchMoves<> moves{into};
     std::size_t end_of_last = 0;  // no match ends at 0
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t r = at[k];
@@ -1191,16 +1228,18 @@ void BlockCompressor::Rewrite(Counts& table, unsigned a, unsigned b, unsigned co
         counts.LowerProbing(b, after);
         counts.RaiseProbing(code, after);
       }
+      if (!apart) moves.Match(old, end_of_last, r, code);
       end_of_last = r + 2;
-      if (!apart) moves.Match(r);
     }
-    if (!apart) moves.End(original);
+    if (!apart) moves.End(old, end_of_last, original);
   }
 
-  // 3. With the byte compress, the block closed up from the first match on.
+  // 3. With the byte compress, the block closed up in place from the first match on; else the
+  // spare buffer holds it now.
 #ifdef ORB_BPE_SSE2
-  if (apart) CloseUpVbmi2(buf, original, words, at[0] / 64, lcode);
+  if (apart) CloseUpVbmi2(buf, original, words, at[0] / 64, static_cast<std::uint8_t>(code));
 #endif
+  if (!apart) std::swap(work.block, work.spare);
   size_ = original - n;
 }
 
@@ -1214,7 +1253,7 @@ void BlockCompressor::Substitute() noexcept {
     if (w.thrice != 0) {
       std::uint16_t* const* const rows = w.rows;
       std::uint16_t* const keys = w.keys;
-      const std::uint8_t* const buffer = w.buffer;
+      const std::uint8_t* const buffer = w.block;
       unsigned listed = 0;
       unsigned peak = 0;
       for (std::size_t i = 1; i < size_; ++i) {
@@ -1273,7 +1312,7 @@ std::size_t BlockCompressor::WriteBlock(std::uint8_t* out) const noexcept {
     o += sizeof kLiterals;
     *o++ = static_cast<std::uint8_t>(size_ >> 8);
     *o++ = static_cast<std::uint8_t>(size_ & 0xFFu);
-    std::memcpy(o, w.buffer, size_);
+    std::memcpy(o, w.block, size_);
     return static_cast<std::size_t>(o - out) + size_;
   }
   unsigned v = 0;
@@ -1310,7 +1349,7 @@ std::size_t BlockCompressor::WriteBlock(std::uint8_t* out) const noexcept {
   }
   *o++ = static_cast<std::uint8_t>(size_ >> 8);
   *o++ = static_cast<std::uint8_t>(size_ & 0xFFu);
-  std::memcpy(o, w.buffer, size_);
+  std::memcpy(o, w.block, size_);
   return static_cast<std::size_t>(o - out) + size_;
 }
 

@@ -74,7 +74,8 @@ ORB_EXPAND_WHOLE_ROWS unsigned LayOutWholeRows(Work& w, unsigned c) noexcept {
     const unsigned r = w.right[code];
     const unsigned ll = w.length[l];
     const unsigned lr = w.length[r];
-    if (ll == 0 || lr == 0 || ll == kCyclic || lr == kCyclic) break;
+    // Before the careful road runs, a length is 1, 0 or a sum: no value is marked cyclic yet.
+    if (ll == 0 || lr == 0) break;
     const unsigned sum = ll + lr;
     const std::uint16_t total = sum > kTooLong ? kTooLong : static_cast<std::uint16_t>(sum);
     if (total <= kRow) JoinRows(w.laid_out[code], w.laid_out[l], w.laid_out[r], ll);
@@ -90,6 +91,9 @@ bool HasWholeRows() noexcept {
 }  // namespace
 
 struct BlockExpander::Work {
+  // The expansion of every value of up to kShort bytes (kRow with whole rows), a literal's being
+  // itself. First, so that a value's row lies at 64 times the value from the start.
+  alignas(64) std::uint8_t laid_out[256][kRow];
   std::uint8_t left[256];
   std::uint8_t right[256];
   std::uint16_t length[256];  // 1 for a literal, 0 for a code not yet resolved
@@ -97,9 +101,6 @@ struct BlockExpander::Work {
   // How many of codes are set up as codes: every other value has a literal's length and row
   // (left and right are read for codes only). A block puts back only these, not all 256.
   unsigned set_up;
-  // The expansion of every value of up to kShort bytes (kRow with whole rows), a literal's being
-  // itself.
-  alignas(64) std::uint8_t laid_out[256][kRow];
   std::uint8_t pending[512];  // codes waiting to be expanded, for the long ones
   alignas(64) std::uint8_t output[kOutputArea];
 };
@@ -298,6 +299,7 @@ namespace {
 // A whole slot, in the base instruction set's moves.
 struct BaseSlots {
   static constexpr std::size_t kLimit = kShort;
+  static constexpr bool kFours = false;
   static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
     std::memcpy(to, from, kShort);
   }
@@ -309,6 +311,7 @@ struct BaseSlots {
 // A whole slot as one vector, for a caller compiled for AVX2: one 32-byte move.
 struct WideSlots {
   static constexpr std::size_t kLimit = kShort;
+  static constexpr bool kFours = false;
   typedef std::uint8_t Slot __attribute__((vector_size(kShort), aligned(1), may_alias));
   static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
     *reinterpret_cast<Slot*>(to) = *reinterpret_cast<const Slot*>(from);
@@ -322,14 +325,19 @@ struct WideSlots {
 // With whole rows a slot is a row: one 64-byte move, for a caller compiled for AVX-512.
 struct RowSlots {
   static constexpr std::size_t kLimit = kRow;
+  // Values taken four at a time (see ExpandSlots).
+  static constexpr bool kFours = true;
   typedef std::uint8_t Slot __attribute__((vector_size(kRow), aligned(1), may_alias));
   typedef std::uint8_t Half __attribute__((vector_size(kShort), aligned(1), may_alias));
   static void Copy(std::uint8_t* to, const std::uint8_t* from) noexcept {
     *reinterpret_cast<Slot*>(to) = *reinterpret_cast<const Slot*>(from);
   }
+  static void CopyHalf(std::uint8_t* to, const std::uint8_t* from) noexcept {
+    *reinterpret_cast<Half*>(to) = *reinterpret_cast<const Half*>(from);
+  }
   static void CopyValue(std::uint8_t* to, const std::uint8_t* from, std::size_t len) noexcept {
     if (len <= kShort) {
-      *reinterpret_cast<Half*>(to) = *reinterpret_cast<const Half*>(from);
+      CopyHalf(to, from);
     } else {
       Copy(to, from);
     }
@@ -349,6 +357,39 @@ template <class Slots, class Work>
     if (o > end) return kFailed;
     const std::size_t stop = count - d < kGroup ? count : d + kGroup;
     for (; d < stop; ++d) {
+      if constexpr (Slots::kFours) {
+        // Four values at a time while all four are laid out: one test of their lengths and four
+        // copies, where one at a time takes a test and a branch on the copy's width for each
+        // (most values of text and headers are short). Copies of half a row when all four fit
+        // in one: fewer stores that cross a line.
+        while (stop - d >= 4) {
+          const unsigned a = data[d];
+          const unsigned b = data[d + 1];
+          const unsigned c = data[d + 2];
+          const unsigned e = data[d + 3];
+          const unsigned la = w.length[a];
+          const unsigned lb = w.length[b];
+          const unsigned lc = w.length[c];
+          const unsigned le = w.length[e];
+          const unsigned any = la | lb | lc | le;
+          if ((any & ~(kShort - 1)) == 0) {
+            Slots::CopyHalf(o, w.laid_out[a]);
+            Slots::CopyHalf(o + la, w.laid_out[b]);
+            Slots::CopyHalf(o + la + lb, w.laid_out[c]);
+            Slots::CopyHalf(o + la + lb + lc, w.laid_out[e]);
+          } else if ((any & ~(kRow - 1)) == 0) {
+            Slots::Copy(o, w.laid_out[a]);
+            Slots::Copy(o + la, w.laid_out[b]);
+            Slots::Copy(o + la + lb, w.laid_out[c]);
+            Slots::Copy(o + la + lb + lc, w.laid_out[e]);
+          } else {
+            break;  // one of them is long (or cyclic): it goes alone
+          }
+          o += la + lb + lc + le;
+          d += 4;
+        }
+        if (d == stop) break;
+      }
       const unsigned first = data[d];
       const std::uint16_t len = w.length[first];
       if (len <= Slots::kLimit) {

@@ -3,6 +3,7 @@
 #include "strings/charsets.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frame/call_conventions.h"
 #include "frame/host_interface.h"
@@ -31,7 +32,11 @@ int16_t CCHANGECHARS(HostString* text, HostString* from, HostString* to) noexcep
   const Bytes from_list = frame::StringView(from);
   const Bytes to_list = frame::StringView(to);
   if (bytes.empty() || from_list.empty() || to_list.empty()) return frame::kFalse;
-  strings::ChangeChars(bytes, strings::BuildChangeMap(from_list, to_list));
+  if (strings::TakesPairWalk(bytes.size(), std::min(from_list.size(), to_list.size()))) {
+    strings::ChangeCharsByPairs(bytes, from_list, to_list);
+  } else {
+    strings::ChangeChars(bytes, strings::BuildChangeMap(from_list, to_list));
+  }
   return frame::kTrue;
 }
 
@@ -44,7 +49,17 @@ int16_t CCHANGECHARSUNTIL(HostString* text, HostString* from, HostString* to,
   if (bytes.empty() || from_list.empty() || to_list.empty() || stop_text.empty()) {
     return frame::kFalse;
   }
-  strings::ChangeCharsUntil(bytes, strings::BuildChangeMap(from_list, to_list), stop_text[0]);
+  const std::size_t pairs = std::min(from_list.size(), to_list.size());
+  if (strings::TakesPairWalk(bytes.size(), pairs)) {
+    const void* hit = std::memchr(bytes.data(), stop_text[0], bytes.size());
+    const std::size_t count =
+        hit == nullptr
+            ? bytes.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes.data());
+    strings::ChangeCharsByPairs(bytes.first(count), from_list, to_list);
+  } else {
+    strings::ChangeCharsUntil(bytes, strings::BuildChangeMap(from_list, to_list), stop_text[0]);
+  }
   return frame::kTrue;
 }
 

@@ -30,6 +30,17 @@ inline constexpr std::size_t kShortPairList = 64;
 // for k below the shorter list's length: a byte changed by one pair is seen by the later ones.
 ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept;
 
+// Texts up to kShortText bytes with up to this many pairs are changed by walking the pairs for
+// each byte (what the composed map gives), without building the 256-byte map.
+inline constexpr std::size_t kFewPairs = 8;
+// Changes every byte of text in place by the pairs of from and to (as many as the shorter list
+// has), in order: the pair-by-pair rule the composed map stands for.
+void ChangeCharsByPairs(MutableBytes text, Bytes from, Bytes to) noexcept;
+// Whether a text of size bytes with pairs pairs takes ChangeCharsByPairs.
+inline constexpr bool TakesPairWalk(std::size_t size, std::size_t pairs) noexcept {
+  return size <= kShortText && pairs <= kFewPairs;
+}
+
 // Translates every byte of text through map, in place.
 void ChangeChars(MutableBytes text, const ByteMap& map) noexcept;
 // The same up to (not including) the first byte equal to stop; that byte and the rest stay.

@@ -56,6 +56,15 @@ ByteMap BuildChangeMap(Bytes from, Bytes to) noexcept {
   return map;
 }
 
+void ChangeCharsByPairs(MutableBytes text, Bytes from, Bytes to) noexcept {
+  const std::size_t pairs = std::min(from.size(), to.size());
+  for (std::uint8_t& b : text) {
+    std::uint8_t v = b;
+    for (std::size_t k = 0; k < pairs; ++k) v = v == from[k] ? to[k] : v;
+    b = v;
+  }
+}
+
 void ChangeChars(MutableBytes text, const ByteMap& map) noexcept {
   for (std::uint8_t& b : text) b = map[b];
 }

@@ -2,13 +2,43 @@
 
 #include <cstring>
 
+#include "frame/unaligned.h"
+
 namespace orbeline::strings {
 
+namespace {
+
+// count copies of value (1 to 64) in whole-word stores, without a call.
+void FillShort(std::uint8_t* dst, std::uint8_t value, std::size_t count) noexcept {
+  const std::uint64_t word = 0x0101010101010101u * value;
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 <= count; i += 8) frame::Store64(dst + i, word);
+    frame::Store64(dst + count - 8, word);
+  } else if (count >= 4) {
+    const auto half = static_cast<std::uint32_t>(word);
+    std::memcpy(dst, &half, sizeof half);
+    std::memcpy(dst + count - 4, &half, sizeof half);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) dst[i] = value;
+  }
+}
+
+}  // namespace
+
 void Splice::WriteTo(std::uint8_t* dst) const noexcept {
+  // Runs of short results (the common case) are copied inline: a library call's dispatch on the
+  // size costs a few-byte run more than the copy.
   for (std::size_t i = 0; i < used_; ++i) {
     const Run& run = runs_[i];
+    const bool short_run = run.count <= 64;
     if (run.data != nullptr) {
-      std::memcpy(dst, run.data, run.count);
+      if (short_run) {
+        frame::CopyShort(dst, run.data, run.count);
+      } else {
+        std::memcpy(dst, run.data, run.count);
+      }
+    } else if (short_run) {
+      FillShort(dst, run.fill, run.count);
     } else {
       std::memset(dst, run.fill, run.count);
     }

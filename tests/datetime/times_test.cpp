@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orbeline/orbeline.h"
 #include "platform/environment.h"
@@ -68,6 +70,75 @@ struct CountingHost {
 };
 
 class TimesTest : public test::LibraryTest {};
+
+// The layouts byte by byte as they read: "?" when the value does not fit, else by the width
+// shown (one less for a "-"): the last minute digit; both; the last hour digit and both; the
+// last two and both; else the last width - 3 hour digits, the separator and both.
+std::string ModelFixed(const TimeValue& value, const HourDigits& digits, bool blanks, char sep,
+                       std::size_t width) {
+  const std::size_t shown = value.negative ? width - 1 : width;
+  if (value.magnitude > WidthLimit(static_cast<std::uint16_t>(shown))) {
+    return std::string(width, '?');
+  }
+  std::string hours(digits.hours, 8);
+  for (std::size_t i = 0; blanks && i < 7 && hours[i] == '0'; ++i) hours[i] = ' ';
+  const std::string minutes(digits.minutes, 2);
+  std::string out = value.negative ? "-" : "";
+  if (shown == 1) return out + minutes[1];
+  if (shown == 2) return out + minutes;
+  if (shown == 3) return out + hours[7] + minutes;
+  if (shown == 4) return out + hours.substr(6) + minutes;
+  return out + hours.substr(8 - (shown - 3)) + sep + minutes;
+}
+
+std::string ModelVar(const TimeValue& value, const HourDigits& digits, char sep) {
+  const std::string hours(digits.hours, 8);
+  const std::size_t first = hours.find_first_not_of('0');
+  return (value.negative ? "-" : "") + (first == std::string::npos ? "0" : hours.substr(first)) +
+         sep + std::string(digits.minutes, 2);
+}
+
+// The layouts, written in whole words, against the byte model: every width and fill, values at
+// and around every width's limit, both signs, and digits that are not all decimal (a host may
+// write anything in its pictures). Nothing is written beyond the width.
+TEST(HourLayouts, EveryWidthAndValueMatchesTheByteModel) {
+  std::vector<std::int32_t> values = {0, 1, 59, 60, 61, 599, 600, 601, 754, 3885};
+  for (std::uint16_t w = 1; w <= kMaxFixedWidth; ++w) {
+    const auto limit = static_cast<std::int64_t>(WidthLimit(w));
+    for (const std::int64_t v : {limit - 1, limit, limit + 1}) {
+      if (v >= 0 && v <= 2147483647) values.push_back(static_cast<std::int32_t>(v));
+    }
+  }
+  values.push_back(2147483647);
+  const std::size_t count = values.size();
+  for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  values.push_back(-2147483647 - 1);
+  const HourDigits odd = {{'0', '0', '0', 'a', '0', 'b', '0', 'c'}, {'x', 'y'}};
+  for (const std::int32_t v : values) {
+    for (const bool hundredths : {false, true}) {
+      const TimeValue t = SplitMinutes(v, hundredths);
+      for (const HourDigits& digits : {DecimalDigits(t), odd}) {
+        for (std::size_t width = t.negative ? 2 : 1; width <= kMaxFixedWidth; ++width) {
+          for (const bool blanks : {false, true}) {
+            std::uint8_t out[20];
+            std::memset(out, '*', sizeof out);
+            LayFixedHour(t, digits, blanks, ':', {out, width});
+            ASSERT_EQ(std::string(reinterpret_cast<char*>(out), width),
+                      ModelFixed(t, digits, blanks, ':', width))
+                << v << " width " << width << " blanks " << blanks;
+            ASSERT_EQ(out[width], '*') << v << " width " << width;
+          }
+        }
+        const std::size_t length = VarHourLength(t, digits);
+        std::uint8_t out[20];
+        std::memset(out, '*', sizeof out);
+        LayVarHour(t, digits, '.', {out, length});
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(out), length), ModelVar(t, digits, '.')) << v;
+        ASSERT_EQ(out[length], '*') << v;
+      }
+    }
+  }
+}
 
 TEST_F(TimesTest, FixedWidthTextsOfKnownValues) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "orbeline/orbeline.h"
 #include "support/fixture.h"
@@ -85,6 +86,43 @@ TEST_F(Roman, LongNumerals) {
       EXPECT_EQ(CROMANTOARABIC(back.address(), &result), 0);
       EXPECT_EQ(result.value.long_, c.value) << "reads back";
     }
+  }
+}
+
+// The numeral's rule as it reads: thousands as "m", then the greedy walk of the remaining pairs
+// and letters from the largest. Held over every value with up to five digits and the long ones.
+std::string GreedyNumeral(std::int32_t value) {
+  struct Step {
+    std::int32_t value;
+    const char* letters;
+  };
+  static constexpr Step kSteps[] = {{900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                    {90, "xc"},  {50, "l"},  {40, "xl"},  {10, "x"},
+                                    {9, "ix"},   {5, "v"},   {4, "iv"},   {1, "i"}};
+  if (value <= 0) return "";
+  std::string out(static_cast<std::size_t>(value / 1000), 'm');
+  std::int32_t rest = value % 1000;
+  for (const Step& s : kSteps) {
+    for (; rest >= s.value; rest -= s.value) out += s.letters;
+  }
+  return out;
+}
+
+TEST(RomanNumerals, LengthAndLettersMatchTheGreedyWalk) {
+  std::vector<std::int32_t> values;
+  for (std::int32_t v = -3; v <= 100000; ++v) values.push_back(v);
+  for (const std::int32_t v : {243888, 244888, 256000, 1000000, 3999999, 65535000, 65535001}) {
+    values.push_back(v);
+  }
+  std::vector<std::uint8_t> out;
+  for (const std::int32_t v : values) {
+    const std::string expected = GreedyNumeral(v);
+    ASSERT_EQ(encodings::RomanLength(v), expected.size()) << v;
+    // Exactly the numeral's bytes: one past it stays as it was.
+    out.assign(expected.size() + 1, '*');
+    encodings::WriteRoman(v, out.data());
+    ASSERT_EQ(std::string(out.begin(), out.end() - 1), expected) << v;
+    ASSERT_EQ(out.back(), '*') << v;
   }
 }
 

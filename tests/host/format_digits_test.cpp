@@ -76,6 +76,35 @@ TEST(HostFormatDigits, GeneratedPicturesValuesAndSizesMatchTheModel) {
   }
 }
 
+// All-"0" pictures of every width up to 17 against values of every digit count and sign, in
+// areas exactly large enough and one byte short: the short widths are laid out in one word.
+TEST(HostFormatDigits, ZeroPicturesOfEveryWidthHoldValuesOfEveryDigitCount) {
+  const std::int32_t values[] = {
+      0,        1,         -1,        7,         42,         -42,
+      305,      6000,      -6001,     12345,     987654,     -1000000,
+      12345678, -98765432, 123456789, 999999999, 2147483647, -2147483647 - 1};
+  for (std::size_t places = 1; places <= 17; ++places) {
+    const std::string picture(places, '0');
+    for (const std::int32_t value : values) {
+      const std::string expected = ModelDigits(value, picture);
+      for (const std::size_t size : {expected.size() + 1, expected.size()}) {
+        char out[32];
+        std::memset(out, '*', sizeof out);
+        const std::int16_t status = HostFormatValue(HOST_TYPE_LONG, &value, picture.c_str(), out,
+                                                    static_cast<std::uint16_t>(size));
+        if (size == expected.size()) {
+          ASSERT_EQ(status, 1) << value << " " << places;
+          ASSERT_EQ(std::string(out, sizeof out), std::string(sizeof out, '*'));
+          continue;
+        }
+        ASSERT_EQ(status, 0) << value << " " << places;
+        ASSERT_EQ(std::string(out), expected) << value << " " << places;
+        ASSERT_EQ(out[expected.size() + 1], '*') << "written past the terminator";
+      }
+    }
+  }
+}
+
 TEST(HostFormatDigits, APictureInsideTheOutputAreaIsReadWhole) {
   const std::int32_t value = 7;
   char area[16] = "(###) 00";

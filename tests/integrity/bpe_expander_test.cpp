@@ -275,9 +275,9 @@ TEST_F(BlockExpanderTest, BlocksWithoutCodesOfEveryLength) {
 }
 
 // Codes of every length from 2 to 201, each its predecessor and one more literal: the lengths
-// where a code stops being laid out (32 and 64 bytes) on both sides, left halves of every
-// length joined, long codes expanded down to laid-out pieces; in the order a compressor writes
-// codes (each made of higher values) and in the reverse order (each of the one below it).
+// where a code stops being laid out or copied whole (32 and 64 bytes) on both sides, left halves of
+// every length joined, long codes expanded down to laid-out pieces; in the order a compressor
+// writes codes (each made of higher values) and in the reverse order (each of the one below it).
 TEST_F(BlockExpanderTest, CodesOfEveryLengthAroundTheLaidOutOnes) {
   std::mt19937 rng(99);
   for (const bool descending : {true, false}) {
@@ -300,6 +300,13 @@ TEST_F(BlockExpanderTest, CodesOfEveryLengthAroundTheLaidOutOnes) {
     for (std::size_t k = 0; k < 70; ++k) once.push_back(rank(k));
     AppendBlock(blocks, left, right, once);
     AppendBlock(blocks, left, right, Bytes(once.rbegin(), once.rend()));
+    // The same behind one to three literals, so that values taken four at a time meet each
+    // length boundary at every place in a four.
+    for (std::size_t shift = 1; shift < 4; ++shift) {
+      Bytes shifted(shift, 9);
+      shifted.insert(shifted.end(), once.begin(), once.end());
+      AppendBlock(blocks, left, right, shifted);
+    }
     Bytes mixed;
     for (int d = 0; d < 60; ++d)
       mixed.push_back(d % 3 == 0 ? static_cast<std::uint8_t>(rng() % 56) : rank(rng() % 70));

@@ -88,6 +88,44 @@ TEST_F(CharsetsTest, ChangeMapEqualsWalkingThePairs) {
   }
 }
 
+// Short texts with few pairs are changed by walking the pairs, others through the composed map:
+// both routines give what the map gives, on either side of the text and pair-count limits.
+TEST_F(CharsetsTest, ShortTextsWithFewPairsChangeAsTheComposedMapDoes) {
+  std::uint32_t seed = 777;
+  auto next = [&seed](unsigned alphabet) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<char>('a' + (seed >> 16) % alphabet);
+  };
+  for (const std::size_t length : {1u, 2u, 12u, 63u, 64u, 65u, 70u}) {
+    for (std::size_t pairs = 1; pairs <= 10; ++pairs) {
+      for (int round = 0; round < 8; ++round) {
+        std::string text, from, to;
+        for (std::size_t i = 0; i < length; ++i) text += next(6);
+        for (std::size_t k = 0; k < pairs; ++k) {
+          from += next(6);
+          to += next(6);
+        }
+        if (round % 2 == 1) to += "xyz";     // pairs only as many as the shorter list has
+        const std::string stop(1, next(8));  // sometimes in the text, sometimes not
+        const auto map = orbeline::strings::BuildChangeMap(AsBytes(from), AsBytes(to));
+        std::string expected = text;
+        std::string until = text;
+        for (char& c : expected) c = static_cast<char>(map[static_cast<unsigned char>(c)]);
+        for (char& c : until) {
+          if (c == stop[0]) break;
+          c = static_cast<char>(map[static_cast<unsigned char>(c)]);
+        }
+        OwnedString a = MakeString(text), b = MakeString(text);
+        OwnedString f = MakeString(from), t = MakeString(to), s = MakeString(stop);
+        ASSERT_EQ(CCHANGECHARS(a.address(), f.address(), t.address()), -1);
+        ASSERT_EQ(a.bytes(), expected) << text << " " << from << " " << to;
+        ASSERT_EQ(CCHANGECHARSUNTIL(b.address(), f.address(), t.address(), s.address()), -1);
+        ASSERT_EQ(b.bytes(), until) << text << " " << from << " " << to << " until " << stop;
+      }
+    }
+  }
+}
+
 TEST_F(CharsetsTest, ChangeCharsUntil) {
   struct Case {
     std::string text;

@@ -25,6 +25,43 @@ using orbeline::test::Take;
 
 class PositionsTest : public orbeline::test::LibraryTest {};
 
+// A result of up to three runs (copied slices and fills) is written as their concatenation,
+// exactly its size: runs of every short length and a few longer, in every order of kinds.
+TEST(SpliceRuns, WritesTheRunsInOrderAndNothingMore) {
+  std::string source(200, '\0');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i % 53);
+  const auto* base = reinterpret_cast<const std::uint8_t*>(source.data());
+  const std::size_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 130};
+  std::vector<std::uint8_t> out;
+  for (const std::size_t a : lengths) {
+    for (const std::size_t b : lengths) {
+      for (int kinds = 0; kinds < 8; ++kinds) {
+        orbeline::strings::Splice splice;
+        std::string expected;
+        const std::size_t counts[] = {a, b, (a + b) % 23 + 1};
+        for (int r = 0; r < 3; ++r) {
+          const std::size_t n = counts[r];
+          if ((kinds >> r & 1) != 0) {
+            const auto fill = static_cast<std::uint8_t>('a' + r);
+            splice.AddFill(fill, n);
+            expected.append(n, static_cast<char>(fill));
+          } else {
+            const std::size_t from = (a * 3 + static_cast<std::size_t>(r) * 11) % 60;
+            splice.Add({base + from, n});
+            expected.append(source, from, n);
+          }
+        }
+        ASSERT_EQ(splice.size(), expected.size());
+        out.assign(expected.size() + 1, '*');
+        splice.WriteTo(out.data());
+        ASSERT_EQ(std::string(out.begin(), out.end() - 1), expected)
+            << a << " " << b << " " << kinds;
+        ASSERT_EQ(out.back(), '*') << "written past the result";
+      }
+    }
+  }
+}
+
 std::string Pattern(std::size_t n) {
   std::string s(n, '\0');
   for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
